@@ -1,0 +1,26 @@
+// JSON on nlohmann's ordered_json (keeps the field order of records we write),
+// with parsing and field readers that never throw.
+#pragma once
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+using Json = nlohmann::ordered_json;
+
+// nullopt on any error (bad syntax, invalid UTF-8, trailing garbage).
+std::optional<Json> ParseJson(const std::string& text);
+
+// Field readers for records from disk or the network. Each returns false, leaving
+// `out` untouched, when `obj` is not an object, the field is missing, or its type
+// does not fit. Integers may be stored signed, unsigned, or as a whole-valued
+// float (some writers emit 3.0); anything out of the target's range is refused.
+bool ReadInt64(const Json& obj, const char* key, int64_t& out);
+bool ReadInt(const Json& obj, const char* key, int& out);
+bool ReadDouble(const Json& obj, const char* key, double& out);  // any number
+bool ReadString(const Json& obj, const char* key, std::string& out);
+bool ReadBool(const Json& obj, const char* key, bool& out);  // true/false only
+
+}  // namespace eng
