@@ -1,0 +1,103 @@
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Log.h"
+#include "platform/Services.h"
+
+extern char** environ;
+
+namespace eng {
+
+bool DesktopDevice::NetworkReachable() {
+  if (network_ != Network::Auto) return network_ == Network::On;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool up = false;
+  for (ifaddrs* a = list; a; a = a->ifa_next) {
+    if (!a->ifa_addr) continue;
+    if ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK)) {
+      up = true;
+      break;
+    }
+  }
+  freeifaddrs(list);
+  return up;
+}
+
+std::string DesktopDevice::DeviceId() {
+  std::string raw;
+  for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    std::ifstream f(path);
+    if (f && std::getline(f, raw) && !raw.empty()) break;
+  }
+  if (raw.empty()) raw = "unknown-machine";
+  // FNV-1a over an app-specific salt and the id: stable per machine, useless elsewhere.
+  auto fnv = [](const std::string& s, uint64_t h) {
+    for (unsigned char c : s) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+    return h;
+  };
+  uint64_t a = fnv("coinche-device:" + raw, 1469598103934665603ull);
+  uint64_t b = fnv(raw + ":coinche-device", a ^ 0x9E3779B97F4A7C15ull);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%016llx%016llx", static_cast<unsigned long long>(a),
+                static_cast<unsigned long long>(b));
+  return buf;
+}
+
+std::string DesktopDevice::Version() { return COINCHE_VERSION; }
+
+std::string DesktopDevice::CacheDir() {
+  namespace fs = std::filesystem;
+  fs::path dir;
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x)
+    dir = fs::path(x) / "coinche";
+  else if (const char* h = std::getenv("HOME"); h && *h)
+    dir = fs::path(h) / ".cache" / "coinche";
+  else
+    dir = fs::temp_directory_path() / "coinche-cache";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return dir.string();
+}
+
+bool DesktopDevice::OpenLink(const std::string& url) {
+  openedLinks.push_back(url);
+  // Only web addresses are handed to the system opener.
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    log::Warn("refusing to open a link that is not a web address");
+    return false;
+  }
+  if (!launchLinks) return true;
+  pid_t pid;
+  std::string prog = "xdg-open";
+  char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    log::Warn("cannot open a browser for the link");
+    return false;
+  }
+  return true;
+}
+
+void DesktopDevice::Share(const std::string&, const std::string& subject, const std::string& text) {
+  std::string all = subject.empty() ? text : subject + "\n" + text;
+  if (setClipboard) setClipboard(all);
+  if (onShared) onShared(all);
+}
+
+bool DesktopDevice::IsAppInstalled(const std::string&) {
+  // No phone apps on the desktop.
+  return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,156 @@
+#include "platform/Input.h"
+
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+namespace eng {
+namespace {
+
+// Topmost first: walk in reverse drawing order.
+Node* HitIn(Node* n, Vec2 p) {
+  if (!n->ActiveSelf() || n->PendingDestroy()) return nullptr;
+  if (auto* g = n->Get<FadingGroup>(); g && !g->blocksInput) return nullptr;
+  auto& kids = n->Children();
+  for (int i = static_cast<int>(kids.size()) - 1; i >= 0; --i)
+    if (Node* hit = HitIn(kids[i].get(), p)) return hit;
+  for (auto& b : n->Behaviours()) {
+    auto* g = dynamic_cast<Graphic*>(b.get());
+    if (g && g->enabled && g->raycastTarget && n->ContainsWorldPoint(p)) return n;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Node* Input::HitTest(Vec2 p) const { return HitIn(world_.Root(), p); }
+
+Behaviour* Input::HandlerFor(Node* hit) const {
+  for (Node* n = hit; n; n = n->Parent())
+    for (auto& b : n->Behaviours())
+      if (b->receivesPointer && b->enabled) return b.get();
+  return nullptr;
+}
+
+bool Input::Accept(int id) {
+  if (multiTouch_) return true;
+  if (firstPointer_ < 0) firstPointer_ = id;
+  return id == firstPointer_;
+}
+
+PointerEvent Input::Make(int id, Vec2 p, const PointerState& s, Node* hit) const {
+  PointerEvent e;
+  e.pointerId = id;
+  e.position = p;
+  e.pressPosition = s.press;
+  e.delta = p - s.last;
+  e.clickTime = world_.clock.RealTime();
+  e.hitNode = hit;
+  return e;
+}
+
+void Input::PointerMove(int id, Vec2 p) {
+  if (!Accept(id)) return;
+  auto& s = pointers_[id];
+  Node* hit = HitTest(p);
+  Behaviour* h = HandlerFor(hit);
+  PointerEvent e = Make(id, p, s, hit);
+  if (!s.pressed) {
+    if (s.hover.Get() != h) {
+      if (auto* old = s.hover.Get()) old->OnPointerExit(e);
+      s.hover = Ref<Behaviour>(h);
+      if (h) h->OnPointerEnter(e);
+    }
+  } else if (auto* t = s.pressTarget.Get()) {
+    if (!s.dragging && (p - s.press).Length() >= dragThreshold) {
+      s.dragging = true;
+      t->OnBeginDrag(e);
+    }
+    if (s.dragging && s.pressTarget.Get()) s.pressTarget.Get()->OnDrag(e);
+  }
+  s.last = p;
+  world_.MarkDirty();
+}
+
+void Input::PointerDown(int id, Vec2 p) {
+  if (!Accept(id)) return;
+  auto& s = pointers_[id];
+  Node* hit = HitTest(p);
+  Behaviour* h = HandlerFor(hit);
+  s.press = s.last = p;
+  s.pressed = true;
+  s.dragging = false;
+  s.pressHit = hit;
+  PointerEvent e = Make(id, p, s, hit);
+  // A touch enters what it lands on.
+  if (s.hover.Get() != h) {
+    if (auto* old = s.hover.Get()) old->OnPointerExit(e);
+    s.hover = Ref<Behaviour>(h);
+    if (h) h->OnPointerEnter(e);
+  }
+  s.pressTarget = Ref<Behaviour>(h);
+  if (h && s.pressTarget.Get()) h->OnPointerDown(e);
+  world_.MarkDirty();
+}
+
+void Input::PointerUp(int id, Vec2 p) {
+  if (!Accept(id)) return;
+  auto& s = pointers_[id];
+  if (!s.pressed) return;
+  Node* hit = HitTest(p);
+  Behaviour* h = HandlerFor(hit);
+  PointerEvent e = Make(id, p, s, hit);
+  Behaviour* t = s.pressTarget.Get();
+  if (t) t->OnPointerUp(e);
+  if (t && s.pressTarget.Get()) {
+    if (s.dragging) {
+      t->OnEndDrag(e);
+    } else if (h == t) {
+      double now = world_.clock.RealTime();
+      if (lastClickTarget_.Get() == t && now - lastClickTime_ <= doubleClickSeconds)
+        ++clickCount_;
+      else
+        clickCount_ = 1;
+      lastClickTarget_ = Ref<Behaviour>(t);
+      lastClickTime_ = now;
+      e.clickCount = clickCount_;
+      t->OnPointerClick(e);
+    }
+  }
+  s.pressed = false;
+  s.dragging = false;
+  s.pressTarget = Ref<Behaviour>();
+  s.last = p;
+  if (id == firstPointer_) firstPointer_ = -1;
+  world_.MarkDirty();
+}
+
+void Input::PointerCancel(int id) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  PointerEvent e = Make(id, it->second.last, it->second, nullptr);
+  if (auto* t = it->second.pressTarget.Get(); t && it->second.dragging) t->OnEndDrag(e);
+  pointers_.erase(it);
+  if (id == firstPointer_) firstPointer_ = -1;
+}
+
+Vec2 Input::CentreOf(const Node* n) {
+  Rect r = n->LocalRect();
+  return n->WorldMatrix().Apply({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+void Input::Tap(Node* n, int id) {
+  if (!n) return;
+  Vec2 c = CentreOf(n);
+  PointerDown(id, c);
+  PointerUp(id, c);
+}
+
+void Input::Drag(Node* n, Vec2 offset, int steps, int id) {
+  if (!n) return;
+  Vec2 c = CentreOf(n);
+  PointerDown(id, c);
+  for (int i = 1; i <= steps; ++i) PointerMove(id, c + offset * (static_cast<float>(i) / steps));
+  PointerUp(id, c + offset);
+}
+
+}  // namespace eng

@@ -1,0 +1,143 @@
+#include "platform/Task.h"
+
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+
+namespace eng {
+namespace {
+const Clock* gClock = nullptr;  // the clock of the step in progress
+}
+
+Task::promise_type::TimeAwaiter Task::promise_type::await_transform(WaitReal w) {
+  waitKind = WaitKind::Real;
+  waitUntil = (gClock ? gClock->RealTime() : 0) + w.seconds;
+  waitFrame = gClock ? gClock->Frame() : 0;
+  return {this};
+}
+Task::promise_type::TimeAwaiter Task::promise_type::await_transform(WaitGame w) {
+  waitKind = WaitKind::Game;
+  waitUntil = (gClock ? gClock->GameTime() : 0) + w.seconds;
+  waitFrame = gClock ? gClock->Frame() : 0;
+  return {this};
+}
+Task::promise_type::TimeAwaiter Task::promise_type::await_transform(NextFrame) {
+  waitKind = WaitKind::Frame;
+  waitFrame = gClock ? gClock->Frame() : 0;
+  return {this};
+}
+
+bool Task::Step(const Clock& clock, const std::string& ownerName) {
+  if (!h_ || h_.done()) return false;
+  Handle leaf = h_;
+  while (leaf.promise().child) leaf = leaf.promise().child;
+  auto& p = leaf.promise();
+  bool ready = false;
+  switch (p.waitKind) {
+    case WaitKind::None: ready = true; break;
+    // A wait always lasts at least until the next frame.
+    case WaitKind::Real: ready = clock.Frame() > p.waitFrame && clock.RealTime() + 1e-9 >= p.waitUntil; break;
+    case WaitKind::Game: ready = clock.Frame() > p.waitFrame && clock.GameTime() + 1e-9 >= p.waitUntil; break;
+    case WaitKind::Frame: ready = clock.Frame() > p.waitFrame; break;
+  }
+  if (!ready) return true;
+  const Clock* saved = gClock;
+  gClock = &clock;
+  leaf.resume();
+  gClock = saved;
+  if (h_.done()) {
+    if (h_.promise().error) {
+      try {
+        std::rethrow_exception(h_.promise().error);
+      } catch (const std::exception& e) {
+        log::Error("sequence of " + ownerName + " failed: " + e.what());
+      } catch (...) {
+        log::Error("sequence of " + ownerName + " failed");
+      }
+    }
+    return false;
+  }
+  return true;
+}
+
+double Task::SecondsUntilDue(const Clock& clock) const {
+  if (!h_ || h_.done()) return 1e9;
+  Handle leaf = h_;
+  while (leaf.promise().child) leaf = leaf.promise().child;
+  const auto& p = leaf.promise();
+  switch (p.waitKind) {
+    case WaitKind::Real: return std::max(0.0, p.waitUntil - clock.RealTime());
+    case WaitKind::Game:
+      return clock.TimeScale() <= 0 ? 1e9 : std::max(0.0, (p.waitUntil - clock.GameTime()) / clock.TimeScale());
+    default: return 0;
+  }
+}
+
+double Sequencer::SecondsUntilDue(const Clock& clock) const {
+  double best = 1e9;
+  for (auto& e : entries_)
+    if (!e->stopped) best = std::min(best, e->task.SecondsUntilDue(clock));
+  return best;
+}
+
+Sequencer::Id Sequencer::Start(Task task, const Clock& clock, const std::string& ownerName,
+                               std::string name) {
+  auto e = std::make_unique<Entry>();
+  e->id = nextId_++;
+  e->name = std::move(name);
+  e->task = std::move(task);
+  Entry* raw = e.get();
+  entries_.push_back(std::move(e));
+  // Runs at once up to its first wait, like any started sequence.
+  if (!raw->task.Step(clock, ownerName)) raw->stopped = true;
+  Id id = raw->id;
+  if (!ticking_) std::erase_if(entries_, [](const auto& x) { return x->stopped; });
+  return id;
+}
+
+void Sequencer::Tick(const Clock& clock, const std::string& ownerName) {
+  ticking_ = true;
+  // Index loop: sequences started during the tick are appended and already ran once.
+  size_t n = entries_.size();
+  for (size_t i = 0; i < n && i < entries_.size(); ++i) {
+    Entry* e = entries_[i].get();
+    if (e->stopped) continue;
+    if (!e->task.Step(clock, ownerName)) e->stopped = true;
+  }
+  ticking_ = false;
+  std::erase_if(entries_, [](const auto& x) { return x->stopped; });
+}
+
+void Sequencer::Stop(Id id) {
+  for (auto& e : entries_)
+    if (e->id == id && !e->stopped) {
+      e->stopped = true;
+    }
+  if (!ticking_) std::erase_if(entries_, [](const auto& x) { return x->stopped; });
+}
+
+void Sequencer::Stop(const std::string& name) {
+  for (auto& e : entries_)
+    if (e->name == name) e->stopped = true;
+  if (!ticking_) std::erase_if(entries_, [](const auto& x) { return x->stopped; });
+}
+
+void Sequencer::StopAll() {
+  for (auto& e : entries_) e->stopped = true;
+  if (!ticking_) entries_.clear();
+}
+
+bool Sequencer::Running(Id id) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const auto& e) { return e->id == id && !e->stopped; });
+}
+bool Sequencer::Running(const std::string& name) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const auto& e) { return e->name == name && !e->stopped; });
+}
+size_t Sequencer::Count() const {
+  return std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; });
+}
+
+}  // namespace eng

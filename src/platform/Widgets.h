@@ -1,0 +1,192 @@
+// The widgets, as data and behaviour: image, text, button, slider, scroll
+// bar, input field, layout element and group, fading group and animator.
+// Drawing reads them; the front end never changes them.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Node.h"
+#include "platform/Resources.h"
+
+namespace eng {
+
+// Anything drawn; can be the target of the pointer hit test.
+class Graphic : public Behaviour {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+};
+
+class Image : public Graphic {
+ public:
+  enum class Fill { None, Horizontal, Vertical, Radial };
+  const Picture* picture = nullptr;  // none: a plain rectangle of the colour
+  Fill fill = Fill::None;
+  float fillAmount = 1.f;
+  float cornerRadius = 0.f;  // plain rectangles only
+  bool preserveAspect = false;
+  // The node takes the picture's size.
+  void SetNativeSize();
+};
+
+struct TextRun {
+  std::string text;
+  Color color;
+  bool bold = false;
+  float sizeScale = 1.f;
+  bool newline = false;  // this run starts a new line
+};
+
+class Text : public Graphic {
+ public:
+  enum class Align { Left, Center, Right };
+  enum class VAlign { Top, Middle, Bottom };
+  Text() { raycastTarget = false; }
+  void SetText(std::string t);
+  const std::string& GetText() const { return text_; }
+  // The text without its tags, as the player reads it.
+  std::string Plain() const;
+  const std::vector<TextRun>& Runs() const;
+  float fontSize = 24.f;
+  bool bold = false;
+  Align align = Align::Center;
+  VAlign valign = VAlign::Middle;
+  bool wrap = false;
+  bool richText = true;
+  Color shadowColor{0, 0, 0, 0};  // alpha 0: no shadow
+  Vec2 shadowOffset{1.5f, 2.f};
+  Color outlineColor{0, 0, 0, 0};
+
+ private:
+  std::string text_;
+  mutable std::vector<TextRun> runs_;
+  mutable bool dirty_ = true;
+};
+
+// Parses <color=#RRGGBB[AA]>, <color=name>, <b>, <size=N> and their closing
+// tags into runs; anything else is kept as text.
+std::vector<TextRun> ParseRichText(const std::string& text, Color base, bool bold, float baseSize);
+
+class FadingGroup : public Behaviour {
+ public:
+  float alpha = 1.f;
+  bool interactable = true;
+  bool blocksInput = true;
+};
+
+// Product of the fading groups' opacities from the node up to the root.
+float GroupAlpha(const Node* n);
+// False when a fading group on the way up is not interactable.
+bool GroupInteractable(const Node* n);
+
+class Button : public Behaviour {
+ public:
+  Button() { receivesPointer = true; }
+  bool interactable = true;
+  std::function<void()> onClick;
+  float pressScale = 0.94f;  // the button sinks a little while held
+  bool IsInteractable() const;
+  void OnPointerDown(const PointerEvent&) override;
+  void OnPointerUp(const PointerEvent&) override;
+  void OnPointerClick(const PointerEvent&) override;
+  void OnPointerExit(const PointerEvent&) override;
+  void Click();  // as if pressed
+
+ private:
+  Vec3 restScale_{1, 1, 1};
+  bool held_ = false;
+};
+
+class Slider : public Behaviour {
+ public:
+  Slider() { receivesPointer = true; }
+  float minValue = 0, maxValue = 1;
+  bool wholeNumbers = false;
+  bool interactable = true;
+  Node* fillNode = nullptr;    // its Image fill amount follows the value
+  Node* handleNode = nullptr;  // slides along the slider's width
+  std::function<void(float)> onValueChanged;
+  float Value() const { return value_; }
+  void SetValue(float v);                 // tells the listener when it changes
+  void SetValueWithoutNotify(float v);
+  float Normalized() const;
+  void SetFromPoint(Vec2 worldPoint);     // as a pointer at that point would
+  void OnPointerDown(const PointerEvent& e) override;
+  void OnDrag(const PointerEvent& e) override;
+  void OnBeginDrag(const PointerEvent& e) override;
+  void Update() override;
+
+ private:
+  float Clamp(float v) const;
+  float value_ = 0;
+};
+
+class ScrollBar : public Behaviour {
+ public:
+  ScrollBar() { receivesPointer = true; }
+  float value = 0;   // 0 to 1
+  float handleSize = 0.2f;
+  bool vertical = true;
+  std::function<void(float)> onValueChanged;
+  void SetValue(float v);
+  void OnDrag(const PointerEvent& e) override;
+  void OnPointerDown(const PointerEvent& e) override;
+};
+
+class InputField : public Behaviour {
+ public:
+  InputField() { receivesPointer = true; }
+  int characterLimit = 0;  // 0: none
+  bool interactable = true;
+  Text* textView = nullptr;
+  std::string placeholder;
+  std::function<void(const std::string&)> onValueChanged;
+  std::function<void(const std::string&)> onEndEdit;
+  const std::string& GetText() const { return text_; }
+  void SetText(const std::string& t);
+  bool Focused() const { return focused_; }
+  void Focus(bool f);
+  void OnPointerClick(const PointerEvent& e) override;
+  void Update() override;
+
+ private:
+  void Refresh();
+  std::string text_;
+  bool focused_ = false;
+};
+
+class LayoutElement : public Behaviour {
+ public:
+  float preferredWidth = -1, preferredHeight = -1;
+  bool ignoreLayout = false;
+};
+
+// Lays its active children out in a row or a column, in drawing order.
+class LayoutGroup : public Behaviour {
+ public:
+  bool vertical = true;
+  float spacing = 0;
+  float paddingStart = 0;
+  bool fitContent = true;  // grows the node along the layout direction
+  void Rebuild();
+  void Update() override { Rebuild(); }
+};
+
+// Named triggers start the animations registered for them.
+class Animator : public Behaviour {
+ public:
+  void Define(const std::string& trigger, std::function<void(Animator&)> play) {
+    clips_[trigger] = std::move(play);
+  }
+  void SetTrigger(const std::string& trigger);
+  const std::string& LastTrigger() const { return last_; }
+
+ private:
+  std::map<std::string, std::function<void(Animator&)>> clips_;
+  std::string last_;
+};
+
+}  // namespace eng

@@ -1,0 +1,130 @@
+// The world: the node tree, the clock, tweens, input, scenes, templates,
+// toasts and the machine's services, advanced one frame at a time.
+//
+// A frame: input already queued -> Start/Update of behaviours -> their
+// sequences and delayed calls -> tweens -> deferred destroys -> scene change.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/Node.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Tween.h"
+
+namespace eng {
+
+class IKeyValueStore;
+class ISoundPlayer;
+class IVibration;
+class IDevice;
+
+struct Toast {
+  std::string text;
+  double shownAt;  // real time
+  double until;
+};
+
+class World {
+ public:
+  static constexpr float kDesignWidth = 1280.f;
+  static constexpr float kDesignHeight = 720.f;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world of this run (the last one created that still lives).
+  static World* Current();
+
+  Clock clock;
+  Tweens tweens;
+  Input input{*this};
+  Resources resources;
+  Random random;
+
+  // Services, owned by whoever set up the run.
+  IKeyValueStore* store = nullptr;
+  ISoundPlayer* sound = nullptr;
+  IVibration* vibration = nullptr;
+  IDevice* device = nullptr;
+
+  Node* Root() const { return root_.get(); }
+  Node* CreateNode(std::string name, Node* parent = nullptr);
+  void Destroy(Node* n);
+  void Destroy(Node* n, double delaySeconds);  // game time
+  void KeepAcrossScenes(Node* n);
+
+  // Scenes are built by functions; loading happens at the end of the frame.
+  void RegisterScene(const std::string& name, std::function<void(World&)> build);
+  void LoadScene(const std::string& name);
+  const std::string& SceneName() const { return scene_; }
+  bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+  std::function<void(const std::string&)> onSceneLoaded;
+
+  // Templates build a subtree under a parent and return its top node.
+  using Template = std::function<Node*(Node* parent)>;
+  void RegisterTemplate(const std::string& name, Template build);
+  bool HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
+  Node* Instantiate(const std::string& name, Node* parent);
+
+  // Toasts: duration code 1 is long (3.5 s), any other code short (2 s).
+  void ShowToast(const std::string& text, int durationCode);
+  const std::vector<Toast>& Toasts() const { return toasts_; }
+
+  // Advances the clock by realDt seconds and runs one frame.
+  void Step(double realDt);
+  // Headless helper: runs frames of 1/60 s until the time has passed or the predicate holds.
+  void RunFor(double realSeconds, double step = 1.0 / 60);
+  bool RunUntil(const std::function<bool()>& done, double maxRealSeconds, double step = 1.0 / 60);
+
+  void Quit(int code) {
+    quit_ = true;
+    exitCode_ = code;
+  }
+  bool QuitRequested() const { return quit_; }
+  int ExitCode() const { return exitCode_; }
+
+  // Seconds of real time until something is due (0: animate now). Lets the
+  // window loop sleep while nothing moves.
+  double IdleFor() const;
+  void MarkDirty() { dirty_ = true; }
+  bool TakeDirty() {
+    bool d = dirty_;
+    dirty_ = false;
+    return d;
+  }
+
+  size_t NodeCount() const;
+
+ private:
+  void Collect(Node* n, std::vector<Behaviour*>& out);
+  void FlushDestroys();
+  void DestroyNow(Node* n);
+  void SwitchScene();
+
+  std::unique_ptr<Node> root_;
+  std::vector<Ref<Node>> destroyQueue_;
+  struct Delayed {
+    Ref<Node> node;
+    double due;
+  };
+  std::vector<Delayed> delayedDestroys_;
+  std::map<std::string, std::function<void(World&)>> scenes_;
+  std::map<std::string, Template> templates_;
+  std::string scene_, pendingScene_;
+  std::vector<Toast> toasts_;
+  std::vector<Behaviour*> scratch_;
+  bool quit_ = false;
+  int exitCode_ = 0;
+  bool dirty_ = true;
+  World* previous_ = nullptr;
+};
+
+}  // namespace eng
