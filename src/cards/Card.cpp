@@ -1,0 +1,90 @@
+#include "cards/Card.h"
+
+#include <cstdlib>
+
+#include "state/GS.h"
+
+namespace cardrules {
+
+int PlainRank(int v) {
+  if (v <= 9) return v - 6;
+  if (v == 10) return 7;
+  if (v == 14) return 8;
+  return v - 7;
+}
+
+int TrumpRank(int v) {
+  if (v <= 8) return v - 6;
+  if (v >= 9 && v <= 11) {
+    static const int kTable[3] = {7, 5, 8};
+    return kTable[v - 9];
+  }
+  if (v == 14) return 6;
+  return v - 9;
+}
+
+int TrumpPoints(int v) {
+  if (v < 9) return 0;
+  if (v <= 11) {
+    static const int kTable[3] = {14, 10, 20};
+    return kTable[v - 9];
+  }
+  if (v == 14) return 11;
+  return v - 9;
+}
+
+int Points(int v, bool isTrump) {
+  if (v <= 8) return 0;
+  if (v == 9) return isTrump ? 14 : 0;
+  if (v == 10) return 10;
+  if (v == 11) return isTrump ? 20 : 2;
+  if (v == 14) return 11;
+  return v - 9;
+}
+
+CardType SuitOfName(const std::string& n) {
+  if (n.find('F') != std::string::npos) return CardType::F;
+  if (n.find('K') != std::string::npos) return CardType::K;
+  if (n.find('S') != std::string::npos) return CardType::S;
+  return CardType::L;
+}
+
+int ValueOfName(const std::string& n) {
+  if (n.size() < 3) return 0;
+  return std::atoi(n.c_str() + 2);
+}
+
+char SuitLetter(CardType s) {
+  switch (s) {
+    case CardType::L: return 'L';
+    case CardType::K: return 'K';
+    case CardType::S: return 'S';
+    case CardType::F: return 'F';
+    default: return 'N';
+  }
+}
+
+std::string NameOf(CardType suit, int value) {
+  return std::string(1, SuitLetter(suit)) + "_" + std::to_string(value);
+}
+
+CardType CurrentTrump() { return GS::Inst ? GS::Inst->_trumpType : CardType::N; }
+
+}  // namespace cardrules
+
+void CARD::setCardDetail() {
+  if (!card_sprite) return;
+  setCardDetail(card_sprite->name);
+}
+
+void CARD::setCardDetail(const std::string& name) {
+  card_name = name;
+  card_type = cardrules::SuitOfName(name);
+  card_Value = cardrules::ValueOfName(name);
+  reInitSub_ = GS::cardReInitialize.Subscribe([this] { CardReInit(); });
+  card_Rank = cardrules::PlainRank(card_Value);
+}
+
+void CARD::CardReInit() {
+  if (isTrumpsuit()) card_Rank = cardrules::TrumpRank(card_Value);
+}

@@ -1,0 +1,68 @@
+// The card record, suits, ranks and point values. A CARD is shared by
+// reference between a hand, the trick and a card view; the deal owns it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Notice.h"
+#include "platform/Resources.h"
+
+enum class CardType : int32_t { L = 0, K = 1, S = 2, F = 3, N = 4 };
+
+// A suit with a strength figure: a seat's last bid, or a robot's rating of a suit.
+struct CardProperty1 {
+  CardType _type = CardType::N;
+  int32_t _suitValue = 0;
+  CardProperty1() = default;
+  CardProperty1(CardType type, int32_t suitValue) : _type(type), _suitValue(suitValue) {}
+};
+
+// Tints of the user's cards: playable and not playable now.
+struct CardColor {
+  std::string Normal = "FFFFFFFF";
+  std::string NormalDisable = "BABABAFF";
+};
+
+// Ranks and points by face value (7..14, jack 11, queen 12, king 13, ace 14).
+namespace cardrules {
+int PlainRank(int value);
+int TrumpRank(int value);
+int TrumpPoints(int value);                 // worth if its suit were trump
+int Points(int value, bool isTrump);        // worth as it stands
+// Suit and face value from a card name: suit letter, separator, value.
+CardType SuitOfName(const std::string& name);
+int ValueOfName(const std::string& name);
+std::string NameOf(CardType suit, int value);  // "K_14"
+char SuitLetter(CardType suit);
+// The current trump, as the game state holds it (N when there is none).
+CardType CurrentTrump();
+}  // namespace cardrules
+
+class CARD {
+ public:
+  const eng::Picture* card_sprite = nullptr;
+  std::string card_name;
+  CardType card_type = CardType::F;
+  bool isHigh = false;
+  int32_t _deckindex = 0;
+  int32_t card_Rank = 0;
+  int32_t card_Value = 0;
+
+  CARD() = default;
+  CARD(const CARD&) = delete;
+  CARD& operator=(const CARD&) = delete;
+
+  bool isTrumpsuit() const { return card_type == cardrules::CurrentTrump(); }
+  int getTrumpCardValue() const { return cardrules::TrumpPoints(card_Value); }
+  int getCardValue() const { return cardrules::Points(card_Value, isTrumpsuit()); }
+
+  // Needs card_sprite. Name, suit, value and plain rank from the picture; subscribes to the re-rank notice.
+  void setCardDetail();
+  // Same, from a name alone (no picture): robots' what-if hands and tests.
+  void setCardDetail(const std::string& name);
+  // Takes the trump rank when this card's suit is trump.
+  void CardReInit();
+
+ private:
+  eng::Subscription reInitSub_;
+};

@@ -1,0 +1,214 @@
+#include "state/GS.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Log.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "state/GPGSIds.h"
+#include "state/Utilities.h"
+
+GS* GS::Inst = nullptr;
+eng::Notice<> GS::cardReInitialize;
+
+GS::GS(GSAssets assets) : assets_(std::move(assets)) {}
+
+eng::IKeyValueStore& GS::Store() const { return *GetWorld().store; }
+eng::Random& GS::Rng() const { return GetWorld().random; }
+
+void GS::Awake() {
+  eng::World& w = GetWorld();
+  // 1. The one instance, kept across scenes.
+  Inst = this;
+  w.KeepAcrossScenes(GetNode());
+  gameIcon = assets_.gameIcon;
+  _Clips = assets_.clips;
+  SFX = w.sound;
+  profilePrefeb = assets_.profilePrefeb;
+  settingPrefeb = assets_.settingPrefeb;
+  helpPrefeb = assets_.helpPrefeb;
+  questPopup = assets_.questPopup;
+  alertPrefeb = assets_.alertPrefeb;
+  rateUsPrefeb = assets_.rateUsPrefeb;
+  playOnPrefeb = assets_.playOnPrefeb;
+  freeCoinPrefab = assets_.freeCoinPrefab;
+  PrivateTable = assets_.PrivateTable;
+  coinPrefeb = assets_.coinPrefeb;
+  TrumpSprites = assets_.TrumpSprites;
+  BaseXmlFile = assets_.BaseXmlFile;
+  _shareTxt = assets_._shareTxt;
+  androidAppLink = assets_.androidAppLink;
+  moreGamesLink = assets_.moreGamesLink;
+
+  // 2. One finger at a time; the screen never sleeps during a game.
+  w.input.SetMultiTouch(false);
+  if (w.device) w.device->KeepScreenAwake(true);
+
+  // 3. Fresh records.
+  ROBODetails = ROBODetail{};
+  _tableInfo = TableInfo{};
+  card_colors = CardColor{};
+
+  // 4. The icon file for sharing, replacing any earlier one.
+  if (w.device && gameIcon && !gameIcon->path.empty()) {
+    namespace fs = std::filesystem;
+    fs::path dest = fs::path(w.device->CacheDir()) / "icon.png";
+    std::error_code ec;
+    fs::copy_file(gameIcon->path, dest, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+      eng::log::Warn("cannot write the share icon: " + ec.message());
+    else
+      GameIconPath = dest.string();
+  }
+
+  // 5. Switches.
+  if (w.store) {
+    isVibrateOn = w.store->GetInt(keys::kVibrate, 1) == 1;
+    isSoundOn = w.store->GetInt(keys::kSound, 1) == 1;
+  }
+
+  // 6. Pictures.
+  original_Deck = w.resources.LoadFolder("Cards");
+  robo_Pic = w.resources.LoadFolder("Avatar");
+  profileAvatars = w.resources.LoadFolder("ProfileAvatar");
+}
+
+void GS::Start() {
+  eng::World& w = GetWorld();
+  // 1-2. The stored profile, or a new one.
+  myProfile = PlayerDetail{};
+  if (w.store && w.store->HasKey(keys::kMyProfile)) {
+    auto stored = PlayerDetailFromJson(w.store->GetString(keys::kMyProfile, ""));
+    if (stored) {
+      myProfile = *stored;
+    } else {
+      eng::log::Warn("stored profile cannot be read; starting a new one");
+      FabricCustomeEvents("ProfileSearilizationException");
+    }
+  }
+  // 3. The roster.
+  ReInitRobot();
+  // 4-5. The avatar. A stored index beyond the avatars (the set may have
+  // shrunk) wraps into the list, so the same stored value always gives the
+  // same picture; a negative one takes the first avatar.
+  const int count = static_cast<int>(profileAvatars.size());
+  if (w.store && w.store->HasKey(keys::kProfilePicIndex)) {
+    profilePicIndex = w.store->GetInt(keys::kProfilePicIndex, 0);
+    if (count > 0 && (profilePicIndex < 0 || profilePicIndex >= count)) {
+      int fixed = profilePicIndex < 0 ? 0 : profilePicIndex % count;
+      eng::log::Warn("stored avatar index " + std::to_string(profilePicIndex) + " is outside the " +
+                     std::to_string(count) + " avatars; using " + std::to_string(fixed));
+      profilePicIndex = fixed;
+    }
+  } else {
+    profilePicIndex = count > 0 ? w.random.Range(0, count - 1) : 0;
+  }
+  profile_pic = count > 0 ? profileAvatars[profilePicIndex] : nullptr;
+}
+
+void GS::OnDestroy() {
+  if (Inst == this) Inst = nullptr;
+}
+
+void GS::updatePrefsData(bool /*isQuit*/) {
+  auto& s = Store();
+  s.SetInt(keys::kVibrate, isVibrateOn ? 1 : 0);
+  s.SetInt(keys::kSound, isSoundOn ? 1 : 0);
+  s.SetInt(keys::kProfilePicIndex, profilePicIndex);
+  s.SetString(keys::kMyProfile, ToJson(myProfile));
+  s.Flush();
+}
+
+void GS::PlaySFX(int id) {
+  if (!isSoundOn || !SFX) return;
+  if (id < 0 || id >= static_cast<int>(_Clips.size()) || !_Clips[id]) return;
+  SFX->Play(_Clips[id]);
+}
+
+bool GS::internetAvail() const {
+  auto* d = GetWorld().device;
+  return d && d->NetworkReachable();
+}
+
+void GS::AuthenticateGPG() {
+  if (internetAvail() && hooks.gamesService) hooks.gamesService->AuthenticateGplusService();
+}
+
+void GS::LoadNextScene(const std::string& name) { GetWorld().LoadScene(name); }
+
+void GS::FabricCustomeEvents(const std::string& eventName,
+                             const std::vector<std::pair<std::string, std::string>>& payload) {
+  if (analytics) analytics->LogEvent(eventName, payload);
+}
+
+void GS::CardReInitilize() {
+  if (!cardReInitialize.Empty()) cardReInitialize.Raise();
+}
+
+void GS::CardTap(const std::string& cardName) {
+  if (!OnCardTap.Empty()) OnCardTap.Raise(cardName);
+}
+
+std::string GS::FormatNumber(int64_t num) const { return coinche::FormatNumber(num); }
+std::string GS::FilterTxt(const std::string& str, int len) const { return coinche::FilterTxt(str, len); }
+eng::Color GS::HexToColor(const std::string& hex) const { return coinche::HexToColor(hex); }
+std::vector<eng::Vec3> GS::AddCurve(const std::vector<eng::Vec3>& pts, int n) const {
+  return coinche::AddCurve(pts, n);
+}
+eng::Vec3 GS::CalculateBezierPoint(float t, eng::Vec3 p0, eng::Vec3 p1, eng::Vec3 p2, eng::Vec3 p3) const {
+  return coinche::CalculateBezierPoint(t, p0, p1, p2, p3);
+}
+
+void ToastHelper::ShowToast(const std::string& toastMsg, int duration) {
+  if (auto* w = eng::World::Current()) w->ShowToast(toastMsg, duration);
+}
+
+void GS::ShowToastMsg(const std::string& str, int duration) { ToastHelper::ShowToast(str, duration); }
+
+eng::Task GS::ShowCustomToastMessage(int64_t coins, float wait) {
+  co_await eng::WaitReal{wait};
+  PlaySFX(2);
+  ToastHelper::ShowToast(std::to_string(coins) + " coins added to your account.", 2);
+}
+
+void GS::TouchDisable() {
+  touchEnable = true;
+  Invoke("ReEnable", 0.5, [this] { ReEnable(); });
+}
+
+void GS::ReEnable() { touchEnable = false; }
+
+std::string GS::getStringifyURl(const std::string& url) const { return coinche::GetStringifyUrl(url); }
+
+bool GS::isAppInstall(const std::string& packageName) {
+  try {
+    auto* d = GetWorld().device;
+    return d && d->IsAppInstalled(packageName);
+  } catch (const std::exception& e) {
+    eng::log::Info(std::string("exception") + e.what());
+    return false;
+  }
+}
+
+void GS::openEarnMore(eng::Node* parent) {
+  eng::World& w = GetWorld();
+  if (!w.HasTemplate(freeCoinPrefab)) return;
+  // One offer at a time.
+  if (w.Root()->FindDeep(freeCoinPrefab)) return;
+  w.Instantiate(freeCoinPrefab, parent);
+}
+
+void GS::OpenMoreGames() {
+  if (auto* d = GetWorld().device) d->OpenLink(moreGamesLink);
+}
+
+std::string GS::FetchUnloackedAchiecvement() const {
+  const int won = myProfile.gameWon;
+  if (won > 20) return GPGSIds::achievement_king;
+  if (won >= 16) return GPGSIds::achievement_intermediate_master;
+  if (won >= 11) return GPGSIds::achievement_master;
+  if (won >= 6) return GPGSIds::achievement_intermediate;
+  if (won < 3) return "";
+  return GPGSIds::achievement_beginner;
+}

@@ -1,0 +1,176 @@
+// The global game state: lives for the whole run, survives every scene, and
+// holds what the screens share — the profile, the switches, the table being
+// played and its seats, the robot roster, the pictures loaded at start, the
+// economy tables and the effect player. Reached through GS::Inst.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cards/Card.h"
+#include "platform/Analytics.h"
+#include "platform/Math.h"
+#include "platform/Node.h"
+#include "platform/Random.h"
+#include "platform/Notice.h"
+#include "platform/Resources.h"
+#include "platform/Services.h"
+#include "state/Hooks.h"
+#include "state/Records.h"
+
+namespace eng {
+class IKeyValueStore;
+class World;
+}  // namespace eng
+
+// Store keys, one place for every key the game reads or writes.
+namespace keys {
+inline constexpr const char* kMyProfile = "myProfile";
+inline constexpr const char* kProfilePicIndex = "profilePicIndex";
+inline constexpr const char* kSound = "sound";
+inline constexpr const char* kVibrate = "vibrate";
+inline constexpr const char* kShowCount = "showCount";
+inline constexpr const char* kFirstInstall = "firstinstall";
+inline constexpr const char* kGplusCount = "GplusCount";
+inline constexpr const char* kPlayGames = "playgames";
+inline constexpr const char* kRate = "rate";
+inline constexpr const char* kRateDate = "rateDate";
+inline constexpr const char* kLaunchDate = "LaunchDate";
+inline constexpr const char* kQuest = "Quest";
+inline constexpr const char* kVersion = "version";
+}  // namespace keys
+
+// Values that come with the first screen's assets.
+struct GSAssets {
+  const eng::Picture* gameIcon = nullptr;
+  std::vector<const eng::Clip*> clips;  // by effect id: 0 button, 1 turn cue, 2 coins
+  std::string profilePrefeb = "ProfileUI", settingPrefeb = "SettingUI", helpPrefeb = "HelpUI",
+              questPopup = "QuestUI", alertPrefeb = "AlertUI", rateUsPrefeb = "RateUsUI",
+              playOnPrefeb = "PlayOnUI", freeCoinPrefab = "EarnFreeCoins", PrivateTable = "PrivateTableUI",
+              coinPrefeb = "Coin";
+  std::array<const eng::Picture*, 4> TrumpSprites{};
+  std::string BaseXmlFile;
+  std::string _shareTxt;
+  std::string androidAppLink;
+  std::string moreGamesLink;
+};
+
+class GS : public eng::Behaviour {
+ public:
+  static GS* Inst;
+
+  // Asset values.
+  const eng::Picture* gameIcon = nullptr;
+  std::vector<const eng::Clip*> _Clips;
+  eng::ISoundPlayer* SFX = nullptr;
+  std::string profilePrefeb, settingPrefeb, helpPrefeb, questPopup, alertPrefeb, rateUsPrefeb,
+      playOnPrefeb, freeCoinPrefab, PrivateTable, coinPrefeb;
+  std::array<const eng::Picture*, 4> TrumpSprites{};
+  std::string BaseXmlFile;
+  std::string _shareTxt;
+
+  bool fromSplash = true;
+  bool isVibrateOn = true;
+  bool isSoundOn = true;
+  std::string GameIconPath;
+  PlayerDetail myProfile;
+  ROBODetail ROBODetails;
+  std::vector<const eng::Picture*> robo_Pic;
+  std::vector<const eng::Picture*> original_Deck;
+  int profilePicIndex = 0;
+  const eng::Picture* profile_pic = nullptr;
+  std::vector<const eng::Picture*> profileAvatars;
+  CardType _trumpType = CardType::N;
+  int _Dealer = 0;
+  int64_t enterCoins = 0;
+  int _teamTrickIndex = 0, _soloTrickIndex = 0;
+  std::array<int, 4> magicTime{60, 90, 120, 180};
+  std::array<int, 4> respectiveCoins{100, 150, 200, 300};
+  std::array<int, 13> _BetValues{500, 1000, 2000, 3000, 5000, 7500, 10000,
+                                 25000, 50000, 75000, 100000, 150000, 200000};
+  CardColor card_colors;
+  TableInfo _tableInfo;
+  std::vector<TablePlayerUIInfo> _playersUIInfo;
+  int _Count = 0;
+  static eng::Notice<> cardReInitialize;
+  eng::Notice<std::string> OnCardTap;
+  bool touchEnable = false;
+  std::string androidAppLink;
+  std::string moreGamesLink;
+
+  // Managers outside the game state register here.
+  ServiceHooks hooks;
+  eng::IAnalytics* analytics = nullptr;
+
+  explicit GS(GSAssets assets);
+  void Awake() override;   // creation
+  void Start() override;   // start-up, once every object of the first screen exists
+  void OnDestroy() override;
+
+  // Storage and switches.
+  void updatePrefsData(bool isQuit);
+  void PlaySFX(int id);
+  bool internetAvail() const;
+  void AuthenticateGPG();
+  void LoadNextScene(const std::string& name);
+  void FabricCustomeEvents(const std::string& eventName,
+                           const std::vector<std::pair<std::string, std::string>>& payload = {});
+
+  // Card notices.
+  void CardReInitilize();
+  void CardTap(const std::string& cardName);
+
+  // Shared utilities.
+  std::string FormatNumber(int64_t num) const;
+  std::string FilterTxt(const std::string& str, int _len) const;
+  eng::Color HexToColor(const std::string& hex) const;
+  std::vector<eng::Vec3> AddCurve(const std::vector<eng::Vec3>& points, int segmentsCount) const;
+  eng::Vec3 CalculateBezierPoint(float t, eng::Vec3 p0, eng::Vec3 p1, eng::Vec3 p2, eng::Vec3 p3) const;
+  template <class T>
+  void Shuffle(std::vector<T>& array);
+  void ShowToastMsg(const std::string& str, int duration);
+  eng::Task ShowCustomToastMessage(int64_t _coins, float wait);
+  void TouchDisable();
+  void ReEnable();
+  std::string getStringifyURl(const std::string& url) const;
+  bool isAppInstall(const std::string& packageName);
+  void openEarnMore(eng::Node* _parent);
+  void OpenMoreGames();
+  std::string getShareRateUrl() const { return androidAppLink; }
+
+  // Table launch and roster.
+  void ReInitRobot();
+  void LoadGameWithTableInfo(int64_t bootAmount);
+  TablePlayerUIInfo getRobo(bool isShuffle);
+  void LoadGameWithExistingTableInfo();
+  eng::Task LoadPlayScene();
+  const eng::Picture* RobotPicture(int32_t userId) const;
+  // Set when a launch cannot seat three robots even after reloading the roster.
+  std::string launchError;
+
+  // The achievement for the current number of wins ("" below the first step).
+  std::string FetchUnloackedAchiecvement() const;
+
+  eng::IKeyValueStore& Store() const;
+  eng::World& W() const { return GetWorld(); }
+  eng::Random& Rng() const;
+
+ private:
+  GSAssets assets_;
+};
+
+// Shows a toast through the engine; code 1 is long, any other short.
+struct ToastHelper {
+  static void ShowToast(const std::string& toastMsg, int duration);
+};
+
+template <class T>
+void GS::Shuffle(std::vector<T>& array) {
+  eng::Random& r = Rng();
+  const int n = static_cast<int>(array.size());
+  for (int i = 0; i < n; ++i) {
+    int j = r.Range(i, n - 1);
+    std::swap(array[i], array[j]);
+  }
+}
