@@ -103,6 +103,18 @@ class World {
 
   size_t NodeCount() const;
 
+  // A moment worth a screenshot ("stakes", "sorted", ...); the app decides what to do with it.
+  std::function<void(const std::string&)> onMoment;
+  void Moment(const std::string& name) {
+    if (onMoment) onMoment(name);
+  }
+  // Asked before the program ends or goes to the background: everything the
+  // player has earned must reach the store.
+  std::function<void()> onSuspend;
+  void Suspend() {
+    if (onSuspend) onSuspend();
+  }
+
  private:
   void Collect(Node* n, std::vector<Behaviour*>& out);
   void FlushDestroys();
