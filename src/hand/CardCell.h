@@ -1,0 +1,55 @@
+// The on-screen view of one card: the user's hand, the trick, and the
+// robots' cards flying in during the deal. For the user's cards it handles
+// input: touch raises, double tap or swipe throws, a greyed card explains.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "cards/Card.h"
+#include "platform/Node.h"
+#include "platform/Services.h"
+#include "platform/Widgets.h"
+
+class CardCell : public eng::Behaviour {
+ public:
+  static CardCell* Inst;
+
+  eng::ISoundPlayer* _sound = nullptr;
+  std::vector<const eng::Clip*> _clips;  // 0 deal, 1 throw
+  const eng::Clip* _soundClip = nullptr; // the clip the view plays
+  float cardUpFactor = 28.f;
+  const eng::Picture* _backCard = nullptr;
+  eng::Image* card_Img = nullptr;
+  eng::Button* card_Btn = nullptr;
+  CARD* _card = nullptr;
+  bool isAbleToclick = true;
+  float cardinitY = 0.f;
+  bool isCardUp = false;
+  float lastTimeClick = -10.f;
+
+  CardCell();
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void OncardTap(const std::string& name);
+  void CardUp();
+  void CardDown();
+  void updateCardPosition(float y);
+  void onCompleteCardAnim();
+  void ThrowCard();
+  void PlaySound();
+
+  void OnPointerEnter(const eng::PointerEvent& e) override;
+  void OnPointerClick(const eng::PointerEvent& e) override;
+  void OnBeginDrag(const eng::PointerEvent& e) override {}
+  void OnDrag(const eng::PointerEvent& e) override {}
+  void OnEndDrag(const eng::PointerEvent& e) override;
+
+ private:
+  void Subscribe(bool on);
+  std::unique_ptr<CARD> fresh_ = std::make_unique<CARD>();
+  eng::Subscription tapSub_;
+  bool subscribed_ = false;
+};

@@ -1,0 +1,37 @@
+// The bidding panel: a contract value on a slider, one button per suit, pass
+// and coinche; or, after a robot coinched the user's side, surcoinche or pass.
+// Made for one choice and removed after it.
+#pragma once
+#include <string>
+
+#include "platform/Node.h"
+#include "platform/Widgets.h"
+
+class UserOptions : public eng::Behaviour {
+ public:
+  static UserOptions* Inst;
+
+  eng::FadingGroup* _Canvas = nullptr;
+  eng::Animator* _animator = nullptr;
+  eng::Node* _coincherObj = nullptr;
+  eng::Node* _optionsObj = nullptr;
+  eng::Node* _coincherOptionObj = nullptr;
+  eng::Text* _valueTxt = nullptr;
+  eng::Text* _coincheTxt = nullptr;
+  eng::Slider* _valueSlider = nullptr;
+  int32_t MaxVal = 180;
+  // The suit buttons (by suit number) and the word buttons, for the autoplayer and tests.
+  eng::Button* suitButtons[4] = {};
+  eng::Button* passButton = nullptr;
+  eng::Button* coincheButton = nullptr;
+  eng::Button* surcoincheButton = nullptr;
+  eng::Button* passCoincheButton = nullptr;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void OnSlidervalueChange(float value);
+  void OnCardOptionsClick(int suit);
+  void OnFirstOptionsClick(const std::string& word);
+};

@@ -1,0 +1,57 @@
+#include "screens/UiKit.h"
+
+#include "platform/World.h"
+
+namespace ui {
+
+eng::Image* Picture(eng::Node* parent, const std::string& name, const std::string& picture, eng::Vec3 pos,
+                    eng::Vec2 size, eng::Color tint) {
+  eng::Node* n = parent->AddChild(name);
+  n->localPosition = pos;
+  n->size = size;
+  auto* img = n->Add<eng::Image>();
+  img->color = tint;
+  if (!picture.empty() && n->GetWorld()) img->picture = n->GetWorld()->resources.Load(picture);
+  return img;
+}
+
+eng::Text* Label(eng::Node* parent, const std::string& name, const std::string& text, eng::Vec3 pos,
+                 eng::Vec2 size, float fontSize, eng::Color color, bool bold) {
+  eng::Node* n = parent->AddChild(name);
+  n->localPosition = pos;
+  n->size = size;
+  auto* t = n->Add<eng::Text>();
+  t->SetText(text);
+  t->fontSize = fontSize;
+  t->color = color;
+  t->bold = bold;
+  t->shadowColor = kShadow;
+  return t;
+}
+
+eng::Button* ButtonWith(eng::Node* parent, const std::string& name, const std::string& picture,
+                        const std::string& caption, eng::Vec3 pos, eng::Vec2 size, std::function<void()> onClick,
+                        float fontSize) {
+  eng::Image* img = Picture(parent, name, picture, pos, size);
+  auto* b = img->GetNode()->Add<eng::Button>();
+  b->onClick = std::move(onClick);
+  if (!caption.empty()) {
+    auto* t = Label(img->GetNode(), "Caption", caption, {0, -2, 0}, size, fontSize, eng::Color::White(), true);
+    t->raycastTarget = false;
+  }
+  return b;
+}
+
+eng::FadingGroup* Dimmer(eng::Node* parent, float opacity) {
+  eng::Node* n = parent->AddChild("Dimmer");
+  n->pivot = {0, 0};
+  eng::Vec3 origin{0, 0, 0};
+  // Covers the whole screen whatever the parent's place.
+  n->size = {1280, 720};
+  n->SetWorldPosition(origin);
+  auto* img = n->Add<eng::Image>();
+  img->color = {0.02f, 0.05f, 0.04f, opacity};
+  return n->Add<eng::FadingGroup>();
+}
+
+}  // namespace ui

@@ -1,0 +1,65 @@
+#include "state/Boot.h"
+
+#include "platform/Log.h"
+#include "platform/Store.h"
+#include "state/GS.h"
+
+RunOptions& Run() {
+  static RunOptions options;
+  return options;
+}
+
+namespace coinche {
+
+// Registered by the screens' own files; each adds its scenes and templates.
+void RegisterScreens(eng::World& world);
+
+namespace {
+
+// Starts the table once every long-lived object has run its start-up.
+class TableLauncher : public eng::Behaviour {
+ public:
+  void Start() override {
+    if (!GS::Inst) return;
+    GS::Inst->_tableInfo.scorePoint = Run().target;
+    GS::Inst->LoadGameWithTableInfo(Run().stake);
+    if (!GS::Inst->launchError.empty()) GetWorld().Quit(1);
+  }
+};
+
+}  // namespace
+
+::GSAssets LoadGSAssets(eng::World& w) {
+  ::GSAssets a;
+  auto& r = w.resources;
+  a.gameIcon = r.Load("UI/icon");
+  a.clips = {r.LoadClip("Sounds/button"), r.LoadClip("Sounds/turn"), r.LoadClip("Sounds/coins")};
+  const char* suits[4] = {"L", "K", "S", "F"};
+  for (int i = 0; i < 4; ++i) a.TrumpSprites[i] = r.Load(std::string("UI/trump_") + suits[i]);
+  a.BaseXmlFile = r.LoadText("robots.json");
+  a._shareTxt = "Play Coinche with me: bid, coinche and take every trick!";
+  a.androidAppLink = "https://coinche.example.org/play";
+  a.moreGamesLink = "https://coinche.example.org/games";
+  return a;
+}
+
+void Boot(eng::World& world, eng::IAnalytics* analytics, const RunOptions& options) {
+  Run() = options;
+  RegisterScreens(world);
+  // The first screen holds the long-lived objects; GS comes first.
+  eng::Node* keep = world.CreateNode("GS");
+  auto* gs = keep->Add<GS>(LoadGSAssets(world));
+  gs->analytics = analytics;
+  world.onSuspend = [] { SaveEverything(); };
+  // Without a lobby to start in, every run starts at a table (the command
+  // line's, or a quick 500-coin table).
+  eng::Node* launcher = world.CreateNode("TableLauncher");
+  launcher->Add<TableLauncher>();
+}
+
+void SaveEverything() {
+  if (!GS::Inst) return;
+  GS::Inst->updatePrefsData(false);
+}
+
+}  // namespace coinche

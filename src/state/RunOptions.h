@@ -1,0 +1,15 @@
+// How this run was started: what the command line asks of the game itself.
+#pragma once
+#include <cstdint>
+
+struct RunOptions {
+  bool autoplay = false;   // the program plays the user's part through the controls
+  int games = 1;           // with autoplay: finished games before the program ends
+  bool tableStart = false; // straight to a table, skipping the lobby
+  int64_t stake = 500;
+  int target = 1000;
+  bool headless = false;
+};
+
+// The options of the current run; set once by the app before the first frame.
+RunOptions& Run();

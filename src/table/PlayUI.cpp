@@ -1,0 +1,135 @@
+#include "table/PlayUI.h"
+
+#include <cstdio>
+
+#include "hand/DistributUI.h"
+#include "hand/Views.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "screens/AlertUI.h"
+#include "state/GS.h"
+#include "state/Utilities.h"
+#include "table/ScoreUI.h"
+
+PlayUI* PlayUI::Inst = nullptr;
+
+namespace {
+// A version-4 identifier in its 36-character text form.
+std::string NewGuid() {
+  eng::World* w = eng::World::Current();
+  auto draw = [&](int hi) { return w ? w->random.Range(0, hi) : 0; };
+  unsigned char b[16];
+  for (auto& x : b) x = static_cast<unsigned char>(draw(255));
+  b[6] = (b[6] & 0x0F) | 0x40;
+  b[8] = (b[8] & 0x3F) | 0x80;
+  char out[37];
+  std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
+                b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  return out;
+}
+}  // namespace
+
+TableUserData::TableUserData() : _ID(NewGuid()) {}
+
+// ---- HUDPlayer ----
+
+void HUDPlayer::setBidderPlayer() {
+  if (!GS::Inst || !DistributUI::Inst) return;
+  int t = static_cast<int>(GS::Inst->_trumpType);
+  if (_makerImg) _makerImg->picture = t >= 0 && t < 4 ? GS::Inst->TrumpSprites[t] : nullptr;
+  if (contractObj) contractObj->SetActive(true);
+  if (contrctTxt) contrctTxt->SetText(std::to_string(DistributUI::Inst->_targetContract));
+}
+
+void HUDPlayer::setCoinceTxt(const std::string& str) {
+  if (_coincheLbl) _coincheLbl->localScale = {1, 1, 1};
+  if (_coincheTxt) _coincheTxt->SetText(str);
+}
+
+void HUDPlayer::ResetPlayer() {
+  if (_dealerTag) _dealerTag->localScale = {0, 0, 0};
+  if (contractObj) contractObj->SetActive(false);
+  if (_coincheLbl) _coincheLbl->localScale = {0, 0, 0};
+}
+
+// ---- PlayUI ----
+
+void PlayUI::Awake() {
+  Inst = this;
+  PlayersData.clear();
+}
+
+void PlayUI::OnDestroy() {
+  if (Inst == this) Inst = nullptr;
+}
+
+void PlayUI::Start() {
+  InitPlayUI();
+  GameStart();
+  if (GS::Inst && GS::Inst->internetAvail() && GS::Inst->hooks.advertising)
+    GS::Inst->hooks.advertising->RequestBanner();
+}
+
+void PlayUI::InitPlayUI() {
+  GS* gs = GS::Inst;
+  if (!gs) return;
+  for (int k = 0; k < 4 && k < static_cast<int>(gs->_playersUIInfo.size()); ++k) {
+    HUDPlayer* p = _players[k];
+    if (!p) continue;
+    const auto& seat = gs->_playersUIInfo[k];
+    p->_playerName->SetText(gs->FilterTxt(seat.detail->username, 10));
+    p->_playerChips->SetText(gs->FormatNumber(seat.detail->chip));
+    p->_playerDP->picture = seat.pp;
+  }
+  SetTableInfo(gs->_tableInfo.boot_amount);
+}
+
+void PlayUI::GameStart() {
+  InitPlayer();
+  for (auto* p : _players)
+    if (p) p->ResetPlayer();
+  ResetPlayerBID_TAG();
+  SetDealerTagAndGameLabel();
+}
+
+void PlayUI::SetTableInfo(int64_t amount) {
+  if (TableBootvalue) TableBootvalue->SetText(coinche::FormatGrouped(amount));
+}
+
+void PlayUI::InitPlayer() {
+  const bool firstDeal = !ScoreUI::Inst || ScoreUI::Inst->_scoreCard.roundNumber == 0;
+  if (firstDeal && PlayersData.empty()) {
+    for (int i = 0; i < 4; ++i) PlayersData.emplace_back();
+  } else {
+    if (PlayersData.size() < 4) PlayersData.resize(4);
+    for (auto& d : PlayersData) d.player_cards = {};
+  }
+}
+
+void PlayUI::ResetPlayerBID_TAG() {
+  for (auto* p : _players)
+    if (p && p->_dealerTag) p->_dealerTag->localScale = {0, 0, 0};
+}
+
+void PlayUI::SetDealerTagAndGameLabel() {
+  if (!DistributUI::Inst || !GS::Inst) return;
+  DistributUI::Inst->First_Turn = (GS::Inst->_Dealer + 1) % 4;
+  DistributUI::Inst->StartSequence(DistributUI::Inst->StartCardDistribution(), "StartCardDistribution");
+}
+
+void PlayUI::onPlayingScreenButtonclick(const std::string& str) {
+  GS* gs = GS::Inst;
+  if (gs) gs->PlaySFX(0);
+  eng::World& w = GetWorld();
+  if (str == "back") {
+    if (!gs) return;
+    eng::Node* n = w.Instantiate(gs->alertPrefeb, GetNode());
+    auto* alert = n ? n->Get<AlertUI>() : nullptr;
+    if (!alert) return;
+    alert->Title->SetText("Alert");
+    alert->Msg->SetText("If you leave the table, You lose your boot amount.");
+    alert->ShowButtons({1, 2});
+  } else if (str == "setting") {
+    if (gs && w.HasTemplate(gs->settingPrefeb)) w.Instantiate(gs->settingPrefeb, GetNode());
+  }
+}

@@ -1,0 +1,69 @@
+// The card-table screen: four seats, the pot, the hands, the screen's two
+// buttons; starts each deal. The round controller writes into its panels.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cards/Card.h"
+#include "platform/Node.h"
+#include "platform/Widgets.h"
+
+class ToolTipMsg;
+
+// One seat's hand.
+struct TableUserData {
+  std::string _ID;                  // a new unique id in its 36-character text form
+  std::vector<CARD*> player_cards;  // cards of the current deal, owned by the deal
+  TableUserData();
+};
+
+// One seat's panel.
+class HUDPlayer : public eng::Behaviour {
+ public:
+  int seat = 0;
+  eng::Node* _playerGlowObj = nullptr;
+  eng::Text* _playerName = nullptr;
+  eng::Text* _playerChips = nullptr;
+  eng::Image* _playerDP = nullptr;
+  eng::Node* _dealerTag = nullptr;
+  ToolTipMsg* _playerTooltip = nullptr;
+  eng::Node* contractObj = nullptr;
+  eng::Image* _makerImg = nullptr;
+  eng::Text* contrctTxt = nullptr;
+  eng::Node* _coincheLbl = nullptr;
+  eng::Text* _coincheTxt = nullptr;
+
+  void setBidderPlayer();
+  void setCoinceTxt(const std::string& str);
+  void ResetPlayer();
+};
+
+class PlayUI : public eng::Behaviour {
+ public:
+  static PlayUI* Inst;
+
+  eng::Node* betCoinRef = nullptr;
+  std::array<HUDPlayer*, 4> _players{};
+  eng::Text* TableBootvalue = nullptr;
+  eng::Node* optionParent = nullptr;
+  std::vector<TableUserData> PlayersData;
+  bool isMyTurn = false;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void InitPlayUI();
+  void GameStart();
+  void SetTableInfo(int64_t amount);
+  void InitPlayer();
+  void ResetPlayerBID_TAG();
+  void SetDealerTagAndGameLabel();
+  void onPlayingScreenButtonclick(const std::string& str);
+};
+
+// Builds the "Play" scene and registers the table's templates.
+namespace coinche {
+void RegisterPlayScene(eng::World& world);
+}
