@@ -239,7 +239,7 @@ Canvas badge_dealer(Fonts& fonts) {
   fill_all(cv, chip, Linear{{0, 2}, {0, 40}, hex(0xFFFFFF), hex(0xDCDCDC)});
   fill_all(cv, [](Vec2 p) { return stroke(sd_circle(p, {22, 21}, 15.5f), 1.2f); }, hex(0xC62828));
   fill_all(cv, [&](Vec2 p) { return stroke(chip(p) + 0.5f, 1.f); }, hex(0x8E8E8E));
-  fonts.draw_centered(cv, Face::SansBold, 64, "D", {22, 21}, hex(0x212121), 16.f);
+  fonts.draw_centered(cv, Face::SansBold, 64, "D", {22, 21}, hex(0x212121), 19.f);
   return cv;
 }
 
