@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "cards/Card.h"
+#include "platform/Services.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "state/GS.h"
+
+namespace {
+
+struct Row {
+  const char* name;
+  CardType suit;
+  int value, plainRank, trumpRank, plainPoints, trumpPoints;
+};
+
+// Every face value once; suits vary so the naming rule is exercised too.
+const Row kRows[] = {
+    {"L_7", CardType::L, 7, 1, 1, 0, 0},     {"K_8", CardType::K, 8, 2, 2, 0, 0},
+    {"S_9", CardType::S, 9, 3, 7, 0, 14},    {"F_11", CardType::F, 11, 4, 8, 2, 20},
+    {"L_12", CardType::L, 12, 5, 3, 3, 3},   {"K_13", CardType::K, 13, 6, 4, 4, 4},
+    {"S_10", CardType::S, 10, 7, 5, 10, 10}, {"F_14", CardType::F, 14, 8, 6, 11, 11},
+};
+
+TEST(CardRules, RanksAndPointsByFaceValue) {
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(r.name);
+    CARD c;
+    c.setCardDetail(r.name);
+    EXPECT_EQ(c.card_name, r.name);
+    EXPECT_EQ(c.card_type, r.suit);
+    EXPECT_EQ(c.card_Value, r.value);
+    EXPECT_EQ(c.card_Rank, r.plainRank);
+    EXPECT_EQ(cardrules::TrumpRank(r.value), r.trumpRank);
+    EXPECT_EQ(cardrules::Points(r.value, false), r.plainPoints);
+    EXPECT_EQ(cardrules::Points(r.value, true), r.trumpPoints);
+    // What the card would be worth as trump, whatever the trump is.
+    EXPECT_EQ(c.getTrumpCardValue(), r.trumpPoints);
+  }
+}
+
+TEST(CardRules, SuitLetterSearchRunsInOrderFKS) {
+  EXPECT_EQ(cardrules::SuitOfName("FK_9"), CardType::F);
+  EXPECT_EQ(cardrules::SuitOfName("KS_9"), CardType::K);
+  EXPECT_EQ(cardrules::SuitOfName("S_9"), CardType::S);
+  EXPECT_EQ(cardrules::SuitOfName("x_9"), CardType::L);
+}
+
+class CardWithGs : public ::testing::Test {
+ protected:
+  eng::World world;
+  eng::MemoryStore store;
+  GS* gs = nullptr;
+  std::vector<std::unique_ptr<CARD>> deck;
+  void SetUp() override {
+    world.store = &store;
+    world.resources.SetRoot(COINCHE_ASSET_DIR);
+    gs = world.CreateNode("GS")->Add<GS>(GSAssets{});
+    const CardType suits[4] = {CardType::L, CardType::K, CardType::S, CardType::F};
+    for (CardType s : suits)
+      for (int v = 7; v <= 14; ++v) {
+        deck.push_back(std::make_unique<CARD>());
+        deck.back()->setCardDetail(cardrules::NameOf(s, v));
+      }
+  }
+};
+
+TEST_F(CardWithGs, DeckIsWorth152UnderEveryTrumpAndReRanksOnlyTheTrumpSuit) {
+  for (CardType trump : {CardType::N, CardType::L, CardType::K, CardType::S, CardType::F}) {
+    gs->_trumpType = trump;
+    gs->CardReInitilize();
+    int total = 0;
+    for (auto& c : deck) {
+      total += c->getCardValue();
+      int expected = c->card_type == trump ? cardrules::TrumpRank(c->card_Value) : cardrules::PlainRank(c->card_Value);
+      EXPECT_EQ(c->card_Rank, expected) << c->card_name;
+      c->card_Rank = cardrules::PlainRank(c->card_Value);  // back to plain for the next trump
+    }
+    // Without a trump every suit counts as plain: 4 x 30.
+    EXPECT_EQ(total, trump == CardType::N ? 120 : 152);
+  }
+}
+
+TEST_F(CardWithGs, PlainJackAndNineAgainstTrumpOnes) {
+  gs->_trumpType = CardType::K;
+  CARD plainJack, trumpJack, trumpNine;
+  plainJack.setCardDetail("L_11");
+  trumpJack.setCardDetail("K_11");
+  trumpNine.setCardDetail("K_9");
+  gs->CardReInitilize();
+  EXPECT_EQ(plainJack.card_Rank, 4);
+  EXPECT_EQ(plainJack.getCardValue(), 2);
+  EXPECT_EQ(plainJack.getTrumpCardValue(), 20);
+  EXPECT_EQ(trumpJack.card_Rank, 8);
+  EXPECT_EQ(trumpJack.getCardValue(), 20);
+  EXPECT_EQ(trumpNine.card_Rank, 7);
+  EXPECT_EQ(trumpNine.getCardValue(), 14);
+}
+
+TEST_F(CardWithGs, ACardThatNoLongerExistsIsNotSubscribed) {
+  const int before = GS::cardReInitialize.Count();
+  {
+    CARD temporary;
+    temporary.setCardDetail("F_9");
+    EXPECT_EQ(GS::cardReInitialize.Count(), before + 1);
+  }
+  EXPECT_EQ(GS::cardReInitialize.Count(), before);
+  gs->_trumpType = CardType::F;
+  gs->CardReInitilize();  // must not touch the dead card
+}
+
+}  // namespace
