@@ -172,27 +172,6 @@ Canvas trim(const Canvas& src, int* ox, int* oy) {
   return out;
 }
 
-Canvas downsample(const Canvas& src, int f) {
-  Canvas out(src.width() / f, src.height() / f);
-  const float inv = 1.f / (f * f);
-  for (int y = 0; y < out.height(); ++y) {
-    for (int x = 0; x < out.width(); ++x) {
-      Canvas::Px acc;
-      for (int j = 0; j < f; ++j) {
-        for (int i = 0; i < f; ++i) {
-          const Canvas::Px& p = src.at(x * f + i, y * f + j);
-          acc.r += p.r;
-          acc.g += p.g;
-          acc.b += p.b;
-          acc.a += p.a;
-        }
-      }
-      out.at(x, y) = {acc.r * inv, acc.g * inv, acc.b * inv, acc.a * inv};
-    }
-  }
-  return out;
-}
-
 bool save_png(const Canvas& cv, const std::string& path) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cv.width(), cv.height(), 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) {

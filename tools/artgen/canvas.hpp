@@ -182,8 +182,6 @@ Canvas silhouette(const Canvas& src, Color c);
 void blur(Canvas& cv, float radius);
 // Crops to the bounding box of visible pixels; returns the crop offset.
 Canvas trim(const Canvas& src, int* ox = nullptr, int* oy = nullptr);
-// Area-averaging downscale by an integer factor.
-Canvas downsample(const Canvas& src, int factor);
 
 bool save_png(const Canvas& cv, const std::string& path);
 

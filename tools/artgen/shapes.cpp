@@ -100,14 +100,4 @@ float sd_suit_unit(Suit s, Vec2 p) {
   return 1.f;
 }
 
-float suit_aspect(Suit s) {
-  switch (s) {
-    case Suit::Hearts: return 1.02f;
-    case Suit::Spades: return 0.97f;
-    case Suit::Diamonds: return 0.77f;
-    case Suit::Clubs: return 0.95f;
-  }
-  return 1.f;
-}
-
 }  // namespace art

@@ -70,8 +70,6 @@ inline bool suit_is_red(Suit s) { return s == Suit::Hearts || s == Suit::Diamond
 
 // Unit suit shape: height 1, centred on the origin, y down.
 float sd_suit_unit(Suit s, Vec2 p);
-// Width of the unit suit shape.
-float suit_aspect(Suit s);
 
 // Suit shape placed at `c`, `h` pixels tall, rotated by `rot` radians.
 struct SuitShape {

@@ -12,8 +12,6 @@ const char* face_file(Face f) {
   switch (f) {
     case Face::Sans: return "DejaVuSans.ttf";
     case Face::SansBold: return "DejaVuSans-Bold.ttf";
-    case Face::Serif: return "DejaVuSerif.ttf";
-    case Face::SerifBold: return "DejaVuSerif-Bold.ttf";
   }
   return "DejaVuSans.ttf";
 }

@@ -11,7 +11,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace art {
 
-enum class Face { Sans, SansBold, Serif, SerifBold };
+enum class Face { Sans, SansBold };
 
 class Fonts {
  public:
