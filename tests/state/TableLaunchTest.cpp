@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/Log.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "state/GS.h"
+
+namespace {
+
+class TableLaunchTest : public ::testing::Test {
+ protected:
+  eng::World world;
+  eng::MemoryStore store;
+  GS* gs = nullptr;
+
+  void Launch(const std::string& roster, uint64_t seed = 7) {
+    world.store = &store;
+    world.random.Seed(seed);
+    world.resources.SetRoot(COINCHE_ASSET_DIR);
+    world.RegisterScene("Play", [](eng::World&) {});
+    GSAssets a;
+    a.BaseXmlFile = roster;
+    gs = world.CreateNode("GS")->Add<GS>(a);
+    world.Step(1.0 / 60);
+  }
+  std::vector<int> SeatedIds() const {
+    std::vector<int> ids;
+    for (size_t k = 1; k < gs->_playersUIInfo.size(); ++k) ids.push_back(gs->_playersUIInfo[k].detail->userId);
+    return ids;
+  }
+};
+
+TEST_F(TableLaunchTest, RosterChipsMayBeStringsOrSmallNumbers) {
+  Launch(R"([{"id":1,"un":"Ana","chip":"9000000000"},{"id":2,"un":"Bo","chip":4500},{"id":"3","un":"Cy","chip":"12"},
+             {"id":4,"un":"Di","chip":"x1"}])");
+  ASSERT_EQ(gs->ROBODetails.RoboPlayerDetails.size(), 3u);  // the bad chip is skipped
+  EXPECT_EQ(gs->ROBODetails.RoboPlayerDetails[0]->chip, 9000000000);
+  EXPECT_EQ(gs->ROBODetails.RoboPlayerDetails[1]->chip, 4500);
+  EXPECT_EQ(gs->ROBODetails.RoboPlayerDetails[2]->userId, 3);
+}
+
+TEST_F(TableLaunchTest, ThreeDifferentRobotsAndTheUserCopy) {
+  Launch(R"([{"id":11,"un":"A","chip":"9000000"},{"id":12,"un":"B","chip":"9000000"},
+             {"id":13,"un":"C","chip":"9000000"},{"id":14,"un":"D","chip":"9000000"}])");
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    world.random.Seed(seed);
+    gs->LoadGameWithTableInfo(1000);
+    ASSERT_EQ(gs->_playersUIInfo.size(), 4u);
+    auto ids = SeatedIds();
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 3u);
+    EXPECT_EQ(gs->_playersUIInfo[0].detail->username, "Guest");
+    EXPECT_EQ(gs->_playersUIInfo[0].detail->chip, gs->myProfile.chip);
+    EXPECT_GE(gs->_Dealer, 0);
+    EXPECT_LE(gs->_Dealer, 3);
+    EXPECT_EQ(gs->_trumpType, CardType::N);
+  }
+}
+
+TEST_F(TableLaunchTest, ExactlyFiveTimesTheStakeIsNotRichButCanStillSit) {
+  // Three rich robots exist only when the 1001 one counts as seatable, not rich.
+  Launch(R"([{"id":1,"un":"A","chip":"9000000"},{"id":2,"un":"B","chip":"9000000"},
+             {"id":3,"un":"C","chip":"9000000"},{"id":4,"un":"Five","chip":"5000"},{"id":5,"un":"Low","chip":"1001"}])");
+  gs->LoadGameWithTableInfo(1000);
+  EXPECT_TRUE(gs->launchError.empty());
+  // With only two rich robots the launch must not count the 5000 one.
+  Launch(R"([{"id":1,"un":"A","chip":"9000000"},{"id":2,"un":"B","chip":"9000000"},{"id":4,"un":"Five","chip":"5000"}])");
+  eng::log::ClearCapture();
+  gs->LoadGameWithTableInfo(1000);
+  EXPECT_FALSE(gs->launchError.empty());
+  EXPECT_NE(eng::log::Captured().find("fewer than three robots"), std::string::npos);
+  ASSERT_EQ(world.Toasts().size(), 1u);
+}
+
+TEST_F(TableLaunchTest, LowChipRobotIsSeatedWhenAboveTheStake) {
+  Launch(R"([{"id":1,"un":"A","chip":"9000000"},{"id":2,"un":"B","chip":"9000000"},
+             {"id":3,"un":"C","chip":"9000000"},{"id":5,"un":"Low","chip":"1001"}])");
+  bool lowSat = false;
+  for (uint64_t seed = 1; seed <= 40 && !lowSat; ++seed) {
+    world.random.Seed(seed);
+    gs->LoadGameWithTableInfo(1000);
+    for (int id : SeatedIds()) lowSat |= id == 5;
+  }
+  EXPECT_TRUE(lowSat);
+}
+
+TEST_F(TableLaunchTest, AnotherGameReseatsOnlyTheBrokeRobot) {
+  Launch(R"([{"id":1,"un":"A","chip":"9000000"},{"id":2,"un":"B","chip":"9000000"},
+             {"id":3,"un":"C","chip":"9000000"},{"id":4,"un":"D","chip":"9000000"},{"id":5,"un":"E","chip":"9000000"}])");
+  gs->LoadGameWithTableInfo(1000);
+  auto before = SeatedIds();
+  gs->_playersUIInfo[2].detail->chip = 999;  // seat 2 can no longer pay
+  gs->LoadGameWithExistingTableInfo();
+  auto after = SeatedIds();
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[2], before[2]);
+  EXPECT_NE(after[1], before[1]);
+  EXPECT_EQ(std::set<int>(after.begin(), after.end()).size(), 3u);
+}
+
+TEST_F(TableLaunchTest, SceneLoadsAfterTheWaitWithEnterCoins) {
+  Launch(R"([{"id":1,"un":"A","chip":"9000000"},{"id":2,"un":"B","chip":"9000000"},{"id":3,"un":"C","chip":"9000000"}])");
+  gs->myProfile.chip = 4321;
+  gs->LoadGameWithTableInfo(500);
+  world.RunFor(0.55);
+  EXPECT_NE(world.SceneName(), "Play");
+  world.RunFor(0.3);
+  EXPECT_EQ(world.SceneName(), "Play");
+  EXPECT_EQ(gs->enterCoins, 4321);
+}
+
+}  // namespace
