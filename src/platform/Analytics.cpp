@@ -1,0 +1,43 @@
+#include "platform/Analytics.h"
+
+#include <ctime>
+#include <fstream>
+
+#include "platform/Json.h"
+#include "platform/Log.h"
+
+namespace eng {
+
+void FileAnalytics::Append(const std::string& line) {
+  if (path_.empty()) return;
+  std::ofstream f(path_, std::ios::app);
+  if (!f) {
+    log::Warn("analytics file cannot be written");
+    return;
+  }
+  f << line << '\n';
+}
+
+void FileAnalytics::LogEvent(const std::string& name,
+                             const std::vector<std::pair<std::string, std::string>>& params) {
+  events_.push_back(name);
+  if (!enabled_) return;
+  Json j;
+  j["event"] = name;
+  Json p = Json::object();
+  for (auto& [k, v] : params) p[k] = v;
+  j["params"] = p;
+  if (!userId_.empty()) j["user"] = userId_;
+  j["time"] = static_cast<int64_t>(std::time(nullptr));
+  Append(j.dump());
+}
+
+void FileAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
+  if (!enabled_) return;
+  Json j;
+  j["property"] = name;
+  j["value"] = value;
+  Append(j.dump());
+}
+
+}  // namespace eng
