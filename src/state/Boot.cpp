@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Store.h"
+#include "quests/QuestManager.h"
 #include "state/GS.h"
 
 RunOptions& Run() {
@@ -50,6 +51,7 @@ void Boot(eng::World& world, eng::IAnalytics* analytics, const RunOptions& optio
   eng::Node* keep = world.CreateNode("GS");
   auto* gs = keep->Add<GS>(LoadGSAssets(world));
   gs->analytics = analytics;
+  world.CreateNode("QuestManager")->Add<QuestManager>();
   world.onSuspend = [] { SaveEverything(); };
   // Without a lobby to start in, every run starts at a table (the command
   // line's, or a quick 500-coin table).
@@ -60,6 +62,7 @@ void Boot(eng::World& world, eng::IAnalytics* analytics, const RunOptions& optio
 void SaveEverything() {
   if (!GS::Inst) return;
   GS::Inst->updatePrefsData(false);
+  if (QuestManager::Inst) QuestManager::Inst->SaveData();
 }
 
 }  // namespace coinche
