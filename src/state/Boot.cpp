@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "quests/QuestManager.h"
+#include "screens/Preloader.h"
 #include "state/GS.h"
 
 RunOptions& Run() {
@@ -52,6 +53,7 @@ void Boot(eng::World& world, eng::IAnalytics* analytics, const RunOptions& optio
   auto* gs = keep->Add<GS>(LoadGSAssets(world));
   gs->analytics = analytics;
   world.CreateNode("QuestManager")->Add<QuestManager>();
+  coinche::CreatePreloader(world);
   world.onSuspend = [] { SaveEverything(); };
   // Without a lobby to start in, every run starts at a table (the command
   // line's, or a quick 500-coin table).

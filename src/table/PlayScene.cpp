@@ -9,6 +9,7 @@
 #include "screens/UiKit.h"
 #include "state/GS.h"
 #include "table/PlayUI.h"
+#include "table/WinUI.h"
 
 namespace coinche {
 
@@ -133,6 +134,8 @@ void BuildPlay(eng::World& w) {
   eng::Button* settings = ui::ButtonWith(table, "Setting", "UI/btn_round", "", {1232, 42, 0}, {64, 64},
                                          [play] { play->onPlayingScreenButtonclick("setting"); });
   ui::Picture(settings->GetNode(), "Icon", "UI/icon_settings", {0, 0, 0}, {36, 36})->raycastTarget = false;
+
+  BuildWinUI(table);
 }
 
 }  // namespace

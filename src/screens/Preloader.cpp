@@ -1,0 +1,57 @@
+#include "screens/Preloader.h"
+
+#include "platform/World.h"
+#include "screens/UiKit.h"
+#include "state/GS.h"
+
+Preloader* Preloader::Inst = nullptr;
+
+void Preloader::Awake() { Inst = this; }
+
+void Preloader::Start() {
+  if (GS::Inst) GS::Inst->hooks.busy = this;
+}
+
+void Preloader::OnDestroy() {
+  if (GS::Inst && GS::Inst->hooks.busy == this) GS::Inst->hooks.busy = nullptr;
+  if (Inst == this) Inst = nullptr;
+}
+
+bool Preloader::On() const { return child && child->ActiveSelf() && GetNode()->localScale.x > 0; }
+
+void Preloader::Update() {
+  if (spinner && On()) spinner->localEuler.z += static_cast<float>(GetWorld().clock.RealDelta() * 360.0);
+}
+
+void Preloader::PreloaderOnOff(bool on) {
+  CancelInvoke("DisablePreloader");
+  GetNode()->SetAsLastSibling();
+  GetNode()->localScale = on ? eng::Vec3{1, 1, 1} : eng::Vec3{0, 0, 0};
+  if (child) child->SetActive(on);
+  if (on) Invoke("DisablePreloader", 15.0, [this] { DisablePreloader(); }, true);
+  GetWorld().MarkDirty();
+}
+
+namespace coinche {
+
+Preloader* CreatePreloader(eng::World& world) {
+  eng::Node* root = world.CreateNode("Preloader");
+  root->pivot = {0, 0};
+  root->size = {1280, 720};
+  world.KeepAcrossScenes(root);
+  auto* p = root->Add<Preloader>();
+  eng::Node* child = root->AddChild("Child");
+  child->pivot = {0, 0};
+  child->size = {1280, 720};
+  ui::Dimmer(child, 0.55f);
+  eng::Image* coin = ui::Picture(child, "Spinner", "UI/coin", {640, 340, 0}, {72, 72});
+  coin->raycastTarget = false;
+  ui::Label(child, "Loading", "Loading...", {640, 410, 0}, {300, 40}, 26, eng::Color::White(), true);
+  p->child = child;
+  p->spinner = coin->GetNode();
+  child->SetActive(false);
+  root->localScale = {0, 0, 0};
+  return p;
+}
+
+}  // namespace coinche

@@ -1,0 +1,25 @@
+// The busy indicator: a dimmed layer with a spinning coin, shown while a
+// scene loads. It never stays on longer than 15 s.
+#pragma once
+#include "platform/Node.h"
+#include "state/Hooks.h"
+
+class Preloader : public eng::Behaviour, public IBusyIndicator {
+ public:
+  static Preloader* Inst;
+  eng::Node* child = nullptr;
+  eng::Node* spinner = nullptr;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  void PreloaderOnOff(bool on) override;
+  void DisablePreloader() { PreloaderOnOff(false); }
+  bool On() const;
+};
+
+namespace coinche {
+// Makes the indicator on a node that lives for the whole run.
+Preloader* CreatePreloader(eng::World& world);
+}
