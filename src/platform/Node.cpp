@@ -237,7 +237,10 @@ Vec3 Node::WorldScale() const {
 }
 
 bool Node::ContainsWorldPoint(Vec2 p) const {
-  Vec2 l = WorldMatrix().Inverse().Apply(p);
+  Affine m = WorldMatrix();
+  // A node shrunk to nothing covers nothing.
+  if (std::fabs(m.a * m.d - m.b * m.c) < 1e-9f) return false;
+  Vec2 l = m.Inverse().Apply(p);
   return LocalRect().Contains(l);
 }
 

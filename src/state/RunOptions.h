@@ -9,6 +9,7 @@ struct RunOptions {
   int64_t stake = 500;
   int target = 1000;
   bool headless = false;
+  int finishedGames = 0;   // games played to their end-of-game panel in this run
 };
 
 // The options of the current run; set once by the app before the first frame.

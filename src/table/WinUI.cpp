@@ -176,6 +176,7 @@ void BuildWinUI(eng::Node* table) {
   win->exitButton = ui::ButtonWith(p, "Exit", "UI/btn_red", "Exit", {140, 205, 0}, {240, 72},
                                    [win] { win->onExitBtnClick(); });
   root->SetActive(false);
+  AttachWinAutoplay(win);
 }
 
 }  // namespace coinche

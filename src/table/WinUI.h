@@ -42,4 +42,6 @@ namespace coinche {
 void OpenWinUI();
 // Builds the (hidden) panel on the table screen.
 void BuildWinUI(eng::Node* table);
+// Under autoplay, plays the user's part on the panel.
+void AttachWinAutoplay(WinUI* win);
 }  // namespace coinche

@@ -1,0 +1,41 @@
+// The autoplayer's part on the end-of-game panel: another game at the same
+// table through the continue button, or the exit button after the last game.
+#include "platform/World.h"
+#include "state/GS.h"
+#include "state/RunOptions.h"
+#include "table/WinUI.h"
+
+namespace {
+
+class AutoWin : public eng::Behaviour {
+ public:
+  explicit AutoWin(WinUI* win) : win_(win) {}
+  void Update() override {
+    if (!win_ || !win_->opened || pressed_) return;
+    if (!counted_) {
+      counted_ = true;
+      ++Run().finishedGames;
+      wait_ = GetWorld().clock.RealTime() + GetWorld().random.Uniform(1.0f, 2.0f);
+    }
+    if (GetWorld().clock.RealTime() < wait_) return;
+    pressed_ = true;
+    GS* gs = GS::Inst;
+    const bool more = Run().finishedGames < Run().games;
+    const bool canPay = gs && gs->myProfile.chip >= gs->_tableInfo.boot_amount;
+    eng::Button* b = more && canPay ? win_->continueButton : win_->exitButton;
+    if (b) GetWorld().input.Tap(b->GetNode());
+  }
+
+ private:
+  WinUI* win_;
+  bool counted_ = false, pressed_ = false;
+  double wait_ = 0;
+};
+
+}  // namespace
+
+namespace coinche {
+void AttachWinAutoplay(WinUI* win) {
+  if (win && Run().autoplay) win->GetNode()->Parent()->AddChild("AutoWin")->Add<AutoWin>(win);
+}
+}  // namespace coinche
