@@ -100,6 +100,8 @@ class DistributUI : public eng::Behaviour {
   void ResetToolTip();
 
   // ---- Trick play ----
+  // One play turn of NextCardThrow once the trump is fixed (seat 4 is the user).
+  eng::Task PlayTurn(int id);
   void UserThrowCard(CardCell* view);
   void RobotThrowCard(int seat);
   void updateHighCardList(CARD* card);
@@ -107,6 +109,8 @@ class DistributUI : public eng::Behaviour {
   void UpdateUserCards(bool reset);
 
   // ---- End of trick and deal ----
+  // Tricks taken this deal by Us and by Them: a capot is every trick, not zero points.
+  std::array<int32_t, 2> _tricksWon{};
   void DestroyFourDeckCardWithAnimation();
   void DestroyCards();
   void LabelAnimate(int index);

@@ -64,3 +64,9 @@ class ScoreUI : public eng::Behaviour {
 
 // "##": a whole number, with no digit for zero.
 std::string FormatHashHash(float value);
+
+namespace coinche {
+// The score on the table screen: the four small numbers, the score button,
+// the full score card (hidden) and the "ScoreCell" row template.
+void BuildScoreUI(eng::Node* tableRoot);
+}  // namespace coinche

@@ -1,0 +1,90 @@
+// The autoplayer's part in trick play: at the user's turn it picks the card
+// the robot rules would play from seat 0 and throws it with a double tap or a
+// swipe on its view; it closes the score card with its close button.
+#include "hand/AutoPlay.h"
+
+#include "hand/CardCell.h"
+#include "hand/DistributUI.h"
+#include "platform/World.h"
+#include "robots/RobotMove.h"
+#include "state/RunOptions.h"
+#include "table/PlayUI.h"
+#include "table/ScoreUI.h"
+
+namespace {
+
+bool MyTurn() {
+  return PlayUI::Inst && PlayUI::Inst->isMyTurn && DistributUI::Inst && DistributUI::Inst->_trumpDeclare;
+}
+
+bool Playable(const CardCell* v) { return v && v->_card && v->card_Btn && v->card_Btn->interactable; }
+
+class PlayAutoplay : public eng::Behaviour {
+ public:
+  void Update() override {
+    if (!playing_ && MyTurn()) {
+      playing_ = true;
+      StartSequence(PlayCard(), "AutoPlayCard");
+    }
+    ScoreUI* s = ScoreUI::Inst;
+    if (!closing_ && s && s->isScoreOpen) {
+      closing_ = true;
+      StartSequence(CloseScore(), "AutoCloseScore");
+    }
+  }
+
+ private:
+  CardCell* Choose() const {
+    DistributUI* d = DistributUI::Inst;
+    if (!d) return nullptr;
+    CARD* want = d->_robomove ? d->_robomove->RobotChooseCard(0, d->View()) : nullptr;
+    CardCell* fallback = nullptr;
+    for (CardCell* v : d->UserCards) {
+      if (!Playable(v)) continue;
+      if (want && v->_card->card_name == want->card_name) return v;
+      if (!fallback) fallback = v;
+    }
+    // The rules always follow suit, so this only guards against a greyed choice.
+    return fallback;
+  }
+
+  eng::Task PlayCard() {
+    eng::World& w = GetWorld();
+    co_await eng::WaitReal{w.random.Uniform(0.3f, 0.9f)};
+    if (MyTurn()) {
+      if (CardCell* v = Choose()) {
+        eng::Ref<eng::Node> node(v->GetNode());
+        if (w.random.Range(0, 1) == 0) {
+          w.input.Tap(node.Get());
+          co_await eng::WaitReal{w.random.Uniform(0.1f, 0.3f)};
+          if (node && MyTurn()) w.input.Tap(node.Get());
+        } else {
+          w.input.Drag(node.Get(), {0, -140});
+        }
+      }
+      // A throw that did not take (a touch blocked by an overlay) is tried again.
+      for (int i = 0; i < 120 && MyTurn(); ++i) co_await eng::NextFrame{};
+    }
+    playing_ = false;
+  }
+
+  eng::Task CloseScore() {
+    eng::World& w = GetWorld();
+    co_await eng::WaitReal{w.random.Uniform(1.0f, 2.0f)};
+    ScoreUI* s = ScoreUI::Inst;
+    if (s && s->isScoreOpen && s->closeButton) w.input.Tap(s->closeButton->GetNode());
+    while (ScoreUI::Inst && ScoreUI::Inst->isScoreOpen) co_await eng::NextFrame{};
+    closing_ = false;
+  }
+
+  bool playing_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace
+
+namespace coinche {
+void AttachPlayAutoplay(eng::Node* table) {
+  if (table && Run().autoplay) table->AddChild("PlayAutoplay")->Add<PlayAutoplay>();
+}
+}  // namespace coinche

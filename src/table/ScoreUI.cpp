@@ -1,0 +1,280 @@
+// The running score of a game: the table's four numbers with their count-up,
+// and the full score card, one row per finished deal.
+#include "table/ScoreUI.h"
+
+#include <cmath>
+#include <string>
+
+#include "hand/AutoPlay.h"
+#include "hand/DistributUI.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "screens/UiKit.h"
+#include "state/GS.h"
+#include "state/Utilities.h"
+
+ScoreUI* ScoreUI::Inst = nullptr;
+
+namespace {
+
+constexpr eng::Color kInk{0.16f, 0.14f, 0.12f, 1.f};
+constexpr eng::Color kDone{0.12f, 0.62f, 0.22f, 1.f};
+constexpr eng::Color kFailed{0.82f, 0.16f, 0.14f, 1.f};
+// Rows that fit on the card; older deals scroll off the top.
+constexpr int kVisibleRows = 9;
+constexpr float kRowHeight = 34.f;
+constexpr float kCardClosedScale = 0.2f;
+
+struct Column {
+  const char* heading;
+  float x, width;
+};
+constexpr Column kColumns[5] = {
+    {"Contract by", -300, 140}, {"Contract", -140, 180}, {"Points", 30, 150}, {"Result", 170, 120}, {"Score", 305, 150}};
+
+void ShowRows(eng::Node* parent) {
+  if (!parent) return;
+  const int n = parent->ChildCount();
+  for (int i = 0; i < n; ++i) parent->Child(i)->SetActive(i >= n - kVisibleRows);
+}
+
+}  // namespace
+
+std::string FormatHashHash(float value) {
+  const long v = std::lround(value);
+  return v == 0 ? std::string() : std::to_string(v);
+}
+
+void ScoreUI::Awake() {
+  Inst = this;
+  _scoreCard = ScoreCard{};
+}
+
+void ScoreUI::OnDestroy() {
+  if (Inst == this) Inst = nullptr;
+}
+
+void ScoreUI::CopyTmpRoundPoint() {
+  _scoreCard.TMPusRoundPoint = _scoreCard.usRoundPoint;
+  _scoreCard.TMPthemRoundPoint = _scoreCard.themRoundPoint;
+}
+
+void ScoreUI::RoundPointUpdate(bool us, float _from, float _to) {
+  isUS = us;
+  eng::Text* t = us ? _usRoundPoint : _themRoundPoint;
+  if (!t) return;
+  // Each step names its own side, so two counts running at once never mix.
+  GetWorld()
+      .tweens.Value(t->GetNode(), _from, _to, 1.f,
+                    [this, us](float v) {
+                      isUS = us;
+                      PointUpdate(v);
+                    })
+      .SetEase(eng::Ease::OutExpo)
+      .SetOwner(this);
+}
+
+void ScoreUI::PointUpdate(float val) {
+  if (eng::Text* t = isUS ? _usRoundPoint : _themRoundPoint) t->SetText(FormatHashHash(val));
+}
+
+void ScoreUI::SetScoreCard(bool isAttack, bool Result, bool roundFinished) {
+  isRoundFinished = roundFinished;
+  ScoreCard& sc = _scoreCard;
+  sc.usTotalPoint += sc.usRoundPoint;
+  sc.themTotalPoint += sc.themRoundPoint;
+
+  eng::World& w = GetWorld();
+  eng::Node* row = _scorecellParent && w.HasTemplate(_scorePrefeb) ? w.Instantiate(_scorePrefeb, _scorecellParent)
+                                                                   : nullptr;
+  ScoreCell* cell = row ? row->Get<ScoreCell>() : nullptr;
+  if (cell) {
+    DistributUI* d = DistributUI::Inst;
+    const CardType trump = GS::Inst ? GS::Inst->_trumpType : CardType::N;
+    std::string contract = d ? std::to_string(d->_targetContract) + " " + d->getSuitName(trump) : std::string();
+    if (d && d->_surCoincheID != -1)
+      contract += " Surcoinche";
+    else if (d && d->_coincheID1 != -1)
+      contract += " Coinche";
+    if (contract.size() > 10) contract = coinche::FilterTxt(contract, 3);
+
+    cell->_attackTxt->SetText(isAttack ? "Us" : "Them");
+    cell->_contractTxt->SetText(contract);
+    cell->_pointsTxt->SetText(std::to_string(sc.TMPusRoundPoint) + " : " + std::to_string(sc.TMPthemRoundPoint));
+    cell->_resultTxt->SetText(Result ? "Done" : "Failed");
+    cell->_resultOutline = Result ? kDone : kFailed;
+    cell->_resultTxt->outlineColor = cell->_resultOutline;
+    cell->_scoreTxt->SetText(std::to_string(sc.usRoundPoint) + " : " + std::to_string(sc.themRoundPoint));
+    ShowRows(_scorecellParent);
+  } else {
+    eng::log::Error("the score card has no row for the deal");
+  }
+
+  sc.usRoundPoint = 0;
+  sc.themRoundPoint = 0;
+  CopyTmpRoundPoint();
+
+  if (_usRoundPoint) _usRoundPoint->SetText("0");
+  if (_themRoundPoint) _themRoundPoint->SetText("0");
+  if (_usTotal) _usTotal->SetText(std::to_string(sc.usTotalPoint));
+  if (_themTotal) _themTotal->SetText(std::to_string(sc.themTotalPoint));
+
+  if (!isScoreOpen) {
+    Invoke("OpenScoreCard", 1.0, [this] {
+      // Opened by the user meanwhile: it already shows the new row.
+      if (!isScoreOpen) OpenScoreCard();
+    });
+  } else if (w.random.Range(0, 9) <= 4) {
+    if (GS::Inst && GS::Inst->hooks.advertising) GS::Inst->hooks.advertising->ShowInterstial();
+  }
+}
+
+void ScoreUI::OpenScoreCard() {
+  if (GS::Inst && GS::Inst->hooks.advertising) GS::Inst->hooks.advertising->ShowInterstial();
+  OnOpenFullScorecard(true);
+}
+
+void ScoreUI::OnOpenFullScorecard(bool isOpen) {
+  if (!_fullscorecanvas || !_fullscorecard) return;
+  isScoreOpen = isOpen;
+  if (_alertMsg) _alertMsg->SetActive(!_scorecellParent || _scorecellParent->ChildCount() == 0);
+  _fullscorecanvas->interactable = isOpen;
+  _fullscorecanvas->blocksInput = isOpen;
+
+  eng::World& w = GetWorld();
+  eng::Node* layer = _fullscorecanvas->GetNode();
+  w.tweens.Cancel(layer);
+  w.tweens.Cancel(_fullscorecard);
+  if (isOpen) {
+    layer->SetActive(true);
+    layer->SetAsLastSibling();  // above whatever the table made since
+    w.tweens.Value(layer, 0.f, 1.f, 0.5f, [this](float v) { AlphaUpdateScorecard(v); })
+        .SetEase(eng::Ease::OutExpo)
+        .SetOwner(this);
+    w.tweens.Scale(_fullscorecard, {1, 1, 1}, 0.5f).SetEase(eng::Ease::OutExpo).SetOwner(this);
+    w.Moment("score_card");
+  } else {
+    w.tweens.Value(layer, 1.f, 0.f, 0.5f, [this](float v) { AlphaUpdateScorecard(v); })
+        .SetEase(eng::Ease::OutExpo)
+        .SetOwner(this);
+    w.tweens.Scale(_fullscorecard, {kCardClosedScale, kCardClosedScale, kCardClosedScale}, 0.5f)
+        .SetEase(eng::Ease::OutExpo)
+        .SetOwner(this)
+        .OnComplete([this] { CompleteClose(); });
+    if (isRoundFinished) {
+      isRoundFinished = false;
+      if (DistributUI* d = DistributUI::Inst) d->StartSequence(d->NewRound(), "NewRound");
+    }
+  }
+}
+
+void ScoreUI::OnBtnClickSound() {
+  if (GS::Inst) GS::Inst->PlaySFX(0);
+}
+
+void ScoreUI::CompleteClose() {
+  if (_fullscorecanvas) _fullscorecanvas->GetNode()->SetActive(false);
+}
+
+void ScoreUI::AlphaUpdateScorecard(float val) {
+  if (_fullscorecanvas) _fullscorecanvas->alpha = val;
+}
+
+namespace coinche {
+
+namespace {
+
+eng::Node* BuildScoreRow(eng::Node* parent) {
+  eng::Node* row = parent->AddChild("ScoreCell");
+  row->size = {760, kRowHeight};
+  auto* cell = row->Add<ScoreCell>();
+  ui::Picture(row, "Stripe", "", {0, 0, 0}, {760, kRowHeight - 4}, {0.35f, 0.3f, 0.2f, 0.08f})->raycastTarget = false;
+  eng::Text* texts[5];
+  for (int i = 0; i < 5; ++i) {
+    texts[i] = ui::Label(row, kColumns[i].heading, "", {kColumns[i].x, 0, 0}, {kColumns[i].width, kRowHeight}, 21,
+                         kInk, i == 3);
+    texts[i]->shadowColor = {0, 0, 0, 0};
+  }
+  texts[3]->color = eng::Color::White();
+  cell->_attackTxt = texts[0];
+  cell->_contractTxt = texts[1];
+  cell->_pointsTxt = texts[2];
+  cell->_resultTxt = texts[3];
+  cell->_scoreTxt = texts[4];
+  return row;
+}
+
+}  // namespace
+
+void BuildScoreUI(eng::Node* tableRoot) {
+  eng::World* w = tableRoot->GetWorld();
+  if (w) w->RegisterTemplate("ScoreCell", BuildScoreRow);
+
+  eng::Node* root = tableRoot->AddChild("Score");
+  auto* score = root->Add<ScoreUI>();
+
+  // The four small numbers, top left beside the back button.
+  eng::Image* plate = ui::Picture(root, "Board", "UI/seat_panel", {236, 60, 0}, {220, 100});
+  eng::Node* board = plate->GetNode();
+  const eng::Color soft{1.f, 0.97f, 0.88f, 0.75f};
+  ui::Label(board, "DealHead", "Deal", {15, -32, 0}, {60, 20}, 15, soft);
+  ui::Label(board, "TotalHead", "Total", {75, -32, 0}, {70, 20}, 15, soft);
+  ui::Label(board, "Us", "Us", {-65, -4, 0}, {80, 28}, 21, ui::kCream, true);
+  ui::Label(board, "Them", "Them", {-65, 28, 0}, {80, 28}, 21, ui::kCream, true);
+  score->_usRoundPoint = ui::Label(board, "UsDeal", "0", {15, -4, 0}, {60, 28}, 21, eng::Color::White(), true);
+  score->_themRoundPoint = ui::Label(board, "ThemDeal", "0", {15, 28, 0}, {60, 28}, 21, eng::Color::White(), true);
+  score->_usTotal = ui::Label(board, "UsTotal", "0", {75, -4, 0}, {70, 28}, 21, ui::kGold, true);
+  score->_themTotal = ui::Label(board, "ThemTotal", "0", {75, 28, 0}, {70, 28}, 21, ui::kGold, true);
+
+  score->openButton = ui::ButtonWith(root, "ScoreButton", "UI/btn_blue", "Score", {236, 136, 0}, {130, 40},
+                                     [score] {
+                                       score->OnBtnClickSound();
+                                       score->OnOpenFullScorecard(true);
+                                     },
+                                     20);
+
+  // The full card, hidden until opened; its dimmer keeps touches off the table.
+  eng::FadingGroup* layer = ui::Dimmer(tableRoot, 0.6f);
+  layer->GetNode()->name = "FullScore";
+  layer->alpha = 0;
+  layer->interactable = false;
+  layer->blocksInput = false;
+  score->_fullscorecanvas = layer;
+
+  eng::Image* card = ui::Picture(layer->GetNode(), "Card", "UI/panel", {640, 360, 0}, {820, 540});
+  eng::Node* c = card->GetNode();
+  c->localScale = {kCardClosedScale, kCardClosedScale, kCardClosedScale};
+  score->_fullscorecard = c;
+  ui::Label(c, "Header", "Score", {0, -228, 0}, {400, 50}, 34, eng::Color::White(), true);
+  for (const Column& col : kColumns) {
+    eng::Text* t = ui::Label(c, std::string("Head") + col.heading, col.heading, {col.x, -165, 0}, {col.width, 30},
+                             19, {0.14f, 0.36f, 0.22f, 1.f}, true);
+    t->shadowColor = {0, 0, 0, 0};
+  }
+  ui::Picture(c, "Rule", "", {0, -146, 0}, {760, 2}, {0.14f, 0.36f, 0.22f, 0.5f})->raycastTarget = false;
+
+  eng::Node* rows = c->AddChild("Rows");
+  rows->localPosition = {0, -140, 0};
+  rows->pivot = {0.5f, 0.f};
+  rows->size = {760, 0};
+  auto* layout = rows->Add<eng::LayoutGroup>();
+  layout->vertical = true;
+  layout->spacing = 0;
+  score->_scorecellParent = rows;
+
+  eng::Text* empty = ui::Label(c, "Empty", "No deal finished yet.", {0, 10, 0}, {600, 40}, 24, kInk);
+  empty->shadowColor = {0, 0, 0, 0};
+  score->_alertMsg = empty->GetNode();
+
+  score->closeButton = ui::ButtonWith(c, "Close", "UI/btn_red", "Close", {0, 222, 0}, {200, 60},
+                                      [score] {
+                                        score->OnBtnClickSound();
+                                        score->OnOpenFullScorecard(false);
+                                      },
+                                      24);
+  layer->GetNode()->SetActive(false);
+
+  AttachPlayAutoplay(tableRoot);
+}
+
+}  // namespace coinche
