@@ -1,0 +1,83 @@
+// Cards and tricks for the robot tests, built the way the table builds them:
+// hands sorted as the deal sorts them, trump cards re-ranked once the trump is
+// fixed, and the winning card of a trick marked by the table's rule.
+#pragma once
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/Card.h"
+#include "state/GS.h"
+
+namespace robots_test {
+
+class CardPool {
+ public:
+  CardPool() = default;
+  CardPool(const CardPool&) = delete;
+  CardPool& operator=(const CardPool&) = delete;
+  // Every card subscribes to the re-rank notice, which drops the entries of
+  // dead cards when it is raised, as the table raises it once a deal.
+  ~CardPool() {
+    cards_.clear();
+    GS::cardReInitialize.Raise();
+  }
+
+  CARD* Make(const std::string& name, CardType trump) {
+    auto& c = cards_.emplace_back(std::make_unique<CARD>());
+    c->setCardDetail(name);
+    if (c->card_type == trump) c->card_Rank = cardrules::TrumpRank(c->card_Value);
+    return c.get();
+  }
+
+  // The cards in deal order: by suit hearts, spades, diamonds, clubs, then
+  // plain rank, whatever the trump.
+  std::vector<CARD*> MakeHand(const std::vector<std::string>& names, CardType trump) {
+    std::vector<CARD*> hand;
+    for (const auto& n : names) hand.push_back(Make(n, trump));
+    SortLikeTheDeal(hand);
+    return hand;
+  }
+
+  static void SortLikeTheDeal(std::vector<CARD*>& hand) {
+    std::stable_sort(hand.begin(), hand.end(), [](const CARD* a, const CARD* b) {
+      if (a->card_type != b->card_type) return a->card_type < b->card_type;
+      return cardrules::PlainRank(a->card_Value) < cardrules::PlainRank(b->card_Value);
+    });
+  }
+
+ private:
+  std::vector<std::unique_ptr<CARD>> cards_;
+};
+
+// Appends a card played by `seat` and moves the winning mark if it wins: the
+// led suit goes by rank, any trump beats a non-trump, a third suit never wins.
+inline void PlayIntoTrick(std::vector<CARD*>& trick, CARD* h, int seat, CardType trump) {
+  h->_deckindex = seat;
+  const CARD* w = nullptr;
+  for (const CARD* c : trick)
+    if (c->isHigh) {
+      w = c;
+      break;
+    }
+  bool wins;
+  if (!w) wins = true;
+  else if (h->card_type == w->card_type) wins = h->card_Rank > w->card_Rank;
+  else wins = h->card_type == trump && w->card_type != trump;
+  if (wins)
+    for (CARD* c : trick) c->isHigh = false;
+  h->isHigh = wins;
+  trick.push_back(h);
+}
+
+// The table's playing rule: follow the led suit when possible, else anything.
+inline bool IsPlayable(const std::vector<CARD*>& hand, const std::vector<CARD*>& trick, const CARD* card) {
+  if (trick.empty()) return true;
+  const CardType led = trick.front()->card_type;
+  const bool canFollow =
+      std::any_of(hand.begin(), hand.end(), [led](const CARD* c) { return c->card_type == led; });
+  return !canFollow || card->card_type == led;
+}
+
+}  // namespace robots_test
