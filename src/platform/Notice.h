@@ -49,8 +49,13 @@ class Notice {
     std::weak_ptr<State> weak = state_;
     return Subscription([weak, id] {
       if (auto s = weak.lock()) {
-        for (auto& e : s->entries)
-          if (e.id == id) e.fn = nullptr;  // compacted at the next raise
+        // During a raise the entry is only emptied, so the raise's walk stays valid.
+        if (s->raising > 0) {
+          for (auto& e : s->entries)
+            if (e.id == id) e.fn = nullptr;
+        } else {
+          std::erase_if(s->entries, [id](const Entry& e) { return e.id == id; });
+        }
       }
     });
   }
@@ -64,7 +69,12 @@ class Notice {
   // during the raise is not called afterwards.
   void Raise(Args... args) {
     auto s = state_;
-    std::erase_if(s->entries, [](const Entry& e) { return !e.fn; });
+    if (s->raising == 0) std::erase_if(s->entries, [](const Entry& e) { return !e.fn; });
+    struct Depth {
+      int& d;
+      explicit Depth(int& x) : d(x) { ++d; }
+      ~Depth() { --d; }
+    } depth(s->raising);
     std::vector<int> ids;
     for (auto& e : s->entries) ids.push_back(e.id);
     for (int id : ids) {
@@ -87,6 +97,7 @@ class Notice {
   };
   struct State {
     int nextId = 0;
+    int raising = 0;
     std::vector<Entry> entries;
   };
   std::shared_ptr<State> state_;
