@@ -2,6 +2,7 @@
 // robots' cards flying in during the deal. For the user's cards it handles
 // input: touch raises, double tap or swipe throws, a greyed card explains.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,7 @@ class CardCell : public eng::Behaviour {
   eng::ISoundPlayer* _sound = nullptr;
   std::vector<const eng::Clip*> _clips;  // 0 deal, 1 throw
   const eng::Clip* _soundClip = nullptr; // the clip the view plays
-  float cardUpFactor = 28.f;
+  float cardUpFactor = 28.f;  // a distance: a raised card sits this far higher, i.e. at -y
   const eng::Picture* _backCard = nullptr;
   eng::Image* card_Img = nullptr;
   eng::Button* card_Btn = nullptr;
@@ -43,8 +44,8 @@ class CardCell : public eng::Behaviour {
 
   void OnPointerEnter(const eng::PointerEvent& e) override;
   void OnPointerClick(const eng::PointerEvent& e) override;
-  void OnBeginDrag(const eng::PointerEvent& e) override {}
-  void OnDrag(const eng::PointerEvent& e) override {}
+  void OnBeginDrag(const eng::PointerEvent&) override {}
+  void OnDrag(const eng::PointerEvent&) override {}
   void OnEndDrag(const eng::PointerEvent& e) override;
 
  private:
@@ -52,4 +53,5 @@ class CardCell : public eng::Behaviour {
   std::unique_ptr<CARD> fresh_ = std::make_unique<CARD>();
   eng::Subscription tapSub_;
   bool subscribed_ = false;
+  uint64_t liftTween_ = 0;  // the running raise or lower, so a new one replaces it
 };

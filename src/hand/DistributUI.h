@@ -17,6 +17,7 @@
 
 class CardCell;
 class RobotMove;
+class UserOptions;
 struct RobotView;
 
 // Where a seat's card lies on the table.
@@ -98,6 +99,8 @@ class DistributUI : public eng::Behaviour {
   std::string getSuitName(CardType type) const;
   void TurnIndicatorObj(int seat);
   void ResetToolTip();
+  // A new bidding panel under the table's option place, both groups hidden.
+  UserOptions* OpenOptions();
 
   // ---- Trick play ----
   // One play turn of NextCardThrow once the trump is fixed (seat 4 is the user).

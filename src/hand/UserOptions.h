@@ -34,4 +34,17 @@ class UserOptions : public eng::Behaviour {
   void OnSlidervalueChange(float value);
   void OnCardOptionsClick(int suit);
   void OnFirstOptionsClick(const std::string& word);
+
+ private:
+  // Sets the slider from the standing contract; once, before the first choice.
+  void Setup();
+  // Makes the controls dead, plays the leave animation and removes the panel.
+  void Leave();
+  bool setUp_ = false;
+  bool chosen_ = false;
 };
+
+namespace coinche {
+// Registers the "UserOptions" panel template.
+void RegisterAuctionTemplates(eng::World& world);
+}  // namespace coinche

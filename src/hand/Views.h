@@ -14,6 +14,9 @@ class ToolTipMsg : public eng::Behaviour {
   void ShowToolTip();
   void HideToolTip();
   bool Shown() const;
+
+ private:
+  bool shown_ = false;  // what was asked last, even while the bubble still grows or shrinks
 };
 
 class TurnLabel : public eng::Behaviour {
@@ -30,4 +33,6 @@ class DestroyPanSplit : public eng::Behaviour {
  public:
   // Removes what entered the zone.
   void OnCollide(eng::Node* other);
+  // Looks for what touches the zone among the table's passing objects.
+  void Update() override;
 };

@@ -31,9 +31,15 @@ Behaviour* Input::HandlerFor(Node* hit) const {
   return nullptr;
 }
 
-bool Input::Accept(int id) {
+// Single touch: only a press takes the slot, and only while it is free; a
+// move or release of a pointer that never took it (hover, an ignored second
+// finger) must not take it, or every later touch would be ignored.
+bool Input::Accept(int id, bool press) {
   if (multiTouch_) return true;
-  if (firstPointer_ < 0) firstPointer_ = id;
+  if (firstPointer_ < 0) {
+    if (press) firstPointer_ = id;
+    return true;
+  }
   return id == firstPointer_;
 }
 
@@ -49,7 +55,7 @@ PointerEvent Input::Make(int id, Vec2 p, const PointerState& s, Node* hit) const
 }
 
 void Input::PointerMove(int id, Vec2 p) {
-  if (!Accept(id)) return;
+  if (!Accept(id, false)) return;
   auto& s = pointers_[id];
   Node* hit = HitTest(p);
   Behaviour* h = HandlerFor(hit);
@@ -72,7 +78,7 @@ void Input::PointerMove(int id, Vec2 p) {
 }
 
 void Input::PointerDown(int id, Vec2 p) {
-  if (!Accept(id)) return;
+  if (!Accept(id, true)) return;
   auto& s = pointers_[id];
   Node* hit = HitTest(p);
   Behaviour* h = HandlerFor(hit);
@@ -93,7 +99,7 @@ void Input::PointerDown(int id, Vec2 p) {
 }
 
 void Input::PointerUp(int id, Vec2 p) {
-  if (!Accept(id)) return;
+  if (!Accept(id, false)) return;
   auto& s = pointers_[id];
   if (!s.pressed) return;
   Node* hit = HitTest(p);

@@ -68,7 +68,7 @@ class Input {
     bool pressed = false, dragging = false;
     Node* pressHit = nullptr;
   };
-  bool Accept(int id);
+  bool Accept(int id, bool press);
   PointerEvent Make(int id, Vec2 p, const PointerState& s, Node* hit) const;
 
   World& world_;

@@ -57,7 +57,8 @@ bool Behaviour::IsInvoking(const std::string& name) const {
 
 void Behaviour::TickOwned() {
   World& w = GetWorld();
-  sequences_.Tick(w.clock, node_->name);
+  // A sequence that destroys the node ends the tick for the others too.
+  sequences_.Tick(w.clock, node_->name, &node_->pendingDestroy_);
   // Index loop: a timer's call may add timers; those wait for a later frame.
   size_t n = timers_.size();
   for (size_t i = 0; i < n; ++i) {

@@ -89,18 +89,23 @@ Sequencer::Id Sequencer::Start(Task task, const Clock& clock, const std::string&
   e->task = std::move(task);
   Entry* raw = e.get();
   entries_.push_back(std::move(e));
-  // Runs at once up to its first wait, like any started sequence.
+  // Runs at once up to its first wait, like any started sequence. Meanwhile
+  // it may stop this owner's sequences, itself included: they are only marked
+  // until it is suspended, never destroyed while running.
+  bool wasTicking = std::exchange(ticking_, true);
   if (!raw->task.Step(clock, ownerName)) raw->stopped = true;
+  ticking_ = wasTicking;
   Id id = raw->id;
   if (!ticking_) std::erase_if(entries_, [](const auto& x) { return x->stopped; });
   return id;
 }
 
-void Sequencer::Tick(const Clock& clock, const std::string& ownerName) {
+void Sequencer::Tick(const Clock& clock, const std::string& ownerName, const bool* halt) {
   ticking_ = true;
   // Index loop: sequences started during the tick are appended and already ran once.
   size_t n = entries_.size();
   for (size_t i = 0; i < n && i < entries_.size(); ++i) {
+    if (halt && *halt) break;
     Entry* e = entries_[i].get();
     if (e->stopped) continue;
     if (!e->task.Step(clock, ownerName)) e->stopped = true;

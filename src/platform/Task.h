@@ -122,7 +122,9 @@ class Sequencer {
  public:
   using Id = uint64_t;
   Id Start(Task task, const Clock& clock, const std::string& ownerName, std::string name = {});
-  void Tick(const Clock& clock, const std::string& ownerName);
+  // Steps every sequence once; stops stepping as soon as *halt turns true
+  // (the owner was destroyed by one of them).
+  void Tick(const Clock& clock, const std::string& ownerName, const bool* halt = nullptr);
   void Stop(Id id);
   void Stop(const std::string& name);
   void StopAll();

@@ -25,13 +25,15 @@ Vec3 PathPoint(const std::vector<Vec3>& pts, float t) {
 void Tween::Apply(float e) {
   Node* n = target_.Get();
   if (!n) return;
+  // At 1 the target itself: from + (to - from) * 1 can round off it.
+  Vec3 v = e == 1.f ? to_ : Lerp(from_, to_, e);
   switch (kind_) {
-    case Kind::MoveLocal: n->localPosition = Lerp(from_, to_, e); break;
-    case Kind::MoveWorld: n->SetWorldPosition(Lerp(from_, to_, e)); break;
+    case Kind::MoveLocal: n->localPosition = v; break;
+    case Kind::MoveWorld: n->SetWorldPosition(v); break;
     case Kind::MovePath: n->SetWorldPosition(PathPoint(path_, e)); break;
     case Kind::MovePathLocal: n->localPosition = PathPoint(path_, e); break;
-    case Kind::Scale: n->localScale = Lerp(from_, to_, e); break;
-    case Kind::Rotate: n->localEuler = Lerp(from_, to_, e); break;
+    case Kind::Scale: n->localScale = v; break;
+    case Kind::Rotate: n->localEuler = v; break;
     case Kind::Value: break;
   }
 }

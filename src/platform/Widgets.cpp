@@ -23,7 +23,10 @@ void Text::SetText(std::string t) {
 }
 
 const std::vector<TextRun>& Text::Runs() const {
-  if (dirty_) {
+  // bold and richText are plain fields: a change to them must parse again too.
+  if (dirty_ || runsBold_ != bold || runsRich_ != richText) {
+    runsBold_ = bold;
+    runsRich_ = richText;
     runs_ = richText ? ParseRichText(text_, Color::White(), bold, 1.f)
                      : std::vector<TextRun>{{text_, Color::White(), bold, 1.f, false}};
     dirty_ = false;

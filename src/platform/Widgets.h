@@ -64,6 +64,7 @@ class Text : public Graphic {
   std::string text_;
   mutable std::vector<TextRun> runs_;
   mutable bool dirty_ = true;
+  mutable bool runsBold_ = false, runsRich_ = true;  // what runs_ was parsed with
 };
 
 // Parses <color=#RRGGBB[AA]>, <color=name>, <b>, <size=N> and their closing

@@ -2,13 +2,17 @@
 // bottom, 1 on the right, 2 at the top, 3 on the left — play runs
 // counter-clockwise), the pot, the containers of the deal and the trick,
 // and the screen's buttons.
+#include "hand/AutoPlay.h"
 #include "hand/DistributUI.h"
+#include "hand/HandTemplates.h"
+#include "hand/UserOptions.h"
 #include "hand/Views.h"
 #include "platform/World.h"
 #include "screens/AlertUI.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
 #include "table/PlayUI.h"
+#include "table/ScoreUI.h"
 #include "table/WinUI.h"
 
 namespace coinche {
@@ -135,13 +139,17 @@ void BuildPlay(eng::World& w) {
                                          [play] { play->onPlayingScreenButtonclick("setting"); });
   ui::Picture(settings->GetNode(), "Icon", "UI/icon_settings", {0, 0, 0}, {36, 36})->raycastTarget = false;
 
+  BuildScoreUI(table);
   BuildWinUI(table);
+  AttachAuctionAutoplay(table);
 }
 
 }  // namespace
 
 void RegisterPlayScene(eng::World& world) {
   RegisterAlertTemplate(world);
+  RegisterHandTemplates(world);
+  RegisterAuctionTemplates(world);
   world.RegisterScene("Play", BuildPlay);
 }
 

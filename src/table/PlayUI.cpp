@@ -8,6 +8,7 @@
 #include "platform/World.h"
 #include "screens/AlertUI.h"
 #include "state/GS.h"
+#include "state/GameLog.h"
 #include "state/Utilities.h"
 #include "table/ScoreUI.h"
 
@@ -65,6 +66,15 @@ void PlayUI::OnDestroy() {
 
 void PlayUI::Start() {
   InitPlayUI();
+  if (GS* gs = GS::Inst) {
+    eng::Json seats = eng::Json::array();
+    for (const auto& seat : gs->_playersUIInfo)
+      seats.push_back({{"id", seat.detail->userId}, {"name", seat.detail->username}, {"chip", seat.detail->chip}});
+    gamelog::Write("table", {{"boot", gs->_tableInfo.boot_amount},
+                             {"target", gs->_tableInfo.scorePoint},
+                             {"dealer", gs->_Dealer},
+                             {"seats", std::move(seats)}});
+  }
   GameStart();
   if (GS::Inst && GS::Inst->internetAvail() && GS::Inst->hooks.advertising)
     GS::Inst->hooks.advertising->RequestBanner();

@@ -50,7 +50,8 @@ class TableFixture : public ::testing::Test {
     world.Step(1.0 / 60);  // start-up of the long-lived objects and the launch
     ASSERT_NE(GS::Inst, nullptr);
     if (dealer >= 0) GS::Inst->_Dealer = dealer;
-    ASSERT_TRUE(RunUntil([] { return PlayUI::Inst != nullptr && DistributUI::Inst != nullptr; }, 5));
+    ASSERT_TRUE(RunUntil(
+        [] { return PlayUI::Inst && DistributUI::Inst && PlayUI::Inst->PlayersData.size() == 4; }, 5));
   }
 
   bool RunUntil(const std::function<bool()>& done, double seconds) { return world.RunUntil(done, seconds); }

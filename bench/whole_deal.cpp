@@ -1,0 +1,73 @@
+// One whole deal, headless: from the table screen's start (stakes, the deal,
+// the auction) through eight tricks to the row on the score card, with the
+// autoplayer in the user's seat. Simulated time, as fast as the CPU allows.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/Analytics.h"
+#include "platform/Services.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "state/Boot.h"
+#include "state/GS.h"
+#include "table/PlayUI.h"
+#include "table/ScoreUI.h"
+
+namespace {
+
+struct Table {
+  eng::World world;
+  eng::MemoryStore store;
+  eng::RecordingSoundPlayer sound;
+  eng::RecordingVibration vibration;
+  eng::DesktopDevice device{eng::DesktopDevice::Network::Off};
+  eng::FileAnalytics analytics{""};
+
+  explicit Table(uint64_t seed) {
+    world.store = &store;
+    world.sound = &sound;
+    world.vibration = &vibration;
+    device.launchLinks = false;
+    world.device = &device;
+    world.resources.SetRoot(COINCHE_ASSET_DIR);
+    world.random.Seed(seed);
+    RunOptions opt;
+    opt.tableStart = true;
+    opt.autoplay = true;
+    opt.headless = true;
+    opt.target = 100000;
+    coinche::Boot(world, &analytics, opt);
+    world.RunUntil([] { return PlayUI::Inst != nullptr && ScoreUI::Inst != nullptr; }, 5);
+  }
+};
+
+bool DealEntered() {
+  return ScoreUI::Inst && ScoreUI::Inst->_scorecellParent && ScoreUI::Inst->_scorecellParent->ChildCount() > 0;
+}
+
+void BM_WholeDeal(benchmark::State& state) {
+  uint64_t seed = 1;
+  double simulated = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto table = std::make_unique<Table>(seed++);
+    const double start = table->world.clock.RealTime();
+    state.ResumeTiming();
+
+    const bool done = table->world.RunUntil(DealEntered, 30 * 60);
+
+    state.PauseTiming();
+    if (!done) state.SkipWithError("the deal did not finish");
+    simulated += table->world.clock.RealTime() - start;
+    table.reset();
+    state.ResumeTiming();
+  }
+  state.counters["simulated_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_WholeDeal)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,243 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+namespace coinche::app {
+namespace {
+
+// Whole-string unsigned decimal: no sign, no spaces, no trailing junk.
+template <typename T>
+bool ParseWhole(std::string_view s, T* out) {
+  if (s.empty() || s.front() < '0' || s.front() > '9') return false;
+  T v{};
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return false;
+  *out = v;
+  return true;
+}
+
+// Whole-string decimal number (from_chars skips no spaces and takes no '+').
+bool ParseNumber(std::string_view s, double* out) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+    return false;
+  *out = v;
+  return true;
+}
+
+bool Digits(std::string_view s, size_t pos, size_t n, int* out) {
+  if (pos + n > s.size()) return false;
+  int v = 0;
+  for (size_t i = pos; i < pos + n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  *out = v;
+  return true;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+using Setter = std::function<bool(Options&, const std::string&)>;
+
+struct OptionSpec {
+  const char* name;
+  bool takesValue;
+  Setter set;  // false: the value is malformed
+};
+
+const std::vector<OptionSpec>& Specs() {
+  static const std::vector<OptionSpec> specs = {
+      {"--data-dir", true,
+       [](Options& o, const std::string& v) {
+         o.dataDir = v;
+         return !v.empty();
+       }},
+      {"--seed", true,
+       [](Options& o, const std::string& v) {
+         uint64_t s = 0;
+         if (!ParseWhole(v, &s)) return false;
+         o.seed = s;
+         return true;
+       }},
+      {"--headless", false, [](Options& o, const std::string&) { return o.headless = true; }},
+      {"--autoplay", false, [](Options& o, const std::string&) { return o.autoplay = true; }},
+      {"--games", true,
+       [](Options& o, const std::string& v) { return ParseWhole(v, &o.games) && o.games >= 1; }},
+      {"--table", true,
+       [](Options& o, const std::string& v) {
+         std::string_view s = v;
+         size_t colon = s.find(':');
+         int64_t stake = 0;
+         int target = 1000;
+         if (!ParseWhole(s.substr(0, colon), &stake) || stake <= 0) return false;
+         if (colon != std::string_view::npos &&
+             (!ParseWhole(s.substr(colon + 1), &target) || target <= 0))
+           return false;
+         o.tableStart = true;
+         o.stake = stake;
+         o.target = target;
+         return true;
+       }},
+      {"--game-log", true,
+       [](Options& o, const std::string& v) {
+         o.gameLog = v;
+         return !v.empty();
+       }},
+      {"--screenshot-dir", true,
+       [](Options& o, const std::string& v) {
+         o.screenshotDir = v;
+         return !v.empty();
+       }},
+      {"--quit-after", true,
+       [](Options& o, const std::string& v) {
+         double s = 0;
+         if (!ParseNumber(v, &s) || s < 0) return false;
+         o.quitAfter = s;
+         return true;
+       }},
+      {"--now", true,
+       [](Options& o, const std::string& v) {
+         std::time_t t = 0;
+         if (!ParseLocalDateTime(v, &t)) return false;
+         o.now = t;
+         return true;
+       }},
+      {"--network", true,
+       [](Options& o, const std::string& v) {
+         if (v == "on") o.network = NetworkOverride::On;
+         else if (v == "off") o.network = NetworkOverride::Off;
+         else return false;
+         return true;
+       }},
+      {"--print-store", false, [](Options& o, const std::string&) { return o.printStore = true; }},
+      {"--time-scale", true,
+       [](Options& o, const std::string& v) {
+         double x = 0;
+         if (!ParseNumber(v, &x) || !(x > 0)) return false;
+         o.timeScale = x;
+         return true;
+       }},
+      {"--renderer", true,
+       [](Options& o, const std::string& v) {
+         if (v != "software" && v != "gpu" && v != "auto") return false;
+         o.renderer = v;
+         return true;
+       }},
+      {"--version", false, [](Options& o, const std::string&) { return o.version = true; }},
+      {"--help", false, [](Options& o, const std::string&) { return o.help = true; }},
+  };
+  return specs;
+}
+
+}  // namespace
+
+bool ParseLocalDateTime(const std::string& text, std::time_t* out) {
+  // MM/dd/yyyy HH:mm:ss, every field at its full width.
+  if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' ||
+      text[13] != ':' || text[16] != ':')
+    return false;
+  int month, day, year, hour, minute, second;
+  if (!Digits(text, 0, 2, &month) || !Digits(text, 3, 2, &day) || !Digits(text, 6, 4, &year) ||
+      !Digits(text, 11, 2, &hour) || !Digits(text, 14, 2, &minute) ||
+      !Digits(text, 17, 2, &second))
+    return false;
+  if (year < 1970 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
+      hour > 23 || minute > 59 || second > 59)
+    return false;
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;  // let the zone's rules decide for that date
+  std::time_t t = std::mktime(&tm);
+  if (t == static_cast<std::time_t>(-1)) return false;
+  *out = t;
+  return true;
+}
+
+std::string DefaultDataDir(const char* xdgDataHome, const char* home) {
+  // Relative XDG paths are invalid by the convention and are ignored.
+  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/coinche";
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/coinche";
+  return {};
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // Wrapper scripts pass "--" before the program's own arguments.
+    if (arg == "--") continue;
+    if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+      r.error = "unexpected argument '" + arg + "'";
+      return r;
+    }
+    size_t eq = arg.find('=');
+    std::string name = arg.substr(0, eq);
+    const OptionSpec* spec = nullptr;
+    for (const auto& s : Specs())
+      if (name == s.name) spec = &s;
+    if (spec == nullptr) {
+      r.error = "unknown option '" + name + "'";
+      return r;
+    }
+    std::string value;
+    if (eq != std::string::npos) {
+      if (!spec->takesValue) {
+        r.error = "option " + name + " takes no value: '" + arg + "'";
+        return r;
+      }
+      value = arg.substr(eq + 1);
+    } else if (spec->takesValue) {
+      if (i + 1 >= args.size()) {
+        r.error = "missing value for " + name;
+        return r;
+      }
+      value = args[++i];
+    }
+    if (!spec->set(r.options, value)) {
+      r.error = "bad value for " + name + ": '" + value + "'";
+      return r;
+    }
+  }
+  r.ok = true;
+  return r;
+}
+
+std::string UsageText() {
+  return R"(usage: coinche [options]
+  --data-dir DIR          store, saved games and logs (default $XDG_DATA_HOME/coinche,
+                          else ~/.local/share/coinche)
+  --seed N                seed the one random source (default: from the clock)
+  --headless              no window; simulated time, as fast as the CPU allows
+  --autoplay              the program plays the user's part: lobby choices, bids, cards
+  --games N               with --autoplay: exit 0 after N finished games (default 1)
+  --table STAKE[:TARGET]  start straight at a table (target default 1000), skipping the lobby
+  --game-log FILE         append the game's events as JSON lines
+  --screenshot-dir DIR    save PNG screenshots at key moments (works headless)
+  --quit-after SECONDS    exit 0 after that much game time
+  --now "MM/dd/yyyy HH:mm:ss"   start the wall clock there (local time)
+  --network on|off        override the reachability report
+  --print-store           print the key-value store as one JSON object and exit
+  --time-scale X          speed up (or slow down) the whole game
+  --renderer software|gpu|auto  drawing back end (default auto)
+  --version               print the version and exit
+  --help                  print this text and exit
+Options also take the form --option=value.
+Exit codes: 0 done, 1 runtime failure, 2 bad usage.
+)";
+}
+
+}  // namespace coinche::app

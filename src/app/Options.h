@@ -1,0 +1,54 @@
+// The command line, parsed into plain values. Parsing never prints or exits:
+// main decides what a bad argument costs.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace coinche::app {
+
+enum class NetworkOverride { Auto, On, Off };
+
+struct Options {
+  std::string dataDir;             // empty: the default folder
+  std::optional<uint64_t> seed;    // empty: from the clock
+  bool headless = false;
+  bool autoplay = false;
+  int games = 1;
+  bool tableStart = false;         // --table given
+  int64_t stake = 500;
+  int target = 1000;
+  std::string gameLog;
+  std::string screenshotDir;
+  std::optional<double> quitAfter;  // game seconds
+  std::optional<std::time_t> now;   // wall clock start
+  NetworkOverride network = NetworkOverride::Auto;
+  bool printStore = false;
+  double timeScale = 1.0;
+  std::string renderer = "auto";    // software | gpu | auto
+  bool version = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  bool ok = false;
+  Options options;
+  std::string error;  // names the bad argument, e.g. "bad value for --games: 'x'"
+};
+
+// args: the arguments after the program name.
+ParseResult ParseOptions(const std::vector<std::string>& args);
+
+// "MM/dd/yyyy HH:mm:ss" in local time; false for anything else or a date that
+// does not exist (13/45/2026, 02/29/2025).
+bool ParseLocalDateTime(const std::string& text, std::time_t* out);
+
+// $XDG_DATA_HOME/coinche when that is an absolute path, else ~/.local/share/coinche;
+// empty when neither variable helps.
+std::string DefaultDataDir(const char* xdgDataHome, const char* home);
+
+std::string UsageText();
+
+}  // namespace coinche::app

@@ -1,0 +1,89 @@
+// The autoplayer's part in the auction: when the bidding panel is up it
+// speaks through the panel's own controls — the slider dragged to a value, a
+// suit button, pass, coinche or surcoinche — as a person would. Its choices
+// are drawn from the seeded source so that, across seeds, every path of the
+// auction is taken.
+#include <algorithm>
+
+#include "hand/AutoPlay.h"
+#include "hand/DistributUI.h"
+#include "hand/UserOptions.h"
+#include "platform/World.h"
+#include "robots/RobotMove.h"
+#include "state/RunOptions.h"
+#include "table/PlayUI.h"
+
+namespace {
+
+bool Shown(eng::Node* n) { return n && n->ActiveInHierarchy(); }
+
+class AuctionAutoplay : public eng::Behaviour {
+ public:
+  void Update() override {
+    UserOptions* panel = UserOptions::Inst;
+    if (!panel || panel == handled_) return;
+    if (!Shown(panel->_optionsObj) && !Shown(panel->_coincherOptionObj)) return;
+    handled_ = panel;
+    StartSequence(Speak(eng::Ref<eng::Node>(panel->GetNode())), "AutoSpeak");
+  }
+
+ private:
+  eng::Task Speak(eng::Ref<eng::Node> node) {
+    eng::World& w = GetWorld();
+    co_await eng::WaitReal{w.random.Uniform(0.6f, 1.4f)};
+    UserOptions* panel = node ? node->Get<UserOptions>() : nullptr;
+    DistributUI* d = DistributUI::Inst;
+    if (!panel || !d) co_return;
+
+    if (Shown(panel->_coincherOptionObj)) {
+      // A robot coinched our contract: surcoinche one time in three.
+      eng::Button* b = w.random.Range(0, 2) == 0 ? panel->surcoincheButton : panel->passCoincheButton;
+      if (b) w.input.Tap(b->GetNode());
+      co_return;
+    }
+
+    if (Shown(panel->_coincherObj) && w.random.Range(0, 9) == 0) {
+      w.input.Tap(panel->_coincherObj);
+      co_return;
+    }
+
+    const int lowest = d->_targetContract + 10;
+    const auto& hand = PlayUI::Inst && !PlayUI::Inst->PlayersData.empty()
+                           ? PlayUI::Inst->PlayersData[0].player_cards
+                           : std::vector<CARD*>{};
+    const CardProperty1 best = RobotMove::getCardsList(hand).front();
+    const bool strong = d->isBid(best._suitValue);
+    const bool bold = w.random.Range(0, 99) < 12;
+    if (lowest > std::min(panel->MaxVal, 160) || !(strong || bold) || !Shown(panel->_valueSlider->GetNode())) {
+      if (panel->passButton) w.input.Tap(panel->passButton->GetNode());
+      co_return;
+    }
+
+    // The value: usually the lowest allowed, sometimes a step or two more.
+    int value = lowest + 10 * std::max(0, w.random.Range(-3, 2));
+    value = std::min(value, panel->MaxVal);
+    if (value != lowest) {
+      eng::Slider* s = panel->_valueSlider;
+      eng::Node* track = s->GetNode();
+      const float t = (value + 5.f - s->minValue) / (s->maxValue - s->minValue);
+      const float width = track->size.x;
+      w.input.Drag(track, {(t - 0.5f) * width, 0}, 6);
+      co_await eng::WaitReal{w.random.Uniform(0.3f, 0.6f)};
+      if (!node) co_return;
+    }
+    // Mostly the strongest suit; now and then another, as people do.
+    int suit = static_cast<int>(best._type);
+    if (suit < 0 || suit > 3 || w.random.Range(0, 9) == 0) suit = w.random.Range(0, 3);
+    if (eng::Button* b = panel->suitButtons[suit]) w.input.Tap(b->GetNode());
+  }
+
+  UserOptions* handled_ = nullptr;
+};
+
+}  // namespace
+
+namespace coinche {
+void AttachAuctionAutoplay(eng::Node* table) {
+  if (table && Run().autoplay) table->AddChild("AuctionAutoplay")->Add<AuctionAutoplay>();
+}
+}  // namespace coinche

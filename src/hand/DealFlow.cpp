@@ -1,0 +1,383 @@
+// Round start and the deal: the controller's creation, the stakes at a
+// table's first deal, the shuffle, the deal in bunches of 3, 2 and 3, and the
+// sorting of the hands that ends it.
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "hand/CardCell.h"
+#include "hand/DistributUI.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "robots/RobotMove.h"
+#include "state/GS.h"
+#include "state/GameLog.h"
+#include "state/Utilities.h"
+#include "table/PlayUI.h"
+#include "table/ScoreUI.h"
+
+DistributUI* DistributUI::Inst = nullptr;
+
+namespace {
+
+constexpr float kDeckScale = 0.7f;
+constexpr float kCoinScale = 0.4f;
+
+// The second leg of a stake coin's flight takes one of these at random.
+constexpr eng::Ease kCoinCurves[] = {
+    eng::Ease::OutQuad,  eng::Ease::InOutQuad,  eng::Ease::InCubic,   eng::Ease::OutCubic,
+    eng::Ease::InOutCubic, eng::Ease::InQuart,  eng::Ease::OutQuart,  eng::Ease::InOutQuart,
+    eng::Ease::InQuint,  eng::Ease::OutQuint,   eng::Ease::InOutQuint, eng::Ease::InSine,
+    eng::Ease::OutSine,  eng::Ease::InOutSine,  eng::Ease::InExpo,    eng::Ease::OutExpo,
+    eng::Ease::InOutExpo, eng::Ease::InCirc,    eng::Ease::OutCirc,   eng::Ease::InOutCirc,
+    eng::Ease::Linear,   eng::Ease::Spring,
+};
+constexpr int kCoinCurveCount = static_cast<int>(sizeof kCoinCurves / sizeof kCoinCurves[0]);
+
+// Cards per bunch in each pass round the table, and the pause after the pass.
+struct Pass {
+  int cards;
+  double pause;
+};
+constexpr Pass kPasses[] = {{3, 0.5}, {2, 0.3}, {3, 0.5}};
+constexpr double kBunchGap = 0.3;
+constexpr double kCardGap = 0.1;
+
+bool FirstDealOfTable() { return !ScoreUI::Inst || ScoreUI::Inst->_scoreCard.roundNumber == 0; }
+
+std::vector<CARD*>* HandOf(int seat) {
+  PlayUI* play = PlayUI::Inst;
+  if (!play || seat < 0 || seat >= static_cast<int>(play->PlayersData.size())) return nullptr;
+  return &play->PlayersData[seat].player_cards;
+}
+
+HUDPlayer* SeatPanel(int seat) {
+  if (!PlayUI::Inst || seat < 0 || seat > 3) return nullptr;
+  return PlayUI::Inst->_players[seat];
+}
+
+}  // namespace
+
+DistributUI::DistributUI() = default;
+
+DistributUI::~DistributUI() {
+  if (Inst == this) Inst = nullptr;
+}
+
+void DistributUI::Awake() {
+  Inst = this;
+  _4DeckCardlist = {};
+  FourDeckCardList = {};
+  _robomove = std::make_unique<RobotMove>(GetWorld().random);
+}
+
+void DistributUI::OnDestroy() {
+  if (Inst == this) Inst = nullptr;
+}
+
+eng::Task DistributUI::StartCardDistribution() {
+  GS* gs = GS::Inst;
+  ReadyDeck();
+  isDistribution = true;
+  co_await eng::WaitReal{1.0};
+
+  if (gs && FirstDealOfTable()) {
+    GetWorld().Moment("stakes");
+    gs->PlaySFX(2);
+    CollectBootWithcoinAnim(0.5f);
+    const int64_t boot = gs->_tableInfo.boot_amount;
+    if (PlayUI::Inst && PlayUI::Inst->TableBootvalue) {
+      GetWorld()
+          .tweens
+          .Value(PlayUI::Inst->TableBootvalue->GetNode(), static_cast<float>(boot),
+                 static_cast<float>(4 * boot), 1.0f, [this](float v) { ValueUpdate(v); })
+          .SetDelay(0.5f)
+          .SetOwner(this);
+    }
+    CollectBootAmountAndUpdateData();
+    co_await eng::WaitReal{2.0};
+    if (PlayUI::Inst) PlayUI::Inst->SetTableInfo(4 * boot);
+  }
+
+  _first = First_Turn;
+  UserCards = {};
+  if (gs)
+    if (HUDPlayer* dealer = SeatPanel(gs->_Dealer); dealer && dealer->_dealerTag)
+      dealer->_dealerTag->localScale = {1, 1, 1};
+  if (DeckRef) DeckRef->localScale = {kDeckScale, kDeckScale, kDeckScale};
+  co_await CardDistributionToPlayer();
+}
+
+void DistributUI::ReadyDeck() {
+  // Views still holding last deal's cards (only ones about to be removed)
+  // must not point at records freed here.
+  std::set<const CARD*> old;
+  for (auto& c : dealCards_) old.insert(c.get());
+  for (eng::Node* parent : {UserCardParent, DeckcardParent, TempCardParent}) {
+    if (!parent) continue;
+    for (auto& child : parent->Children())
+      if (auto* v = child->Get<CardCell>(); v && old.count(v->_card)) v->_card = nullptr;
+  }
+
+  _tmpCardDeck.clear();
+  dealCards_.clear();
+  GS* gs = GS::Inst;
+  if (!gs) return;
+  for (const eng::Picture* pic : gs->original_Deck) {
+    auto card = std::make_unique<CARD>();
+    card->card_sprite = pic;
+    card->setCardDetail();
+    dealCards_.push_back(std::move(card));
+  }
+  if (dealCards_.size() != 32)
+    eng::log::Error("the deck holds " + std::to_string(dealCards_.size()) + " card pictures, not 32");
+  // The records are shuffled themselves, so DealCards() keeps the dealing order.
+  gs->Shuffle(dealCards_);
+  for (auto& c : dealCards_) _tmpCardDeck.push_back(c.get());
+}
+
+void DistributUI::CollectBootWithcoinAnim(float duration) {
+  GS* gs = GS::Inst;
+  eng::World& w = GetWorld();
+  if (!gs || !PlayUI::Inst || !TempCardParent) return;
+  if (!w.HasTemplate(gs->coinPrefeb)) {
+    eng::log::Warn("no coin template: " + gs->coinPrefeb);
+    return;
+  }
+  const eng::Vec3 middle = TempCardParent->WorldPosition();
+  for (int k = 0; k < 4; ++k) {
+    HUDPlayer* hud = SeatPanel(k);
+    if (!hud || !hud->_playerChips) continue;
+    eng::Node* coin = w.Instantiate(gs->coinPrefeb, TempCardParent);
+    if (!coin) continue;
+    coin->localScale = {kCoinScale, kCoinScale, kCoinScale};
+    coin->SetWorldPosition(hud->_playerChips->GetNode()->WorldPosition());
+    w.tweens.Move(coin, middle, duration)
+        .SetEase(eng::Ease::OutExpo)
+        .SetOwner(this)
+        .OnComplete([this, c = eng::Ref<eng::Node>(coin)] {
+          if (c) CollectAllcoin(c.Get());
+        });
+  }
+}
+
+void DistributUI::CollectAllcoin(eng::Node* coin) {
+  if (!coin) return;
+  eng::World& w = GetWorld();
+  eng::Node* pot = PlayUI::Inst ? PlayUI::Inst->betCoinRef : nullptr;
+  if (!pot) {
+    DestroyCOINS(coin);
+    return;
+  }
+  const eng::Ease ease = kCoinCurves[w.random.Range(0, kCoinCurveCount - 1)];
+  w.tweens.Move(coin, pot->WorldPosition(), 1.0f)
+      .SetEase(ease)
+      .SetOwner(this)
+      .OnComplete([this, c = eng::Ref<eng::Node>(coin)] {
+        if (c) DestroyCOINS(c.Get());
+      });
+}
+
+void DistributUI::DestroyCOINS(eng::Node* coin) {
+  if (coin) GetWorld().Destroy(coin);
+}
+
+void DistributUI::CollectBootAmountAndUpdateData() {
+  GS* gs = GS::Inst;
+  if (!gs) return;
+  const int64_t boot = gs->_tableInfo.boot_amount;
+  gs->myProfile.gamePlay += 1;
+  auto& roster = gs->ROBODetails.RoboPlayerDetails;
+  const int seats = std::min<int>(4, static_cast<int>(gs->_playersUIInfo.size()));
+  for (int k = 0; k < seats; ++k) {
+    auto& detail = gs->_playersUIInfo[k].detail;
+    if (!detail) continue;
+    detail->chip -= boot;
+    if (k == 0) {
+      gs->myProfile.chip = detail->chip;
+      gs->myProfile.highestChip = std::max(gs->myProfile.highestChip, detail->chip);
+    } else {
+      // The robot that just played goes to the back of the roster.
+      auto it = std::find(roster.begin(), roster.end(), detail);
+      if (it != roster.end()) std::rotate(it, it + 1, roster.end());
+    }
+  }
+  for (int k = 0; k < seats; ++k) {
+    HUDPlayer* hud = SeatPanel(k);
+    const auto& seat = gs->_playersUIInfo[k];
+    if (!hud || !seat.detail) continue;
+    if (hud->_playerName) hud->_playerName->SetText(gs->FilterTxt(seat.detail->username, 10));
+    if (hud->_playerChips) hud->_playerChips->SetText(gs->FormatNumber(seat.detail->chip));
+    if (hud->_playerDP) hud->_playerDP->picture = seat.pp;
+  }
+  if (PlayUI::Inst) PlayUI::Inst->SetTableInfo(boot);
+}
+
+void DistributUI::ValueUpdate(float value) {
+  if (PlayUI::Inst && PlayUI::Inst->TableBootvalue)
+    PlayUI::Inst->TableBootvalue->SetText(coinche::FormatGrouped(static_cast<int64_t>(value)));
+}
+
+eng::Task DistributUI::CardDistributionToPlayer() {
+  for (const Pass& pass : kPasses) {
+    for (int b = 0; b < 4; ++b) {
+      StartSequence(CardBunchDistribute(_first, pass.cards), "CardBunchDistribute");
+      _first = (_first + 1) % 4;
+      co_await eng::WaitReal{kBunchGap};
+    }
+    co_await eng::WaitReal{pass.pause};
+  }
+  _Turnlist.fill(CardProperty1(CardType::N, 0));
+  PlayerDecideTrump();
+}
+
+eng::Task DistributUI::CardBunchDistribute(int seat, int count) {
+  eng::World& w = GetWorld();
+  GS* gs = GS::Inst;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) co_await eng::WaitReal{kCardGap};
+    if (_tmpCardDeck.empty()) {
+      eng::log::Error("the deck ran out while dealing to seat " + std::to_string(seat));
+      co_return;
+    }
+    const bool user = seat == 0;
+    eng::Node* parent = user ? UserCardParent : TempCardParent;
+    eng::Node* n = parent ? w.Instantiate(CardPrefeb, parent) : nullptr;
+    CardCell* view = n ? n->Get<CardCell>() : nullptr;
+    CARD* card = _tmpCardDeck.front();
+    _tmpCardDeck.erase(_tmpCardDeck.begin());
+    // The hand gets its card even without a view, so the deal stays whole.
+    if (auto* hand = HandOf(seat)) hand->push_back(card);
+    if (!view) {
+      eng::log::Error("no card view template: " + CardPrefeb);
+      if (n) w.Destroy(n);
+      continue;
+    }
+    n->localScale = {kDeckScale, kDeckScale, kDeckScale};
+    view->_card = card;
+    if (gs && gs->isSoundOn) view->PlaySound();
+    w.tweens.Scale(n, {1, 1, 1}, 0.5f).SetOwner(this);
+    if (DeckRef) n->SetWorldPosition(DeckRef->WorldPosition());
+
+    if (!user) {
+      // Robots' cards fly face down to the seat's portrait and vanish.
+      view->isAbleToclick = false;
+      HUDPlayer* hud = SeatPanel(seat);
+      if (hud && hud->_playerDP)
+        w.tweens.Move(n, hud->_playerDP->GetNode()->WorldPosition(), 0.5f).SetOwner(this);
+      w.Destroy(n, 0.4);
+    } else {
+      UserCards.push_back(view);
+      ShowCardWithImage(view);
+      ResetUserCards();
+    }
+  }
+}
+
+void DistributUI::ShowCardWithImage(CardCell* view) {
+  if (!view) return;
+  if (view->card_Img && view->_card) view->card_Img->picture = view->_card->card_sprite;
+  GetWorld().tweens.Scale(view->GetNode(), {1, 1, 1}, 0.05f).SetOwner(this);
+}
+
+void DistributUI::ResetUserCards() {
+  eng::World& w = GetWorld();
+  const int n = static_cast<int>(UserCards.size());
+  _Posx = _factor * 0.5f * static_cast<float>(9 - n);
+  for (CardCell* v : UserCards) {
+    if (!v) continue;
+    eng::Node* node = v->GetNode();
+    w.tweens.Cancel(node);
+    // Stopping every tween would also freeze a card still growing from the
+    // deck's size, so the growth is finished quickly instead.
+    if (node->localScale.x != 1.f || node->localScale.y != 1.f)
+      w.tweens.Scale(node, {1, 1, 1}, 0.05f).SetOwner(this);
+    const float x = _Posx + _factor * static_cast<float>(node->SiblingIndex());
+    w.tweens.MoveLocal(node, {x, 0, 0}, 0.5f).SetEase(eng::Ease::OutExpo).SetOwner(this);
+  }
+}
+
+void DistributUI::UserCardRepositioning() {
+  for (int k = 0; k < 4; ++k)
+    if (auto* hand = HandOf(k)) SortCardList(*hand);
+  static const std::vector<CARD*> kNone;
+  const std::vector<CARD*>* mine = HandOf(0);
+  ReArrangeCards(mine ? *mine : kNone);
+
+  eng::Json deck = eng::Json::array();
+  for (auto& c : dealCards_) deck.push_back(c->card_name);
+  eng::Json hands = eng::Json::array();
+  for (int k = 0; k < 4; ++k) {
+    eng::Json h = eng::Json::array();
+    if (auto* hand = HandOf(k))
+      for (const CARD* c : *hand)
+        if (c) h.push_back(c->card_name);
+    hands.push_back(std::move(h));
+  }
+  gamelog::Write("deal", {{"round", ScoreUI::Inst ? ScoreUI::Inst->_scoreCard.roundNumber : 0},
+                          {"dealer", GS::Inst ? GS::Inst->_Dealer : 0},
+                          {"first", First_Turn},
+                          {"deck", std::move(deck)},
+                          {"hands", std::move(hands)}});
+
+  StartSequence(
+      [](DistributUI* self) -> eng::Task {
+        // The picture of the sorted hand is taken once every card has arrived.
+        co_await eng::WaitReal{0.3};
+        for (int i = 0; i < 60; ++i) {
+          bool moving = false;
+          for (CardCell* v : self->UserCards)
+            moving = moving || (v && self->GetWorld().tweens.IsTweening(v->GetNode()));
+          if (!moving) break;
+          co_await eng::NextFrame{};
+        }
+        self->GetWorld().Moment("sorted");
+      }(this),
+      "SortedMoment");
+}
+
+std::vector<CARD*>& DistributUI::SortCardList(std::vector<CARD*>& cards) {
+  // A hole in a hand is a fault elsewhere; it must not crash the sort.
+  std::erase(cards, nullptr);
+  std::stable_sort(cards.begin(), cards.end(), [](const CARD* a, const CARD* b) {
+    return static_cast<int>(a->card_type) < static_cast<int>(b->card_type);
+  });
+  for (size_t i = 0; i < cards.size(); ++i)
+    for (size_t j = i + 1; j < cards.size(); ++j)
+      if (cards[j]->card_type == cards[i]->card_type && cards[j]->card_Rank < cards[i]->card_Rank)
+        std::swap(cards[i], cards[j]);
+  return cards;
+}
+
+void DistributUI::ReArrangeCards(const std::vector<CARD*>& sorted) {
+  if (!UserCardParent) return;
+  const eng::Affine toWorld = UserCardParent->WorldMatrix();
+  const int n = static_cast<int>(UserCards.size());
+  const float posx = _factor * 0.5f * static_cast<float>(9 - n);
+  for (size_t i = 0; i < sorted.size() && i < UserCards.size(); ++i) {
+    const CARD* want = sorted[i];
+    if (!want) continue;
+    auto it = std::find_if(UserCards.begin(), UserCards.end(), [want](const CardCell* v) {
+      return v && v->_card && v->_card->card_name == want->card_name;
+    });
+    if (it == UserCards.end()) continue;
+    // The i-th slot of the layout, computed rather than read off the card
+    // there, which may still be sliding into place.
+    const eng::Vec2 slot = toWorld.Apply({posx + _factor * static_cast<float>(i), 0});
+    const eng::Vec3 target{slot.x, slot.y, UserCardParent->WorldPosition().z};
+    (*it)->GetNode()->SetAsLastSibling();
+    StartSequence(ResetSortSibling(*it, target, static_cast<int>(i)), "ResetSortSibling");
+  }
+}
+
+eng::Task DistributUI::ResetSortSibling(CardCell* view, eng::Vec3 target, int index) {
+  eng::Ref<CardCell> ref(view);
+  if (!ref) co_return;
+  eng::Node* n = view->GetNode();
+  eng::World& w = GetWorld();
+  w.tweens.Cancel(n);
+  w.tweens.Move(n, target, 0.3f).SetOwner(this);
+  n->localScale = {1, 1, 1};
+  co_await eng::WaitReal{0.05};
+  if (ref) ref->GetNode()->SetSiblingIndex(index);
+}

@@ -1,0 +1,397 @@
+#include "platform/sdl/Frontend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <numbers>
+
+#include "platform/Log.h"
+#include "platform/sdl/Painter.h"
+
+namespace eng::sdl {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// One channel: a new effect cuts the one playing, as the game expects.
+class MixerSound final : public ISoundPlayer {
+ public:
+  static constexpr int kChannel = 0;
+  void Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      log::Warn(std::string("no audio (") + SDL_GetError() + "): sound is off");
+      return;
+    }
+    subsystem_ = true;
+    // The subsystem can start on a machine without a usable device; opening is the real test.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      log::Warn(std::string("no audio device (") + Mix_GetError() + "): sound is off");
+      return;
+    }
+    open_ = true;
+  }
+  void Close() {
+    if (open_) {
+      Mix_HaltChannel(-1);
+      for (auto& [path, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+      chunks_.clear();
+      Mix_CloseAudio();
+      open_ = false;
+    }
+    Mix_Quit();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+  }
+  void Play(const Clip* clip) override {
+    if (!open_ || muted_ || !clip) return;
+    auto it = chunks_.find(clip->path);
+    if (it == chunks_.end()) {
+      Mix_Chunk* c = Mix_LoadWAV(clip->path.c_str());
+      if (!c) log::Error("cannot load sound " + clip->path + ": " + Mix_GetError());
+      it = chunks_.emplace(clip->path, c).first;  // a failure is remembered too: logged once
+    }
+    if (it->second) Mix_PlayChannel(kChannel, it->second, 0);
+  }
+  void Stop() override {
+    if (open_) Mix_HaltChannel(kChannel);
+  }
+  void SetMute(bool mute) override {
+    muted_ = mute;
+    if (mute) Stop();
+  }
+  bool Muted() const override { return muted_; }
+
+ private:
+  bool subsystem_ = false, open_ = false, muted_ = false;
+  std::map<std::string, Mix_Chunk*> chunks_;
+};
+
+// The desktop has no motor: the view shakes instead, on the world's real clock
+// so a headless run and its screenshots agree with the window.
+class ShakeVibration final : public IVibration {
+ public:
+  static constexpr double kSeconds = 0.25;
+  explicit ShakeVibration(World& w) : world_(w) {}
+  void Vibrate() override {
+    start_ = world_.clock.RealTime();
+    world_.MarkDirty();
+  }
+  bool Active() const {
+    double t = world_.clock.RealTime() - start_;
+    return start_ >= 0 && t >= 0 && t < kSeconds;
+  }
+  Vec2 Offset() const {
+    if (!Active()) return {};
+    double t = world_.clock.RealTime() - start_;
+    float amp = static_cast<float>(6 * (1 - t / kSeconds));
+    return {amp * static_cast<float>(std::sin(t * 2 * std::numbers::pi * 24)),
+            0.5f * amp * static_cast<float>(std::cos(t * 2 * std::numbers::pi * 17))};
+  }
+
+ private:
+  World& world_;
+  double start_ = -1;
+};
+
+bool IsSoftwareGl(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  std::string s(reinterpret_cast<const char*>(name));
+  log::Info("GL renderer: " + s);
+  return s.find("llvmpipe") != std::string::npos || s.find("softpipe") != std::string::npos ||
+         s.find("swrast") != std::string::npos;
+}
+
+SDL_Renderer* SoftwareRenderer(SDL_Window* w) {
+  // The window surface itself must not be a GL emulation either.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// A GL that draws on the CPU (llvmpipe) costs ten times what SDL's own
+// software renderer does for this game's 2D, so "auto" prefers the latter there.
+SDL_Renderer* MakeRenderer(SDL_Window* w, const std::string& choice) {
+  if (choice == "software") return SoftwareRenderer(w);
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
+  if (!r) {
+    log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing in software");
+    return SoftwareRenderer(w);
+  }
+  if (choice == "auto" && IsSoftwareGl(r)) {
+    log::Info("software GL: using the software renderer");
+    SDL_DestroyRenderer(r);
+    return SoftwareRenderer(w);
+  }
+  return r;
+}
+
+}  // namespace
+
+Vec2 WindowToDesign(Vec2 p, int outW, int outH) {
+  Letterbox lb = FitDesign(outW, outH);
+  if (lb.scale <= 0) return p;
+  return {(p.x - lb.x) / lb.scale, (p.y - lb.y) / lb.scale};
+}
+
+struct Frontend::Impl {
+  Impl(World& w, const FrontendOptions& o) : world(w), opt(o), shake(w) {}
+  ~Impl() {
+    // Textures before their renderer, the renderer before its window or
+    // canvas, fonts before TTF, then the libraries, SDL last.
+    painter.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (canvas) SDL_FreeSurface(canvas);
+    if (window) SDL_DestroyWindow(window);
+    sound.Close();
+    if (ttf) TTF_Quit();
+    if (img) IMG_Quit();
+    if (sdl) SDL_Quit();
+  }
+
+  void Draw() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    painter->Draw(world, w, h, shake.Offset());
+  }
+
+  void Present() {
+    SDL_RenderPresent(renderer);
+    // Without vsync a busy animation would spin the CPU: hold frames to 60 a second.
+    uint64_t now = SDL_GetTicks64();
+    uint64_t due = lastPresent + static_cast<uint64_t>(kFrame * 1000);
+    if (!vsync && now < due) SDL_Delay(static_cast<Uint32>(due - now));
+    lastPresent = SDL_GetTicks64();
+  }
+
+  // Seconds until the front end itself needs a frame: toast fades and the
+  // shake move without the world knowing.
+  double NextFrameIn() const {
+    if (shake.Active()) return kFrame;
+    double now = world.clock.RealTime(), best = 1e9;
+    for (const Toast& t : world.Toasts()) {
+      double fadeOut = t.until - kToastFadeOut;
+      if (now < t.shownAt + kToastFadeIn || now >= fadeOut) return kFrame;
+      best = std::min(best, fadeOut - now);
+    }
+    return best;
+  }
+
+  World& world;
+  FrontendOptions opt;
+  bool sdl = false, ttf = false, img = false, vsync = false;
+  SDL_Window* window = nullptr;
+  SDL_Surface* canvas = nullptr;  // headless drawing target
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<Painter> painter;
+  MixerSound sound;
+  ShakeVibration shake;
+  std::map<SDL_FingerID, int> fingers;  // touch fingers -> pointer ids (the mouse is 0)
+  int nextFinger = 1;
+  uint64_t lastPresent = 0;
+};
+
+Frontend::Frontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Frontend::~Frontend() = default;
+
+std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& opt, std::string* error) {
+  auto impl = std::make_unique<Impl>(world, opt);
+  Impl& d = *impl;  // on failure, ~Impl undoes whatever was set up
+  auto fail = [&](const std::string& what) -> std::unique_ptr<Frontend> {
+    if (error) *error = what;
+    log::Error(what);
+    return nullptr;
+  };
+  if (opt.renderer != "auto" && opt.renderer != "software" && opt.renderer != "gpu")
+    return fail("unknown renderer '" + opt.renderer + "' (auto, software or gpu)");
+  // Headless needs no subsystem at all: a software renderer on a surface.
+  if (SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(std::string("cannot start SDL: ") + SDL_GetError());
+  d.sdl = true;
+  if (TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  d.ttf = true;
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+    return fail(std::string("cannot start SDL_image: ") + IMG_GetError());
+  d.img = true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // cards are drawn scaled down
+
+  if (opt.headless) {
+    // ARGB8888: the format SDL's software blitters and fills are fastest on (as a window's).
+    d.canvas = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(World::kDesignWidth),
+                                              static_cast<int>(World::kDesignHeight), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!d.canvas) return fail(std::string("cannot make the canvas: ") + SDL_GetError());
+    d.renderer = SDL_CreateSoftwareRenderer(d.canvas);
+    if (!d.renderer) return fail(std::string("cannot make the software renderer: ") + SDL_GetError());
+  } else {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    d.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, opt.windowWidth), std::max(1, opt.windowHeight),
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!d.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    d.renderer = MakeRenderer(d.window, opt.renderer);
+    if (!d.renderer) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
+    SDL_RenderSetVSync(d.renderer, 1);  // the software renderer may still refuse
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(d.renderer, &info) == 0) {
+      d.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+      log::Info(std::string("renderer: ") + info.name + (d.vsync ? " (vsync)" : ""));
+    }
+    std::string icon = (std::filesystem::path(world.resources.Root()) / "UI" / "icon.png").string();
+    if (std::filesystem::exists(icon)) {
+      if (SDL_Surface* s = IMG_Load(icon.c_str())) {
+        SDL_SetWindowIcon(d.window, s);
+        SDL_FreeSurface(s);
+      }
+    }
+    SDL_StartTextInput();
+    d.sound.Open();
+  }
+  d.painter = std::make_unique<Painter>(d.renderer);
+  return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
+}
+
+bool Frontend::PumpEvents() {
+  Impl& d = *impl_;
+  if (!d.window) return true;
+  World& w = d.world;
+  Input& in = w.input;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(d.window, &ww, &wh);
+  // Event positions are in window points; the letterbox maps them to design pixels.
+  auto at = [&](float x, float y) { return WindowToDesign({x, y}, ww, wh); };
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        SDL_GetWindowSize(d.window, &ww, &wh);
+        w.MarkDirty();  // resized, exposed, restored: draw again
+        break;
+      // A touch also arrives as a made-up mouse event; the finger events already carry it.
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          in.PointerDown(0, at(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          in.PointerUp(0, at(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) in.PointerMove(0, at(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN: {
+        int id = d.nextFinger++;
+        d.fingers[e.tfinger.fingerId] = id;
+        in.PointerDown(id, at(e.tfinger.x * ww, e.tfinger.y * wh));
+        break;
+      }
+      case SDL_FINGERMOTION:
+        if (auto it = d.fingers.find(e.tfinger.fingerId); it != d.fingers.end())
+          in.PointerMove(it->second, at(e.tfinger.x * ww, e.tfinger.y * wh));
+        break;
+      case SDL_FINGERUP:
+        if (auto it = d.fingers.find(e.tfinger.fingerId); it != d.fingers.end()) {
+          in.PointerUp(it->second, at(e.tfinger.x * ww, e.tfinger.y * wh));
+          d.fingers.erase(it);
+        }
+        break;
+      case SDL_KEYDOWN:
+        switch (e.key.keysym.sym) {
+          case SDLK_ESCAPE:
+          case SDLK_AC_BACK:
+            in.BackKey();
+            break;
+          case SDLK_BACKSPACE:
+            in.Backspace();
+            break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER:
+            in.TextEntered("\n");  // text input never carries Enter; a field ends its edit on it
+            break;
+          default:
+            break;
+        }
+        w.MarkDirty();
+        break;
+      case SDL_TEXTINPUT:
+        in.TextEntered(e.text.text);
+        w.MarkDirty();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        w.Suspend();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        d.painter->DropTextures();
+        w.MarkDirty();
+        break;
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+void Frontend::WaitForEvent(double seconds) {
+  Impl& d = *impl_;
+  if (!d.window) return;
+  // Capped so a wake-up is never far off even if the world misjudged.
+  double wait = std::clamp(std::min(seconds, d.NextFrameIn()), 0.0, 1.0);
+  int ms = static_cast<int>(std::ceil(wait * 1000));
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+  if (d.NextFrameIn() <= kFrame) d.world.MarkDirty();  // our own animation wants this frame
+}
+
+void Frontend::Render() {
+  Impl& d = *impl_;
+  if (!d.window) return;
+  d.Draw();
+  d.Present();
+}
+
+bool Frontend::SaveScreenshot(const std::string& pngPath) {
+  Impl& d = *impl_;
+  d.Draw();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(d.renderer, &w, &h);
+  std::error_code ec;
+  auto dir = std::filesystem::path(pngPath).parent_path();
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  // Read back before presenting: after it the back buffer's content is undefined.
+  bool ok = shot && SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+            IMG_SavePNG(shot, pngPath.c_str()) == 0;
+  if (!ok) log::Error("cannot save screenshot " + pngPath + ": " + SDL_GetError());
+  if (shot) SDL_FreeSurface(shot);
+  if (d.window) d.Present();
+  return ok;
+}
+
+ISoundPlayer& Frontend::Sound() { return impl_->sound; }
+IVibration& Frontend::Vibration() { return impl_->shake; }
+
+void Frontend::SetClipboard(const std::string& text) {
+  if (!impl_->window) {
+    log::Info("clipboard (headless): " + text);
+    return;
+  }
+  if (SDL_SetClipboardText(text.c_str()) != 0) log::Error(std::string("cannot set the clipboard: ") + SDL_GetError());
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,61 @@
+// The desktop front end: a window (or an off-screen canvas when headless)
+// that shows the world, feeds it mouse, touch and keys, plays its sounds and
+// shakes the view when the game asks to vibrate. SDL stays behind this header.
+//
+// A typical loop:
+//   while (fe->PumpEvents() && !world.QuitRequested()) {
+//     world.Step(dt);
+//     if (world.TakeDirty()) fe->Render();
+//     fe->WaitForEvent(world.IdleFor());
+//   }
+// The app wires world.sound / world.vibration to Sound() / Vibration().
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+
+namespace eng::sdl {
+
+struct FrontendOptions {
+  bool headless = false;          // no window; draws only when a screenshot is asked
+  std::string renderer = "auto";  // "software" | "gpu" | "auto"
+  std::string title = "Coinche";
+  int windowWidth = 1280, windowHeight = 720;
+};
+
+// The design point under a point of an output of outW x outH (window points
+// or pixels alike: the letterbox is uniform, so both give the same answer).
+Vec2 WindowToDesign(Vec2 p, int outW, int outH);
+
+class Frontend {
+ public:
+  // nullptr and *error on failure (e.g. no display in window mode).
+  static std::unique_ptr<Frontend> Create(World& world, const FrontendOptions& opt, std::string* error);
+  ~Frontend();
+  Frontend(const Frontend&) = delete;
+  Frontend& operator=(const Frontend&) = delete;
+
+  // Moves pending SDL events into world.input. False once the window was asked to close.
+  bool PumpEvents();
+  // Window mode: sleeps until the next input or `seconds`, whichever is first.
+  void WaitForEvent(double seconds);
+  // Draws the world into the window (window mode; nothing when headless).
+  void Render();
+  // Draws the current world and writes it as a PNG, with or without a window.
+  bool SaveScreenshot(const std::string& pngPath);
+  // Plays through SDL_mixer; silent, but still a player, without an audio device or headless.
+  ISoundPlayer& Sound();
+  // A short shake of the view.
+  IVibration& Vibration();
+  void SetClipboard(const std::string& text);
+
+ private:
+  struct Impl;
+  explicit Frontend(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng::sdl

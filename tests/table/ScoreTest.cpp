@@ -1,0 +1,182 @@
+// The score card: the "##" count on the table, the rows of finished deals,
+// opening and closing, and what closing it after a deal sets going.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../scenarios/TableFixture.h"
+#include "state/Hooks.h"
+#include "table/ScoreUI.h"
+#include "table/WinUI.h"
+
+namespace {
+
+class CountingAds : public IAdvertisingManager {
+ public:
+  void RequestBanner() override {}
+  void RemoveBanner() override {}
+  void ShowInterstial() override { ++interstitials; }
+  int interstitials = 0;
+};
+
+// A table whose deal is stopped, with the score card built and an ad counter.
+class ScoreTable : public TableFixture {
+ protected:
+  void SetUp() override {
+    StartTable(5);
+    Dist().StopAllSequences();
+    Dist().CancelInvoke();
+    ASSERT_NE(ScoreUI::Inst, nullptr);
+    Gs().hooks.advertising = &ads;
+  }
+  void TearDown() override {
+    if (GS::Inst) GS::Inst->hooks.advertising = nullptr;
+  }
+  ScoreUI& Score() { return *ScoreUI::Inst; }
+  ScoreCard& Card() { return ScoreUI::Inst->_scoreCard; }
+
+  // Ends a deal as the controller does once it has judged the contract.
+  void EndDeal(int us, int them, bool usHeld = true, bool made = true) {
+    Card().usRoundPoint = Card().TMPusRoundPoint = us;
+    Card().themRoundPoint = Card().TMPthemRoundPoint = them;
+    Score().SetScoreCard(usHeld, made, true);
+  }
+
+  CountingAds ads;
+};
+
+TEST(FormatHashHash, RoundsAndLeavesZeroEmpty) {
+  const std::vector<std::pair<float, std::string>> cases = {
+      {0.f, ""}, {0.4f, ""}, {0.6f, "1"}, {1.f, "1"}, {37.6f, "38"}, {162.f, "162"}};
+  for (const auto& [v, text] : cases) EXPECT_EQ(FormatHashHash(v), text) << v;
+}
+
+TEST_F(ScoreTable, CountUpFromZeroShowsNothingUntilOne) {
+  eng::Text* t = Score()._usRoundPoint;
+  t->SetText("0");
+  Score().RoundPointUpdate(true, 0, 2);
+  std::vector<std::string> seen;
+  for (int i = 0; i < 90; ++i) {
+    world.Step(1.0 / 60);
+    if (seen.empty() || seen.back() != t->GetText()) seen.push_back(t->GetText());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "1", "2"}));
+  EXPECT_EQ(Score()._themRoundPoint->GetText(), "0") << "the other side's count was touched";
+}
+
+struct RowCase {
+  const char* name;
+  bool usHeld;
+  int contract;
+  CardType trump;
+  int coincher, surcoincher;
+  bool made;
+  const char* attack;
+  const char* contractText;
+  const char* result;
+};
+
+class ScoreRows : public ScoreTable, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(ScoreRows, RowShowsTheDeal) {
+  const RowCase& p = GetParam();
+  Dist()._targetContract = p.contract;
+  Gs()._trumpType = p.trump;
+  Dist()._coincheID1 = p.coincher;
+  Dist()._surCoincheID = p.surcoincher;
+  EndDeal(120, 42, p.usHeld, p.made);
+
+  ASSERT_EQ(Score()._scorecellParent->ChildCount(), 1);
+  auto* cell = Score()._scorecellParent->Child(0)->Get<ScoreCell>();
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->_attackTxt->GetText(), p.attack);
+  EXPECT_EQ(cell->_contractTxt->GetText(), p.contractText);
+  EXPECT_EQ(cell->_pointsTxt->GetText(), "120 : 42");
+  EXPECT_EQ(cell->_resultTxt->GetText(), p.result);
+  EXPECT_EQ(cell->_scoreTxt->GetText(), "120 : 42");
+  // Done is outlined green, Failed red.
+  const eng::Color o = cell->_resultTxt->outlineColor;
+  EXPECT_EQ(o, cell->_resultOutline);
+  if (p.made)
+    EXPECT_GT(o.g, o.r);
+  else
+    EXPECT_GT(o.r, o.g);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScoreRows,
+    ::testing::Values(RowCase{"Plain", true, 80, CardType::L, -1, -1, true, "Us", "80 Hearts", "Done"},
+                      RowCase{"Coinched", false, 80, CardType::L, 0, -1, false, "Them", "80 Hea. Coi.", "Failed"},
+                      RowCase{"LongSuit", true, 100, CardType::S, 3, -1, true, "Us", "100 Dia. Coi.", "Done"},
+                      RowCase{"Surcoinched", true, 110, CardType::K, 1, 0, false, "Us", "110 Spa. Sur.", "Failed"},
+                      RowCase{"ClubsFits", false, 150, CardType::F, -1, -1, true, "Them", "150 Clubs", "Done"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScoreTable, TotalsAddUpAndTheTableShowsThem) {
+  EndDeal(210, 52);
+  EndDeal(0, 262, true, false);
+  EXPECT_EQ(Card().usTotalPoint, 210);
+  EXPECT_EQ(Card().themTotalPoint, 314);
+  EXPECT_EQ(Card().usRoundPoint, 0);
+  EXPECT_EQ(Card().TMPthemRoundPoint, 0);
+  EXPECT_EQ(Score()._usTotal->GetText(), "210");
+  EXPECT_EQ(Score()._themTotal->GetText(), "314");
+  EXPECT_EQ(Score()._usRoundPoint->GetText(), "0");
+  EXPECT_EQ(Score()._themRoundPoint->GetText(), "0");
+}
+
+TEST_F(ScoreTable, EmptyCardShowsItsMessage) {
+  world.input.Tap(Score().openButton->GetNode());
+  Run(0.6);
+  EXPECT_TRUE(Score().isScoreOpen);
+  EXPECT_TRUE(Score()._alertMsg->ActiveSelf());
+  world.input.Tap(Score().closeButton->GetNode());
+  Run(0.6);
+  EXPECT_FALSE(Score()._fullscorecanvas->GetNode()->ActiveSelf());
+  EXPECT_EQ(Card().roundNumber, 0) << "closing during play started a deal";
+
+  EndDeal(100, 62);
+  Run(1.6);
+  EXPECT_TRUE(Score().isScoreOpen) << "the card opens by itself after a deal";
+  EXPECT_FALSE(Score()._alertMsg->ActiveSelf());
+}
+
+TEST_F(ScoreTable, CardLeftOpenIsNotReopenedAndTheNextDealWaitsForTheClose) {
+  world.input.Tap(Score().openButton->GetNode());
+  Run(0.6);
+  ASSERT_TRUE(Score().isScoreOpen);
+  const int dealer = Gs()._Dealer;
+
+  world.random.ForceNext({9});  // no interstitial on this deal
+  EndDeal(100, 62);
+  Run(5);
+  EXPECT_EQ(ads.interstitials, 0) << "the open card was opened again";
+  EXPECT_EQ(Card().roundNumber, 0) << "the next deal did not wait";
+  EXPECT_TRUE(Score().isScoreOpen);
+
+  world.input.Tap(Score().closeButton->GetNode());
+  Run(0.1);
+  EXPECT_EQ(Dist()._centerText->GetText(), "New Round Starting ..");
+  Run(2.1);
+  EXPECT_EQ(Card().roundNumber, 1);
+  EXPECT_EQ(Gs()._Dealer, (dealer + 1) % 4);
+}
+
+TEST_F(ScoreTable, ReachingTheTargetDeclaresTheResult) {
+  Card().usTotalPoint = 800;
+  Card().themTotalPoint = 900;
+  EndDeal(190, 110);  // 990 : 1010 against a target of 1000
+  Run(1.6);
+  ASSERT_TRUE(Score().isScoreOpen);
+  EXPECT_EQ(ads.interstitials, 1);
+  world.input.Tap(Score().closeButton->GetNode());
+  Run(0.1);
+  EXPECT_EQ(Dist()._centerText->GetText(), "Result Declaring ..");
+  Run(2.1);
+  ASSERT_NE(WinUI::Inst, nullptr);
+  EXPECT_TRUE(WinUI::Inst->opened);
+  EXPECT_EQ(Card().roundNumber, 0);
+}
+
+}  // namespace
