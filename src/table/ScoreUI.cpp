@@ -152,7 +152,7 @@ void ScoreUI::OnOpenFullScorecard(bool isOpen) {
         .SetEase(eng::Ease::OutExpo)
         .SetOwner(this);
     w.tweens.Scale(_fullscorecard, {1, 1, 1}, 0.5f).SetEase(eng::Ease::OutExpo).SetOwner(this);
-    w.Moment("score_card");
+    Invoke("ScoreMoment", 0.6, [this] { GetWorld().Moment("score_card"); });
   } else {
     w.tweens.Value(layer, 1.f, 0.f, 0.5f, [this](float v) { AlphaUpdateScorecard(v); })
         .SetEase(eng::Ease::OutExpo)

@@ -3,6 +3,8 @@
 // invariants over whole seeded deals played by the autoplayer.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +104,7 @@ struct PlayableCase {
   std::vector<std::string> hand;
   std::set<std::string> playable;
 };
+void PrintTo(const PlayableCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayableCards : public StillTable, public ::testing::WithParamInterface<PlayableCase> {};
 
@@ -142,6 +145,7 @@ struct WinnerCase {
   std::vector<std::string> played;
   std::vector<int> winnerAfterEach;  // index into played
 };
+void PrintTo(const WinnerCase& c, std::ostream* os) { *os << c.name; }
 
 class WinningCard : public StillTable, public ::testing::WithParamInterface<WinnerCase> {};
 
@@ -204,6 +208,7 @@ struct CountCase {
   bool last;
   std::array<int, 2> pointsAfter;
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class TrickCount : public StillTable, public ::testing::WithParamInterface<CountCase> {};
 
@@ -244,6 +249,7 @@ struct SettleCase {
   bool made;
   int usScore, themScore;
 };
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.name; }
 
 class Settle : public ::testing::TestWithParam<SettleCase> {};
 
@@ -291,6 +297,7 @@ struct OutcomeCase {
   const char* pointsColumn;
   const char* scoreColumn;
 };
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 class Outcome : public StillTable, public ::testing::WithParamInterface<OutcomeCase> {};
 

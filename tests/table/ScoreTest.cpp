@@ -2,6 +2,8 @@
 // opening and closing, and what closing it after a deal sets going.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -76,6 +78,7 @@ struct RowCase {
   const char* contractText;
   const char* result;
 };
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 
 class ScoreRows : public ScoreTable, public ::testing::WithParamInterface<RowCase> {};
 
