@@ -123,7 +123,9 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
   for (const auto& [args, named] : cases) {
     ParseResult r = ParseOptions(args);
     EXPECT_FALSE(r.ok) << args.front();
-    for (const auto& part : named) EXPECT_NE(r.error.find(part), std::string::npos) << r.error;
+    for (const auto& part : named) {
+      EXPECT_NE(r.error.find(part), std::string::npos) << r.error;
+    }
   }
 }
 

@@ -191,7 +191,9 @@ TEST_F(StillTable, FullTrickWaitsWithNoGlowBeforeItIsCollected) {
 
   Dist().StartSequence(Dist().PlayTurn(2));
   Run(0.1);
-  for (auto* p : Play()._players) EXPECT_FALSE(p->_playerGlowObj->ActiveSelf());
+  for (auto* p : Play()._players) {
+    EXPECT_FALSE(p->_playerGlowObj->ActiveSelf());
+  }
   Run(0.85);
   EXPECT_EQ(Dist().First_Turn, 2) << "collected before the pause was over";
   Run(0.6);
@@ -429,8 +431,12 @@ TEST_P(WholeDeals, EveryCardOnceFollowSuitAndTheDealAddsUp) {
     for (auto& p : plays) played[p.seat].insert(p.card);
     for (int t = 0; t < 8; ++t) {
       std::vector<Throw> trick(plays.begin() + 4 * t, plays.begin() + 4 * t + 4);
-      for (int i = 1; i < 4; ++i) EXPECT_EQ(trick[i].seat, (trick[i - 1].seat + 1) % 4) << "trick " << t;
-      if (t > 0) EXPECT_EQ(trick[0].seat, tricks[t - 1]["winner"].get<int>()) << "the winner leads";
+      for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(trick[i].seat, (trick[i - 1].seat + 1) % 4) << "trick " << t;
+      }
+      if (t > 0) {
+        EXPECT_EQ(trick[0].seat, tricks[t - 1]["winner"].get<int>()) << "the winner leads";
+      }
       const int w = trick[Winner(trick, trump)].seat;
       EXPECT_EQ(tricks[t]["winner"].get<int>(), w) << "trick " << t;
       int pts = t == 7 ? 10 : 0;
@@ -446,7 +452,9 @@ TEST_P(WholeDeals, EveryCardOnceFollowSuitAndTheDealAddsUp) {
         bool holdsLed = false;
         for (size_t u = 4 * t; u < plays.size(); ++u)
           holdsLed = holdsLed || (plays[u].seat == 0 && cardrules::SuitOfName(plays[u].card) == led);
-        if (holdsLed) EXPECT_EQ(cardrules::SuitOfName(trick[i].card), led) << "the user did not follow suit";
+        if (holdsLed) {
+          EXPECT_EQ(cardrules::SuitOfName(trick[i].card), led) << "the user did not follow suit";
+        }
       }
     }
     EXPECT_EQ(sum, 162);

@@ -212,7 +212,9 @@ TEST(EngineTime, InvokeRepeatingFiresAtTheDelayThenEveryRate) {
     std::vector<double> expected;
     for (double t = startGame + c.delay; t <= endGame + 1e-9; t += c.rate) expected.push_back(t);
     ASSERT_EQ(gameTimes.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_DOUBLE_EQ(gameTimes[i], expected[i]) << i;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_DOUBLE_EQ(gameTimes[i], expected[i]) << i;
+    }
   }
 }
 

@@ -60,10 +60,14 @@ TEST(EngineEasing, CurvesWithoutOvershootRiseSteadilyAndStayInRange) {
       float v = Evaluate(e, static_cast<float>(i) / kSamples);
       EXPECT_GE(v, -1e-6f) << i;
       EXPECT_LE(v, 1 + 1e-6f) << i;
-      if (Monotonic(e)) EXPECT_GE(v, prev - 1e-6f) << i;
+      if (Monotonic(e)) {
+        EXPECT_GE(v, prev - 1e-6f) << i;
+      }
       prev = v;
     }
-    if (Monotonic(e)) EXPECT_LT(Evaluate(e, 0.25f), Evaluate(e, 0.75f));
+    if (Monotonic(e)) {
+      EXPECT_LT(Evaluate(e, 0.25f), Evaluate(e, 0.75f));
+    }
   }
 }
 
@@ -142,7 +146,9 @@ TEST(EngineTween, ValueTweenStepsFromStartToEndAndLastStepIsExactlyTheEnd) {
     for (size_t i = 0; i < values.size(); ++i) {
       EXPECT_GE(values[i], lo) << i;
       EXPECT_LE(values[i], hi) << i;
-      if (i > 0) EXPECT_LE(std::fabs(values[i] - c.to), std::fabs(values[i - 1] - c.to)) << i;
+      if (i > 0) {
+        EXPECT_LE(std::fabs(values[i] - c.to), std::fabs(values[i - 1] - c.to)) << i;
+      }
     }
     EXPECT_EQ(values.back(), c.to);
     EXPECT_EQ(completes, 1);

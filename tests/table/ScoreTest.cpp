@@ -51,7 +51,9 @@ class ScoreTable : public TableFixture {
 TEST(FormatHashHash, RoundsAndLeavesZeroEmpty) {
   const std::vector<std::pair<float, std::string>> cases = {
       {0.f, ""}, {0.4f, ""}, {0.6f, "1"}, {1.f, "1"}, {37.6f, "38"}, {162.f, "162"}};
-  for (const auto& [v, text] : cases) EXPECT_EQ(FormatHashHash(v), text) << v;
+  for (const auto& [v, text] : cases) {
+    EXPECT_EQ(FormatHashHash(v), text) << v;
+  }
 }
 
 TEST_F(ScoreTable, CountUpFromZeroShowsNothingUntilOne) {
