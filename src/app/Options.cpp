@@ -48,14 +48,14 @@ int DaysInMonth(int year, int month) {
 
 using Setter = std::function<bool(Options&, const std::string&)>;
 
-struct OptionSpec {
+struct OptionRule {
   const char* name;
   bool takesValue;
   Setter set;  // false: the value is malformed
 };
 
-const std::vector<OptionSpec>& Specs() {
-  static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRule>& Rules() {
+  static const std::vector<OptionRule> rules = {
       {"--data-dir", true,
        [](Options& o, const std::string& v) {
          o.dataDir = v;
@@ -135,7 +135,7 @@ const std::vector<OptionSpec>& Specs() {
       {"--version", false, [](Options& o, const std::string&) { return o.version = true; }},
       {"--help", false, [](Options& o, const std::string&) { return o.help = true; }},
   };
-  return specs;
+  return rules;
 }
 
 }  // namespace
@@ -186,28 +186,28 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     size_t eq = arg.find('=');
     std::string name = arg.substr(0, eq);
-    const OptionSpec* spec = nullptr;
-    for (const auto& s : Specs())
-      if (name == s.name) spec = &s;
-    if (spec == nullptr) {
+    const OptionRule* rule = nullptr;
+    for (const auto& s : Rules())
+      if (name == s.name) rule = &s;
+    if (rule == nullptr) {
       r.error = "unknown option '" + name + "'";
       return r;
     }
     std::string value;
     if (eq != std::string::npos) {
-      if (!spec->takesValue) {
+      if (!rule->takesValue) {
         r.error = "option " + name + " takes no value: '" + arg + "'";
         return r;
       }
       value = arg.substr(eq + 1);
-    } else if (spec->takesValue) {
+    } else if (rule->takesValue) {
       if (i + 1 >= args.size()) {
         r.error = "missing value for " + name;
         return r;
       }
       value = args[++i];
     }
-    if (!spec->set(r.options, value)) {
+    if (!rule->set(r.options, value)) {
       r.error = "bad value for " + name + ": '" + value + "'";
       return r;
     }
