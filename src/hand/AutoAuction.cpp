@@ -21,7 +21,9 @@ class AuctionAutoplay : public eng::Behaviour {
  public:
   void Update() override {
     UserOptions* panel = UserOptions::Inst;
-    if (!panel || panel == handled_) return;
+    // A panel is made for every turn and may reuse the address of the last
+    // one, so "already handled" must be asked of the live object, not its address.
+    if (!panel || handled_.Get() == panel) return;
     if (!Shown(panel->_optionsObj) && !Shown(panel->_coincherOptionObj)) return;
     handled_ = panel;
     StartSequence(Speak(eng::Ref<eng::Node>(panel->GetNode())), "AutoSpeak");
@@ -77,7 +79,7 @@ class AuctionAutoplay : public eng::Behaviour {
     if (eng::Button* b = panel->suitButtons[suit]) w.input.Tap(b->GetNode());
   }
 
-  UserOptions* handled_ = nullptr;
+  eng::Ref<UserOptions> handled_;
 };
 
 }  // namespace
