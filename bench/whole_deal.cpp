@@ -58,7 +58,10 @@ void BM_WholeDeal(benchmark::State& state) {
     const bool done = table->world.RunUntil(DealEntered, 30 * 60);
 
     state.PauseTiming();
-    if (!done) state.SkipWithError("the deal did not finish");
+    if (!done) {
+      state.SkipWithError("the deal did not finish");
+      break;
+    }
     simulated += table->world.clock.RealTime() - start;
     table.reset();
     state.ResumeTiming();
