@@ -30,7 +30,7 @@ void WinUI::OpenWinUI() {
       .SetEase(eng::Ease::OutExpo)
       .SetOwner(this);
   if (gs && gs->hooks.gamesService) gs->hooks.gamesService->UnLockAchivement(gs->FetchUnloackedAchiecvement());
-  GetWorld().Moment("game_end");
+  Invoke("GameEndMoment", 0.6, [this] { GetWorld().Moment("game_end"); });
 }
 
 void WinUI::SetDetails() {
