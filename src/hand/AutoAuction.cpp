@@ -38,8 +38,8 @@ class AuctionAutoplay : public eng::Behaviour {
     if (!panel || !d) co_return;
 
     if (Shown(panel->_coincherOptionObj)) {
-      // A robot coinched our contract: surcoinche one time in three.
-      eng::Button* b = w.random.Range(0, 2) == 0 ? panel->surcoincheButton : panel->passCoincheButton;
+      // A robot coinched our contract: surcoinche one time in two.
+      eng::Button* b = w.random.Range(0, 1) == 0 ? panel->surcoincheButton : panel->passCoincheButton;
       if (b) w.input.Tap(b->GetNode());
       co_return;
     }
@@ -61,15 +61,19 @@ class AuctionAutoplay : public eng::Behaviour {
       co_return;
     }
 
-    // The value: usually the lowest allowed, sometimes a step or two more.
-    int value = lowest + 10 * std::max(0, w.random.Range(-3, 2));
-    value = std::min(value, panel->MaxVal);
+    // The value: usually the lowest allowed, sometimes a step or two more;
+    // now and then a strong hand jumps high, where the robots may coinche it.
+    int steps = std::max(0, w.random.Range(-3, 2));
+    if (strong && w.random.Range(0, 4) == 0) steps = w.random.Range(4, 9);
+    const int value = std::min(lowest + 10 * steps, panel->MaxVal);
     if (value != lowest) {
+      // The knob goes to the middle of the value's step, wherever the panel sits.
       eng::Slider* s = panel->_valueSlider;
       eng::Node* track = s->GetNode();
+      const eng::Rect r = track->LocalRect();
       const float t = (value + 5.f - s->minValue) / (s->maxValue - s->minValue);
-      const float width = track->size.x;
-      w.input.Drag(track, {(t - 0.5f) * width, 0}, 6);
+      const eng::Vec2 target = track->WorldMatrix().Apply({r.x + t * r.w, r.y + r.h / 2});
+      w.input.Drag(track, target - eng::Input::CentreOf(track), 6);
       co_await eng::WaitReal{w.random.Uniform(0.3f, 0.6f)};
       if (!node) co_return;
     }

@@ -120,7 +120,7 @@ void UserOptions::OnFirstOptionsClick(const std::string& word) {
     gamelog::Write("speak", {{"seat", 0}, {"action", "surcoinche"}});
     d->GameStartWithTrump();
   } else if (word == "passcoinche") {
-    gamelog::Write("speak", {{"seat", 0}, {"action", "pass"}});
+    gamelog::Write("speak", {{"seat", 0}, {"action", "passcoinche"}});
     d->GameStartWithTrump();
   }
 }
