@@ -20,11 +20,20 @@ void Preloader::OnDestroy() {
 bool Preloader::On() const { return child && child->ActiveSelf() && GetNode()->localScale.x > 0; }
 
 void Preloader::Update() {
-  if (spinner && On()) spinner->localEuler.z += static_cast<float>(GetWorld().clock.RealDelta() * 360.0);
+  if (!On()) return;
+  // The indicator outlives scenes; once the scene whose change it covered has
+  // been replaced (its mark went with it), it must not linger for the full 15 s.
+  if (!sceneMark_) {
+    PreloaderOnOff(false);
+    return;
+  }
+  if (spinner) spinner->localEuler.z += static_cast<float>(GetWorld().clock.RealDelta() * 360.0);
 }
 
 void Preloader::PreloaderOnOff(bool on) {
   CancelInvoke("DisablePreloader");
+  if (sceneMark_) GetWorld().Destroy(sceneMark_.Get());
+  sceneMark_ = on ? GetWorld().CreateNode("PreloaderSceneMark") : nullptr;
   GetNode()->SetAsLastSibling();
   GetNode()->localScale = on ? eng::Vec3{1, 1, 1} : eng::Vec3{0, 0, 0};
   if (child) child->SetActive(on);

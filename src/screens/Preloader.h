@@ -17,6 +17,11 @@ class Preloader : public eng::Behaviour, public IBusyIndicator {
   void PreloaderOnOff(bool on) override;
   void DisablePreloader() { PreloaderOnOff(false); }
   bool On() const;
+
+ private:
+  // A plain node of the scene shown when the indicator went on; a scene
+  // change takes it away.
+  eng::Ref<eng::Node> sceneMark_;
 };
 
 namespace coinche {

@@ -1,78 +1,14 @@
 // The real program, run as a user would: exit codes and what it prints.
-#include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
-extern char** environ;
+#include "ProgramFixture.h"
+#include "platform/Json.h"
+#include "state/Records.h"
 
 namespace {
 
+using programtest::Outcome;
+using programtest::ProgramTest;
+using programtest::ReadAll;
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class ProgramTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "coinche-app-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-    fs::create_directories(scratch_ / "home");
-    // Nothing a test runs may touch the real home folder.
-    setenv("HOME", (scratch_ / "home").c_str(), 1);
-    unsetenv("XDG_DATA_HOME");
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(scratch_, ec);
-  }
-
-  Outcome Run(const std::vector<std::string>& args) {
-    const fs::path outFile = scratch_ / "stdout", errFile = scratch_ / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> all{COINCHE_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    Outcome o;
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, COINCHE_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << "cannot start " << COINCHE_BINARY;
-    if (rc != 0) return o;
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
-    if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
-    o.out = ReadAll(outFile);
-    o.err = ReadAll(errFile);
-    return o;
-  }
-
-  fs::path scratch_;
-};
 
 TEST_F(ProgramTest, HelpListsEveryOption) {
   Outcome o = Run({"--help"});
@@ -130,6 +66,35 @@ TEST_F(ProgramTest, UnreadableStoreIsReportedAndLeftAsItIs) {
   EXPECT_EQ(o.exitCode, 1);
   EXPECT_NE(o.err.find("prefs.sqlite"), std::string::npos) << o.err;
   EXPECT_EQ(ReadAll(data / "prefs.sqlite"), junk);
+}
+
+TEST_F(ProgramTest, ClosingMidGameKeepsWhatThePlayerHasInMemory) {
+  // Ten seconds in, the stakes are taken (the profile changed in memory only)
+  // and the first deal is under way; the run then ends without any save of its own.
+  const fs::path data = scratch_ / "data", log = scratch_ / "game.jsonl";
+  Outcome o = Run({"--headless", "--autoplay", "--table", "1000", "--seed", "4", "--quit-after", "10",
+                   "--data-dir", data.string(), "--game-log", log.string()});
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const std::string events = ReadAll(log);
+  ASSERT_NE(events.find(R"({"ev":"deal",)"), std::string::npos) << "the first deal never started";
+  ASSERT_EQ(events.find(R"({"ev":"game_end",)"), std::string::npos);
+
+  o = Run({"--print-store", "--data-dir", data.string()});
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  auto store = eng::ParseJson(o.out);
+  ASSERT_TRUE(store && store->contains("myProfile")) << o.out;
+  auto profile = PlayerDetailFromJson((*store)["myProfile"].get<std::string>());
+  ASSERT_TRUE(profile.has_value());
+  EXPECT_EQ(profile->chip, 49000);
+  EXPECT_EQ(profile->highestChip, 49000);
+  EXPECT_EQ(profile->gamePlay, 1);
+
+  // The next run sits down with those chips.
+  fs::remove(log);
+  o = Run({"--headless", "--autoplay", "--table", "1000", "--seed", "5", "--quit-after", "1", "--data-dir",
+           data.string(), "--game-log", log.string()});
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(ReadAll(log).find(R"({"id":0,"name":"Guest","chip":49000})"), std::string::npos) << ReadAll(log);
 }
 
 }  // namespace

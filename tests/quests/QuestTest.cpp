@@ -32,6 +32,21 @@ TEST_F(QuestTest, FirstStartStoresVersionAndEightFreshQuests) {
   EXPECT_EQ(qm->DailyQuests.size(), 4u);
   EXPECT_EQ(qm->AchivementQuests.size(), 4u);
   EXPECT_EQ(qm->pendingClaimCount(), 0);
+  // The whole record, byte for byte, and the version beside it, both flushed.
+  const std::string whole =
+      R"({"DailyQuest":[)"
+      R"({"Name":"Play Games","questType":0,"Bonus":1500,"TargetValue":10,"AchievedValue":0,"isCompleted":false},)"
+      R"({"Name":"Won Games","questType":1,"Bonus":15000,"TargetValue":5,"AchievedValue":0,"isCompleted":false},)"
+      R"({"Name":"Watch video & Earn","questType":2,"Bonus":2500,"TargetValue":5,"AchievedValue":0,"isCompleted":false},)"
+      R"({"Name":"Share & Earn","questType":3,"Bonus":1000,"TargetValue":10,"AchievedValue":0,"isCompleted":false}],)"
+      R"("MilestoneQuest":[)"
+      R"({"Name":"Play Games","questType":0,"Bonus":15000,"TargetValue":100,"AchievedValue":0,"isCompleted":false},)"
+      R"({"Name":"Won Games","questType":1,"Bonus":30000,"TargetValue":50,"AchievedValue":0,"isCompleted":false},)"
+      R"({"Name":"Watch video & Earn","questType":2,"Bonus":15000,"TargetValue":50,"AchievedValue":0,"isCompleted":false},)"
+      R"({"Name":"Share & Earn","questType":3,"Bonus":10000,"TargetValue":50,"AchievedValue":0,"isCompleted":false}]})";
+  EXPECT_EQ(store.Flushed().at(keys::kQuest), eng::StoreValue(whole));
+  EXPECT_EQ(store.Flushed().at(keys::kVersion), eng::StoreValue(std::string(COINCHE_VERSION)));
+  EXPECT_FALSE(store.HasPendingWrites());
 }
 
 TEST_F(QuestTest, TenLaunchesMakeTheDailyPlayQuestPendingAndSurviveAReload) {
@@ -63,6 +78,8 @@ TEST_F(QuestTest, MilestoneRolloverLevels) {
        {{125, 18750}, {156, 23437}, {195, 29296}, {243, 36620}}},
       {QuestManager::GetQuest("Won Games", QuestType::_WonGame, 50, 30000),
        {{62, 37500}, {77, 46875}, {96, 58593}, {120, 73241}}},
+      {QuestManager::GetQuest("Watch video & Earn", QuestType::_WatchVideo, 50, 15000),
+       {{62, 18750}, {77, 23437}, {96, 29296}, {120, 36620}}},
       {QuestManager::GetQuest("Share & Earn", QuestType::_ShareGame, 50, 10000),
        {{62, 12500}, {77, 15625}, {96, 19531}, {120, 24413}}},
   };

@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "quests/QuestManager.h"
 #include "state/GS.h"
 
 namespace {
@@ -108,6 +109,29 @@ TEST_F(TableLaunchTest, SceneLoadsAfterTheWaitWithEnterCoins) {
   world.RunFor(0.3);
   EXPECT_EQ(world.SceneName(), "Play");
   EXPECT_EQ(gs->enterCoins, 4321);
+}
+
+TEST_F(TableLaunchTest, EveryLaunchCountsAStartedGameForTheQuests) {
+  Launch(R"([{"id":1,"un":"A","chip":"9000000"},{"id":2,"un":"B","chip":"9000000"},{"id":3,"un":"C","chip":"9000000"}])");
+  QuestManager* qm = world.CreateNode("QuestManager")->Add<QuestManager>();
+  world.Step(1.0 / 60);
+  // From the lobby and again from the end-of-game panel, ten games in all.
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(qm->pendingQuestCount(), 0) << "pending after " << i << " launches";
+    if (i % 2 == 0)
+      gs->LoadGameWithTableInfo(500);
+    else
+      gs->LoadGameWithExistingTableInfo();
+    world.RunFor(0.9);
+  }
+  EXPECT_EQ(qm->DailyQuests[0].AchievedValue, 10);
+  EXPECT_EQ(qm->pendingQuestCount(), 1);
+  EXPECT_EQ(qm->AchivementQuests[0].AchievedValue, 10);
+  EXPECT_EQ(qm->pendingAchiveCount(), 0);
+  const std::string stored = std::get<std::string>(store.Flushed().at(keys::kQuest));
+  EXPECT_NE(stored.find(R"("Name":"Play Games","questType":0,"Bonus":1500,"TargetValue":10,"AchievedValue":10,)"),
+            std::string::npos)
+      << stored;
 }
 
 }  // namespace

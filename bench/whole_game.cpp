@@ -1,0 +1,77 @@
+// One whole game to 1000 points, headless: from the table screen's start
+// through every deal to the end-of-game panel's payout, with the autoplayer in
+// the user's seat. Simulated time, as fast as the CPU allows; CPU time is what
+// is reported.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/Analytics.h"
+#include "platform/Services.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "state/Boot.h"
+#include "state/GS.h"
+#include "table/PlayUI.h"
+#include "table/ScoreUI.h"
+#include "table/WinUI.h"
+
+namespace {
+
+struct Table {
+  eng::World world;
+  eng::MemoryStore store;
+  eng::RecordingSoundPlayer sound;
+  eng::RecordingVibration vibration;
+  eng::DesktopDevice device{eng::DesktopDevice::Network::Off};
+  eng::FileAnalytics analytics{""};
+
+  explicit Table(uint64_t seed) {
+    world.store = &store;
+    world.sound = &sound;
+    world.vibration = &vibration;
+    device.launchLinks = false;
+    world.device = &device;
+    world.resources.SetRoot(COINCHE_ASSET_DIR);
+    world.random.Seed(seed);
+    RunOptions opt;
+    opt.tableStart = true;
+    opt.autoplay = true;
+    opt.headless = true;
+    opt.stake = 500;
+    opt.target = 1000;
+    coinche::Boot(world, &analytics, opt);
+    world.RunUntil([] { return PlayUI::Inst != nullptr && ScoreUI::Inst != nullptr; }, 5);
+  }
+};
+
+bool GameOver() { return WinUI::Inst && WinUI::Inst->opened; }
+
+void BM_WholeGame(benchmark::State& state) {
+  uint64_t seed = 1;
+  double simulated = 0, deals = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto table = std::make_unique<Table>(seed++);
+    const double start = table->world.clock.RealTime();
+    state.ResumeTiming();
+
+    const bool done = table->world.RunUntil(GameOver, 4 * 3600);
+
+    state.PauseTiming();
+    if (!done) state.SkipWithError("the game did not finish");
+    simulated += table->world.clock.RealTime() - start;
+    deals += ScoreUI::Inst ? ScoreUI::Inst->_scoreCard.roundNumber + 1 : 0;
+    table.reset();
+    state.ResumeTiming();
+  }
+  state.counters["simulated_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+  state.counters["deals"] = benchmark::Counter(deals, benchmark::Counter::kAvgIterations);
+}
+
+// The same eight seeds in every repetition, so the repetitions compare like with like.
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond)->Iterations(8)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
