@@ -22,10 +22,22 @@ namespace {
 class TableLauncher : public eng::Behaviour {
  public:
   void Start() override {
-    if (!GS::Inst) return;
-    GS::Inst->_tableInfo.scorePoint = Run().target;
-    GS::Inst->LoadGameWithTableInfo(Run().stake);
-    if (!GS::Inst->launchError.empty()) GetWorld().Quit(1);
+    GS* gs = GS::Inst;
+    if (!gs) return;
+    // The lobby never launches a table the player cannot pay; a table asked
+    // for on the command line gets the same check, or the balance would go
+    // below zero and be saved so.
+    if (gs->myProfile.chip < Run().stake) {
+      gs->launchError = "You do not have enough coins to PLAY!";
+      eng::log::Error("cannot sit at a table with a stake of " + std::to_string(Run().stake) + " holding " +
+                      std::to_string(gs->myProfile.chip) + " coins");
+      gs->ShowToastMsg(gs->launchError, 2);
+      GetWorld().Quit(1);
+      return;
+    }
+    gs->_tableInfo.scorePoint = Run().target;
+    gs->LoadGameWithTableInfo(Run().stake);
+    if (!gs->launchError.empty()) GetWorld().Quit(1);
   }
 };
 

@@ -97,4 +97,33 @@ TEST_F(ProgramTest, ClosingMidGameKeepsWhatThePlayerHasInMemory) {
   EXPECT_NE(ReadAll(log).find(R"({"id":0,"name":"Guest","chip":49000})"), std::string::npos) << ReadAll(log);
 }
 
+TEST_F(ProgramTest, TableFromTheCommandLineNeedsCoinsForTheStake) {
+  struct Case {
+    const char* stake;
+    int exitCode;
+    int64_t chipAfter;
+    int gamePlayAfter;
+  };
+  // A new player holds 50000.
+  const Case cases[] = {{"50000", 0, 0, 1}, {"50001", 1, 50000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("stake ") + c.stake);
+    const fs::path data = scratch_ / (std::string("data") + c.stake), log = scratch_ / (std::string("log") + c.stake);
+    Outcome o = Run({"--headless", "--autoplay", "--table", c.stake, "--seed", "2", "--quit-after", "5",
+                     "--data-dir", data.string(), "--game-log", log.string()});
+    EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
+    EXPECT_EQ(ReadAll(log).find(R"({"ev":"table",)") != std::string::npos, c.exitCode == 0);
+    if (c.exitCode != 0) {
+      EXPECT_NE(ReadAll(data / "coinche.log").find("stake of 50001"), std::string::npos);
+    }
+    o = Run({"--print-store", "--data-dir", data.string()});
+    auto store = eng::ParseJson(o.out);
+    ASSERT_TRUE(store && store->contains("myProfile")) << o.out;
+    auto profile = PlayerDetailFromJson((*store)["myProfile"].get<std::string>());
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(profile->chip, c.chipAfter);
+    EXPECT_EQ(profile->gamePlay, c.gamePlayAfter);
+  }
+}
+
 }  // namespace
