@@ -1,5 +1,6 @@
 // The autoplayer's part on the end-of-game panel: another game at the same
 // table through the continue button, or the exit button after the last game.
+#include "platform/Log.h"
 #include "platform/World.h"
 #include "state/GS.h"
 #include "state/RunOptions.h"
@@ -22,6 +23,9 @@ class AutoWin : public eng::Behaviour {
     GS* gs = GS::Inst;
     const bool more = Run().finishedGames < Run().games;
     const bool canPay = gs && gs->myProfile.chip >= gs->_tableInfo.boot_amount;
+    if (more && !canPay)
+      eng::log::Info("autoplay: leaving after " + std::to_string(Run().finishedGames) + " of " +
+                     std::to_string(Run().games) + " games; the player cannot pay another stake");
     eng::Button* b = more && canPay ? win_->continueButton : win_->exitButton;
     if (b) GetWorld().input.Tap(b->GetNode());
   }
