@@ -13,7 +13,8 @@ constexpr eng::Vec2 kCardSize{100, 140};
 constexpr eng::Vec2 kShadowSize{110, 150};
 constexpr eng::Vec3 kShadowOffset{3, 5, 0};
 constexpr eng::Vec2 kLabelSize{320, 110};
-constexpr eng::Vec2 kCoinSize{40, 40};
+// Flies at 0.4 of this size, as big as a coin of the pot picture.
+constexpr eng::Vec2 kCoinSize{80, 80};
 
 eng::Image* AddImage(eng::Node* parent, const std::string& name, const eng::Picture* pic, eng::Vec2 size) {
   eng::Node* n = parent->AddChild(name);

@@ -43,8 +43,8 @@ void AlertUI::OnAlertBtnClick(const std::string& str) {
     onCloseScreen();
   } else if (str == "leave") {
     if (gs && gs->hooks.busy) gs->hooks.busy->PreloaderOnOff(true);
-    // Every button goes dead: the alert leaves with the scene.
-    if (_blurBG) _blurBG->interactable = false;
+    // The alert leaves with the scene; nothing on it may answer meanwhile.
+    Freeze();
     float delay = GetWorld().random.Uniform(0.6f, 0.8f);
     Invoke("LoadDashboard", delay, [] {
       if (GS::Inst) GS::Inst->LoadNextScene("Dashboard");
@@ -67,10 +67,18 @@ void AlertUI::OnAlertBtnClick(const std::string& str) {
   }
 }
 
+// The buttons sit on the panel, not under the background's fading group, so
+// each is switched off itself.
+void AlertUI::Freeze() {
+  if (_blurBG) _blurBG->interactable = false;
+  for (eng::Button* b : ButtonObjs)
+    if (b) b->interactable = false;
+}
+
 void AlertUI::onCloseScreen() {
   if (closing_) return;
   closing_ = true;
-  if (_blurBG) _blurBG->interactable = false;
+  Freeze();
   eng::Node* target = _rect ? _rect : GetNode();
   GetWorld()
       .tweens.Scale(target, {0, 0, 0}, 0.3f)

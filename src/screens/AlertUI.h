@@ -27,6 +27,7 @@ class AlertUI : public eng::Behaviour {
 
  private:
   eng::Task Open();
+  void Freeze();
   bool closing_ = false;
 };
 
