@@ -121,6 +121,9 @@ void CardCell::OnPointerEnter(const eng::PointerEvent& e) {
   // A touch landing on the card also enters it; that touch is a tap, handled
   // as a click, and must not toggle the card a second time.
   if (e.position == e.pressPosition && e.delta == eng::Vec2{}) return;
+  // Only a finger (or a held mouse button) sliding onto the card raises it;
+  // a mouse merely passing over the hand leaves it alone.
+  if (!e.pressed) return;
   if (!isAbleToclick || !_card || !GS::Inst) return;
   if (!DistributUI::Inst || DistributUI::Inst->isDistribution) return;
   GS::Inst->CardTap(_card->card_name);

@@ -51,6 +51,7 @@ PointerEvent Input::Make(int id, Vec2 p, const PointerState& s, Node* hit) const
   e.delta = p - s.last;
   e.clickTime = world_.clock.RealTime();
   e.hitNode = hit;
+  e.pressed = s.pressed;
   return e;
 }
 
@@ -60,13 +61,14 @@ void Input::PointerMove(int id, Vec2 p) {
   Node* hit = HitTest(p);
   Behaviour* h = HandlerFor(hit);
   PointerEvent e = Make(id, p, s, hit);
-  if (!s.pressed) {
-    if (s.hover.Get() != h) {
-      if (auto* old = s.hover.Get()) old->OnPointerExit(e);
-      s.hover = Ref<Behaviour>(h);
-      if (h) h->OnPointerEnter(e);
-    }
-  } else if (auto* t = s.pressTarget.Get()) {
+  // What the pointer is over changes with or without a press: a finger
+  // sliding across cards enters each of them.
+  if (s.hover.Get() != h) {
+    if (auto* old = s.hover.Get()) old->OnPointerExit(e);
+    s.hover = Ref<Behaviour>(h);
+    if (h) h->OnPointerEnter(e);
+  }
+  if (auto* t = s.pressed ? s.pressTarget.Get() : nullptr) {
     if (!s.dragging && (p - s.press).Length() >= dragThreshold) {
       s.dragging = true;
       t->OnBeginDrag(e);

@@ -19,6 +19,7 @@ struct PointerEvent {
   double clickTime = 0;  // real time of the click
   int clickCount = 1;
   Node* hitNode = nullptr;  // the topmost node under the pointer
+  bool pressed = false;     // a finger on the screen or a mouse button held
 };
 
 class World;

@@ -434,9 +434,9 @@ TEST_F(DealTable, HandIgnoresTouchesWhileDealingAndBidding) {
     ASSERT_TRUE(Dist().isDistribution);
     CardCell* v = Dist().UserCards.front();
     const size_t held = Hand(0).size();
-    world.input.PointerMove(5, {0, 0});
-    world.input.PointerMove(5,
-                            eng::Input::CentreOf(v->GetNode()));  // a finger sliding onto the card
+    world.input.PointerDown(5, {0, 0});
+    world.input.PointerMove(5, eng::Input::CentreOf(v->GetNode()));  // a finger sliding onto the card
+    world.input.PointerUp(5, eng::Input::CentreOf(v->GetNode()));
     world.input.Tap(v->GetNode());
     Run(0.3);
     world.input.Tap(v->GetNode());
@@ -738,7 +738,14 @@ TEST_F(UserTurn, OutsideTheTurnOnlySlidingOverACardRaisesIt) {
   EXPECT_FALSE(a->isCardUp);
   EXPECT_EQ(Dist().UserCards.size(), held);
 
-  world.input.PointerMove(5, {640, 100});
+  // A mouse passing over the hand raises nothing.
+  world.input.PointerMove(6, {640, 100});
+  world.input.PointerMove(6, eng::Input::CentreOf(a->GetNode()));
+  Run(0.15);
+  EXPECT_FALSE(a->isCardUp);
+
+  // A finger put down on the felt and slid across the hand raises each card it enters.
+  world.input.PointerDown(5, {640, 100});
   world.input.PointerMove(5, eng::Input::CentreOf(a->GetNode()));
   Run(0.15);
   EXPECT_TRUE(a->isCardUp);
@@ -747,6 +754,8 @@ TEST_F(UserTurn, OutsideTheTurnOnlySlidingOverACardRaisesIt) {
   Run(0.15);
   EXPECT_TRUE(b->isCardUp);
   EXPECT_FALSE(a->isCardUp);
+  world.input.PointerUp(5, eng::Input::CentreOf(b->GetNode()));
+  Run(0.15);
   EXPECT_EQ(Dist().UserCards.size(), held);
 }
 
