@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +34,22 @@ constexpr double kHeadlessLimitSeconds = 10 * 3600;
 constexpr double kMaxFrameSeconds = 0.1;  // a stall must not jump the game ahead
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kLongestSleep = 0.5;
+
+// Ctrl-C or a polite kill ends the run the way closing the window does:
+// the loop stops and what the player earned is saved on the way out.
+// The run's exit code is the shell's usual 128 + the signal number.
+std::atomic<int> gStopSignal{0};
+std::atomic<bool> gStopRequested{false};
+
+extern "C" void RequestStop(int sig) {
+  gStopSignal = sig;
+  gStopRequested = true;
+}
+
+void InstallStopHandlers() {
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+}
 
 void Fail(const std::string& message) {
   eng::log::Error(message);
@@ -104,7 +122,7 @@ int PrintStore(const std::string& dataDir) {
 int RunHeadless(eng::World& world, const Options& o) {
   const double step = kHeadlessStep * o.timeScale;
   const auto frameLimit = static_cast<uint64_t>(kHeadlessLimitSeconds / kHeadlessStep);
-  for (uint64_t frame = 0; !world.QuitRequested(); ++frame) {
+  for (uint64_t frame = 0; !world.QuitRequested() && !gStopRequested; ++frame) {
     if (frame >= frameLimit) {
       Fail("the headless run neither finished nor quit within 10 hours of simulated time "
            "(use --autoplay or --quit-after)");
@@ -122,7 +140,7 @@ int RunHeadless(eng::World& world, const Options& o) {
 int RunWindow(eng::World& world, eng::sdl::Frontend& frontend, const Options& o) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  while (!world.QuitRequested()) {
+  while (!world.QuitRequested() && !gStopRequested) {
     if (!frontend.PumpEvents()) break;  // the window was closed: a normal end
     auto frameStart = Clock::now();
     double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), kMaxFrameSeconds);
@@ -270,9 +288,14 @@ int RunGame(const Options& o) {
   run.target = o.target;
   run.headless = o.headless;
   coinche::Boot(world, &analytics, run);
+  InstallStopHandlers();  // after SDL, which installs its own
 
   int code = o.headless ? RunHeadless(world, o) : RunWindow(world, *frontend, o);
 
+  if (gStopRequested) {
+    eng::log::Info("stopped by signal " + std::to_string(gStopSignal.load()) + "; saving");
+    code = 128 + gStopSignal.load();
+  }
   // Whatever ended the run, what the player earned reaches the disk.
   world.Suspend();
   if (!store->Flush()) eng::log::Error("the store could not be written at exit");

@@ -6,7 +6,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,7 +51,10 @@ class ProgramTest : public testing::Test {
     fs::remove_all(scratch_, ec);
   }
 
-  Outcome Run(const std::vector<std::string>& args) {
+  // With stopWhen, the program gets `sig` as soon as stopWhen() holds
+  // (checked every 10 ms, for at most 60 s).
+  Outcome Run(const std::vector<std::string>& args, const std::function<bool()>& stopWhen = {},
+              int sig = SIGTERM) {
     const fs::path outFile = scratch_ / "stdout", errFile = scratch_ / "stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -64,6 +71,10 @@ class ProgramTest : public testing::Test {
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(rc, 0) << "cannot start " << COINCHE_BINARY;
     if (rc != 0) return o;
+    if (stopWhen) {
+      for (int i = 0; i < 6000 && !stopWhen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      kill(pid, sig);
+    }
     int status = 0;
     EXPECT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status)) << "status " << status;

@@ -97,6 +97,29 @@ TEST_F(ProgramTest, ClosingMidGameKeepsWhatThePlayerHasInMemory) {
   EXPECT_NE(ReadAll(log).find(R"({"id":0,"name":"Guest","chip":49000})"), std::string::npos) << ReadAll(log);
 }
 
+TEST_F(ProgramTest, InterruptedRunSavesAndReportsTheSignal) {
+  // Ctrl-C or a kill in the middle of a deal: the stake taken in memory still
+  // reaches the disk, and the exit code says the run was cut short.
+  const fs::path data = scratch_ / "data", log = scratch_ / "game.jsonl";
+  for (int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    fs::remove_all(data);
+    fs::remove(log);
+    Outcome o = Run({"--headless", "--autoplay", "--games", "50", "--table", "1000", "--seed", "4", "--time-scale",
+                     "0.05", "--data-dir", data.string(), "--game-log", log.string()},
+                    [&] { return ReadAll(log).find(R"({"ev":"deal",)") != std::string::npos; }, sig);
+    EXPECT_EQ(o.exitCode, 128 + sig) << o.err;
+    o = Run({"--print-store", "--data-dir", data.string()});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    auto store = eng::ParseJson(o.out);
+    ASSERT_TRUE(store && store->contains("myProfile")) << o.out;
+    auto profile = PlayerDetailFromJson((*store)["myProfile"].get<std::string>());
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(profile->chip, 49000);
+    EXPECT_EQ(profile->gamePlay, 1);
+  }
+}
+
 TEST_F(ProgramTest, TableFromTheCommandLineNeedsCoinsForTheStake) {
   struct Case {
     const char* stake;
