@@ -138,6 +138,8 @@ void BuildPlay(eng::World& w) {
   eng::Button* settings = ui::ButtonWith(table, "Setting", "UI/btn_round", "", {1232, 42, 0}, {64, 64},
                                          [play] { play->onPlayingScreenButtonclick("setting"); });
   ui::Picture(settings->GetNode(), "Icon", "UI/icon_settings", {0, 0, 0}, {36, 36})->raycastTarget = false;
+  // A button that opens nothing is not offered.
+  settings->GetNode()->SetActive(GS::Inst && w.HasTemplate(GS::Inst->settingPrefeb));
 
   BuildScoreUI(table);
   BuildWinUI(table);

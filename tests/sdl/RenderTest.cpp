@@ -16,6 +16,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/sdl/Frontend.h"
+#include "sdl/PixelTools.h"
 
 namespace fs = std::filesystem;
 using eng::Color;
@@ -26,57 +27,6 @@ using eng::sdl::Frontend;
 using eng::sdl::FrontendOptions;
 
 namespace {
-
-struct Rgb {
-  int r, g, b;
-};
-
-// A decoded PNG, pixel access by (x, y).
-class Png {
- public:
-  explicit Png(const std::string& path) {
-    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-      s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(raw);
-    }
-  }
-  ~Png() {
-    if (s_) SDL_FreeSurface(s_);
-  }
-  bool Ok() const { return s_ != nullptr; }
-  int W() const { return s_->w; }
-  int H() const { return s_->h; }
-  Rgb At(int x, int y) const {
-    auto* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4;
-    return {p[0], p[1], p[2]};
-  }
-
- private:
-  SDL_Surface* s_ = nullptr;
-};
-
-void ExpectNear(Rgb got, Rgb want, const char* where, int tol = 4) {
-  EXPECT_NEAR(got.r, want.r, tol) << where;
-  EXPECT_NEAR(got.g, want.g, tol) << where;
-  EXPECT_NEAR(got.b, want.b, tol) << where;
-}
-
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("coinche_sdl_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::string Str() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
 
 Node* Box(World& w, Node* parent, Vec2 pos, Vec2 size, Color c) {
   Node* n = w.CreateNode("box", parent);
@@ -147,6 +97,11 @@ TEST(SdlRender, HeadlessScreenshotDrawsTheScene) {
   auto* fill = Box(w, root, {900, 600}, {200, 100}, Color::Rgba8(0, 255, 0))->Get<eng::Image>();
   fill->fill = eng::Image::Fill::Horizontal;
   fill->fillAmount = 0.5f;
+  // A picture filled a quarter: the left quarter of its red half only.
+  auto* pictureFill = Box(w, root, {1100, 450}, {200, 100}, Color::White())->Get<eng::Image>();
+  pictureFill->picture = halves;
+  pictureFill->fill = eng::Image::Fill::Horizontal;
+  pictureFill->fillAmount = 0.25f;
 
   auto fe = Make(w, Headless());
   ASSERT_NE(fe, nullptr);
@@ -169,6 +124,9 @@ TEST(SdlRender, HeadlessScreenshotDrawsTheScene) {
   ExpectNear(png.At(600, 600), {0, 0, 0}, "inactive node");
   ExpectNear(png.At(850, 600), {0, 255, 0}, "filled half");
   ExpectNear(png.At(950, 600), {0, 0, 0}, "unfilled half");
+  ExpectNear(png.At(1020, 450), {255, 0, 0}, "filled quarter of a picture");
+  ExpectNear(png.At(1080, 450), {0, 0, 0}, "unfilled rest of the red half");
+  ExpectNear(png.At(1150, 450), {0, 0, 0}, "unfilled blue half");
 
   // The text: red glyphs only in the first word, white glyphs in the second, the line centred.
   int red = 0, white = 0, minX = 1280, maxX = -1;
