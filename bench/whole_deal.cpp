@@ -5,42 +5,10 @@
 
 #include <memory>
 
-#include "platform/Analytics.h"
-#include "platform/Services.h"
-#include "platform/Store.h"
-#include "platform/World.h"
-#include "state/Boot.h"
-#include "state/GS.h"
-#include "table/PlayUI.h"
-#include "table/ScoreUI.h"
+#include "HeadlessTable.h"
 
 namespace {
 
-struct Table {
-  eng::World world;
-  eng::MemoryStore store;
-  eng::RecordingSoundPlayer sound;
-  eng::RecordingVibration vibration;
-  eng::DesktopDevice device{eng::DesktopDevice::Network::Off};
-  eng::FileAnalytics analytics{""};
-
-  explicit Table(uint64_t seed) {
-    world.store = &store;
-    world.sound = &sound;
-    world.vibration = &vibration;
-    device.launchLinks = false;
-    world.device = &device;
-    world.resources.SetRoot(COINCHE_ASSET_DIR);
-    world.random.Seed(seed);
-    RunOptions opt;
-    opt.tableStart = true;
-    opt.autoplay = true;
-    opt.headless = true;
-    opt.target = 100000;
-    coinche::Boot(world, &analytics, opt);
-    world.RunUntil([] { return PlayUI::Inst != nullptr && ScoreUI::Inst != nullptr; }, 5);
-  }
-};
 
 bool DealEntered() {
   return ScoreUI::Inst && ScoreUI::Inst->_scorecellParent && ScoreUI::Inst->_scorecellParent->ChildCount() > 0;
@@ -51,7 +19,7 @@ void BM_WholeDeal(benchmark::State& state) {
   double simulated = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto table = std::make_unique<Table>(seed++);
+    auto table = std::make_unique<HeadlessTable>(seed++, 100000);
     const double start = table->world.clock.RealTime();
     state.ResumeTiming();
 

@@ -6,44 +6,11 @@
 
 #include <memory>
 
-#include "platform/Analytics.h"
-#include "platform/Services.h"
-#include "platform/Store.h"
-#include "platform/World.h"
-#include "state/Boot.h"
-#include "state/GS.h"
-#include "table/PlayUI.h"
-#include "table/ScoreUI.h"
+#include "HeadlessTable.h"
 #include "table/WinUI.h"
 
 namespace {
 
-struct Table {
-  eng::World world;
-  eng::MemoryStore store;
-  eng::RecordingSoundPlayer sound;
-  eng::RecordingVibration vibration;
-  eng::DesktopDevice device{eng::DesktopDevice::Network::Off};
-  eng::FileAnalytics analytics{""};
-
-  explicit Table(uint64_t seed) {
-    world.store = &store;
-    world.sound = &sound;
-    world.vibration = &vibration;
-    device.launchLinks = false;
-    world.device = &device;
-    world.resources.SetRoot(COINCHE_ASSET_DIR);
-    world.random.Seed(seed);
-    RunOptions opt;
-    opt.tableStart = true;
-    opt.autoplay = true;
-    opt.headless = true;
-    opt.stake = 500;
-    opt.target = 1000;
-    coinche::Boot(world, &analytics, opt);
-    world.RunUntil([] { return PlayUI::Inst != nullptr && ScoreUI::Inst != nullptr; }, 5);
-  }
-};
 
 bool GameOver() { return WinUI::Inst && WinUI::Inst->opened; }
 
@@ -52,7 +19,7 @@ void BM_WholeGame(benchmark::State& state) {
   double simulated = 0, deals = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto table = std::make_unique<Table>(seed++);
+    auto table = std::make_unique<HeadlessTable>(seed++, 1000);
     const double start = table->world.clock.RealTime();
     state.ResumeTiming();
 

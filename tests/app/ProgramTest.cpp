@@ -1,4 +1,6 @@
 // The real program, run as a user would: exit codes and what it prints.
+#include <optional>
+
 #include "ProgramFixture.h"
 #include "platform/Json.h"
 #include "state/Records.h"
@@ -9,6 +11,19 @@ using programtest::Outcome;
 using programtest::ProgramTest;
 using programtest::ReadAll;
 namespace fs = std::filesystem;
+
+// The profile a later run would read, through the program's own --print-store.
+class StoredProgramTest : public ProgramTest {
+ protected:
+  std::optional<PlayerDetail> StoredProfile(const fs::path& data) {
+    const Outcome o = Run({"--print-store", "--data-dir", data.string()});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    auto store = eng::ParseJson(o.out);
+    EXPECT_TRUE(store && store->contains("myProfile")) << o.out;
+    if (!store || !store->contains("myProfile")) return std::nullopt;
+    return PlayerDetailFromJson((*store)["myProfile"].get<std::string>());
+  }
+};
 
 TEST_F(ProgramTest, HelpListsEveryOption) {
   Outcome o = Run({"--help"});
@@ -68,7 +83,7 @@ TEST_F(ProgramTest, UnreadableStoreIsReportedAndLeftAsItIs) {
   EXPECT_EQ(ReadAll(data / "prefs.sqlite"), junk);
 }
 
-TEST_F(ProgramTest, ClosingMidGameKeepsWhatThePlayerHasInMemory) {
+TEST_F(StoredProgramTest, ClosingMidGameKeepsWhatThePlayerHasInMemory) {
   // Ten seconds in, the stakes are taken (the profile changed in memory only)
   // and the first deal is under way; the run then ends without any save of its own.
   const fs::path data = scratch_ / "data", log = scratch_ / "game.jsonl";
@@ -79,11 +94,7 @@ TEST_F(ProgramTest, ClosingMidGameKeepsWhatThePlayerHasInMemory) {
   ASSERT_NE(events.find(R"({"ev":"deal",)"), std::string::npos) << "the first deal never started";
   ASSERT_EQ(events.find(R"({"ev":"game_end",)"), std::string::npos);
 
-  o = Run({"--print-store", "--data-dir", data.string()});
-  ASSERT_EQ(o.exitCode, 0) << o.err;
-  auto store = eng::ParseJson(o.out);
-  ASSERT_TRUE(store && store->contains("myProfile")) << o.out;
-  auto profile = PlayerDetailFromJson((*store)["myProfile"].get<std::string>());
+  const auto profile = StoredProfile(data);
   ASSERT_TRUE(profile.has_value());
   EXPECT_EQ(profile->chip, 49000);
   EXPECT_EQ(profile->highestChip, 49000);
@@ -97,7 +108,7 @@ TEST_F(ProgramTest, ClosingMidGameKeepsWhatThePlayerHasInMemory) {
   EXPECT_NE(ReadAll(log).find(R"({"id":0,"name":"Guest","chip":49000})"), std::string::npos) << ReadAll(log);
 }
 
-TEST_F(ProgramTest, InterruptedRunSavesAndReportsTheSignal) {
+TEST_F(StoredProgramTest, InterruptedRunSavesAndReportsTheSignal) {
   // Ctrl-C or a kill in the middle of a deal: the stake taken in memory still
   // reaches the disk, and the exit code says the run was cut short.
   const fs::path data = scratch_ / "data", log = scratch_ / "game.jsonl";
@@ -109,11 +120,7 @@ TEST_F(ProgramTest, InterruptedRunSavesAndReportsTheSignal) {
                      "0.05", "--data-dir", data.string(), "--game-log", log.string()},
                     [&] { return ReadAll(log).find(R"({"ev":"deal",)") != std::string::npos; }, sig);
     EXPECT_EQ(o.exitCode, 128 + sig) << o.err;
-    o = Run({"--print-store", "--data-dir", data.string()});
-    ASSERT_EQ(o.exitCode, 0) << o.err;
-    auto store = eng::ParseJson(o.out);
-    ASSERT_TRUE(store && store->contains("myProfile")) << o.out;
-    auto profile = PlayerDetailFromJson((*store)["myProfile"].get<std::string>());
+    const auto profile = StoredProfile(data);
     ASSERT_TRUE(profile.has_value());
     EXPECT_EQ(profile->chip, 49000);
     EXPECT_EQ(profile->gamePlay, 1);
