@@ -253,5 +253,8 @@ void DistributUI::OnCardPlayed(int seat, CARD* card) {
       if (tip) tip->HideToolTip();
     }, true);
   }
-  if (_belotePlayed == 2) LabelAnimate(0);
+  if (_belotePlayed == 2) {
+    LabelAnimate(0);
+    Invoke("BeloteMoment", 0.5, [this] { GetWorld().Moment("belote"); }, true);
+  }
 }
