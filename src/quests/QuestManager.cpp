@@ -51,7 +51,8 @@ std::string ToJson(const QuestData& data) {
   for (auto& q : data.DailyQuest) j["DailyQuest"].push_back(QuestJson(q));
   j["MilestoneQuest"] = eng::Json::array();
   for (auto& q : data.MilestoneQuest) j["MilestoneQuest"].push_back(QuestJson(q));
-  return j.dump();
+  // Bad UTF-8 in a name must not make a save throw.
+  return j.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
 }
 
 std::optional<QuestData> QuestDataFromJson(const std::string& text) {

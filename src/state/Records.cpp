@@ -19,7 +19,9 @@ std::string ToJson(const PlayerDetail& p) {
   j["gamePlay"] = p.gamePlay;
   j["gameWon"] = p.gameWon;
   j["isFBLogin"] = p.isFBLogin;
-  return j.dump();
+  // A name that is not valid UTF-8 (a cut multi-byte character) would make the
+  // writer throw inside a save; its bad bytes are stored as U+FFFD instead.
+  return j.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
 }
 
 std::optional<PlayerDetail> PlayerDetailFromJson(const std::string& text) {

@@ -153,7 +153,11 @@ std::string GetStringifyUrl(const std::string& url) {
   ReplaceAll(out, "http:\\/\\/", "");
   std::erase(out, '\\');
   ReplaceAll(out, " ", "%20");
-  if (StartsWithNoCase(out, "http://") || StartsWithNoCase(out, "https://")) return out;
+  // An address that already holds "http://" anywhere is taken as it is, as is
+  // one that opens with a scheme in any case ("https://", "HTTP://").
+  if (out.find("http://") != std::string::npos || StartsWithNoCase(out, "http://") ||
+      StartsWithNoCase(out, "https://"))
+    return out;
   return "http://" + out;
 }
 

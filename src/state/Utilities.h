@@ -51,7 +51,8 @@ void Shuffle(std::vector<T>& v, Rng&& randomRange) {
 
 // Turns an avatar address from the server (often JSON-escaped, "http:\/\/…")
 // into a usable URL: escapes and backslashes dropped, spaces as %20, and
-// "http://" added when no scheme is there.
+// "http://" added unless the address opens with a scheme or already holds
+// "http://" somewhere (a redirect, for one).
 std::string GetStringifyUrl(const std::string& url);
 
 }  // namespace coinche

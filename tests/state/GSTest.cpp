@@ -87,6 +87,16 @@ TEST_F(GsTest, TruncatedProfileGivesAFreshGuestAndTheAnalyticsEvent) {
   EXPECT_EQ(store.GetString(keys::kMyProfile), kNewProfile);
 }
 
+TEST_F(GsTest, NameWithBrokenUtf8StillSavesAndReadsBack) {
+  Launch();
+  gs->myProfile.username = "Ren\xC3";  // a two-byte character cut in half
+  ASSERT_NO_THROW(gs->updatePrefsData(false));
+  auto back = PlayerDetailFromJson(store.GetString(keys::kMyProfile));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->username, "Ren\xEF\xBF\xBD");
+  EXPECT_EQ(back->chip, 50000);
+}
+
 TEST_F(GsTest, AvatarIndexOutsideTheListWrapsIntoIt) {
   store.SetInt(keys::kProfilePicIndex, 1000003);
   store.Flush();

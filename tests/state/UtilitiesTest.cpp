@@ -189,6 +189,7 @@ TEST(GetStringifyUrlTest, CleansServerAddresses) {
       {R"(http:\/\/x.com\/a b.png)", "http://x.com/a%20b.png"},
       {R"(https:\/\/x.com\/a.png)", "https://x.com/a.png"},
       {"two  spaces", "http://two%20%20spaces"},
+      {"cdn.example.com/go?to=http://x.com/a.png", "cdn.example.com/go?to=http://x.com/a.png"},
   };
   for (const auto& [url, expected] : cases) {
     EXPECT_EQ(GetStringifyUrl(url), expected) << url;
