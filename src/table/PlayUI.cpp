@@ -1,6 +1,8 @@
 #include "table/PlayUI.h"
 
+#include <chrono>
 #include <cstdio>
+#include <random>
 
 #include "hand/DistributUI.h"
 #include "hand/Views.h"
@@ -15,12 +17,17 @@
 PlayUI* PlayUI::Inst = nullptr;
 
 namespace {
-// A version-4 identifier in its 36-character text form.
+// A version-4 identifier in its 36-character text form. It comes from its
+// own generator: the game's seeded source must keep exactly the draws of the
+// rules (a seed replays a whole run), and a seeded id would not be unique.
 std::string NewGuid() {
-  eng::World* w = eng::World::Current();
-  auto draw = [&](int hi) { return w ? w->random.Range(0, hi) : 0; };
+  static std::mt19937_64 engine{(static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                                static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
   unsigned char b[16];
-  for (auto& x : b) x = static_cast<unsigned char>(draw(255));
+  for (int i = 0; i < 16; i += 8) {
+    const uint64_t r = engine();
+    for (int k = 0; k < 8; ++k) b[i + k] = static_cast<unsigned char>(r >> (8 * k));
+  }
   b[6] = (b[6] & 0x0F) | 0x40;
   b[8] = (b[8] & 0x3F) | 0x80;
   char out[37];

@@ -406,6 +406,17 @@ TEST_F(DealTable, SeatThreeDealingGivesTheUserTheFirstCardsOfEachPass) {
   EXPECT_EQ(dealt, expected) << "the user's views stay in the order dealt";
 }
 
+// The seat records are made just before the shuffle; their ids must not eat
+// draws of the seeded source, or a seed would no longer fix the deck.
+TEST_F(DealTable, SeatRecordsTakeNoDrawFromTheGameRandomSource) {
+  Start(4, 0);
+  eng::Random before = world.random;
+  const TableUserData a, b;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(world.random.Range(0, 1 << 30), before.Range(0, 1 << 30));
+  EXPECT_EQ(a._ID.size(), 36u);
+  EXPECT_NE(a._ID, b._ID);
+}
+
 TEST_F(DealTable, UserHandIsLaidOutSortedAtItsSlots) {
   Start(5, 2);
   RunToSortedHand();
