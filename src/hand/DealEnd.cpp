@@ -163,7 +163,8 @@ void DistributUI::DestroyCards() {
                               {"tricks", tricks},
                               {"points", points},
                               {"totals", {sc.usTotalPoint, sc.themTotalPoint}}});
-  world.Moment("deal_end");
+  // Once the outcome has grown to full size, before the score card covers it.
+  Invoke("DealEndMoment", 0.6, [this] { GetWorld().Moment("deal_end"); });
 }
 
 void DistributUI::LabelAnimate(int index) {

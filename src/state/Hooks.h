@@ -16,6 +16,8 @@ class IAdvertisingManager {
   virtual ~IAdvertisingManager() = default;
   virtual void RequestBanner() = 0;
   virtual void RemoveBanner() = 0;
+  // Shows or hides the current banner, if there is one; a manager without banners ignores it.
+  virtual void HideShowBanner(bool /*show*/) {}
   virtual void ShowInterstial() = 0;
 };
 

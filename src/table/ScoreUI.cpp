@@ -140,6 +140,8 @@ void ScoreUI::OnOpenFullScorecard(bool isOpen) {
   if (_alertMsg) _alertMsg->SetActive(!_scorecellParent || _scorecellParent->ChildCount() == 0);
   _fullscorecanvas->interactable = isOpen;
   _fullscorecanvas->blocksInput = isOpen;
+  // No banner over the open card; it comes back when the card closes.
+  if (GS::Inst && GS::Inst->hooks.advertising) GS::Inst->hooks.advertising->HideShowBanner(!isOpen);
 
   eng::World& w = GetWorld();
   eng::Node* layer = _fullscorecanvas->GetNode();

@@ -19,7 +19,9 @@ class CountingAds : public IAdvertisingManager {
   void RequestBanner() override {}
   void RemoveBanner() override {}
   void ShowInterstial() override { ++interstitials; }
+  void HideShowBanner(bool show) override { banner.push_back(show); }
   int interstitials = 0;
+  std::vector<bool> banner;  // every show (true) or hide (false), in order
 };
 
 // A table whose deal is stopped, with the score card built and an ad counter.
@@ -131,14 +133,16 @@ TEST_F(ScoreTable, TotalsAddUpAndTheTableShowsThem) {
   EXPECT_EQ(Score()._themRoundPoint->GetText(), "0");
 }
 
-TEST_F(ScoreTable, EmptyCardShowsItsMessage) {
+TEST_F(ScoreTable, EmptyCardShowsItsMessageAndTheBannerMakesWay) {
   world.input.Tap(Score().openButton->GetNode());
   Run(0.6);
   EXPECT_TRUE(Score().isScoreOpen);
   EXPECT_TRUE(Score()._alertMsg->ActiveSelf());
+  EXPECT_EQ(ads.banner, std::vector<bool>{false}) << "the banner stayed over the open card";
   world.input.Tap(Score().closeButton->GetNode());
   Run(0.6);
   EXPECT_FALSE(Score()._fullscorecanvas->GetNode()->ActiveSelf());
+  EXPECT_EQ(ads.banner, (std::vector<bool>{false, true})) << "the banner did not come back";
   EXPECT_EQ(Card().roundNumber, 0) << "closing during play started a deal";
 
   EndDeal(100, 62);
