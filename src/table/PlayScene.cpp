@@ -122,9 +122,17 @@ void BuildPlay(eng::World& w) {
   distribut->DeckRef = deck;
   for (int k = 0; k < 4; ++k) distribut->deckCardRef[k] = kSeats[k].card;
 
-  eng::Text* center = ui::Label(table, "CenterText", "", {640, 330, 0}, {760, 200}, 34, eng::Color::White(), true);
-  center->GetNode()->localScale = {1, 0, 1};
-  center->outlineColor = {0.05f, 0.2f, 0.1f, 1};
+  // The outcome of a deal on a cream card in the middle of the felt, so its
+  // coloured numbers read at a glance.
+  eng::Image* plate = ui::Picture(table, "CenterText", "", {640, 330, 0}, {640, 170}, {0.99f, 0.97f, 0.91f, 0.96f});
+  plate->cornerRadius = 26;
+  plate->raycastTarget = false;
+  eng::Node* centerNode = plate->GetNode();
+  auto* center = centerNode->Add<eng::Text>();
+  center->fontSize = 34;
+  center->bold = true;
+  center->color = {0.36f, 0.31f, 0.25f, 1};  // warm grey, so black and blue numbers stand out
+  centerNode->localScale = {1, 0, 1};
   distribut->_centerText = center;
 
   eng::Node* options = table->AddChild("Options");
