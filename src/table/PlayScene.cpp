@@ -40,8 +40,12 @@ HUDPlayer* BuildSeat(eng::Node* table, int k) {
   auto* hud = seat->Add<HUDPlayer>();
   hud->seat = k;
 
-  eng::Image* glow = ui::Picture(seat, "Glow", "UI/glow", {0, 0, 0}, {190, 190}, {1.f, 0.86f, 0.3f, 0.95f});
+  // The turn marker: a wide golden halo with a brighter core, plain to see at a glance.
+  eng::Image* glow = ui::Picture(seat, "Glow", "UI/glow", {0, 0, 0}, {250, 250}, {1.f, 0.8f, 0.2f, 1.f});
   glow->raycastTarget = false;
+  eng::Image* ring = ui::Picture(glow->GetNode(), "Ring", "", {0, 0, 0}, {124, 124}, {1.f, 0.86f, 0.32f, 1.f});
+  ring->cornerRadius = 62;
+  ring->raycastTarget = false;
   glow->GetNode()->SetActive(false);
   hud->_playerGlowObj = glow->GetNode();
 
