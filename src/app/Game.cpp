@@ -146,7 +146,10 @@ int RunWindow(eng::World& world, eng::sdl::Frontend& frontend, const Options& o)
     double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), kMaxFrameSeconds);
     last = frameStart;
     world.Step(dt * o.timeScale);
-    if (o.quitAfter && world.clock.GameTime() >= *o.quitAfter) break;
+    if (o.quitAfter && world.clock.GameTime() >= *o.quitAfter) {
+      world.Moment("quit");
+      break;
+    }
     if (world.QuitRequested()) break;
 
     bool dirty = world.TakeDirty();

@@ -8,33 +8,14 @@
 #include <memory>
 
 #include "hand/DistributUI.h"
-#include "platform/Analytics.h"
 #include "platform/Log.h"
-#include "platform/Services.h"
-#include "platform/Store.h"
-#include "platform/World.h"
+#include "scenarios/HeadlessWorld.h"
 #include "state/Boot.h"
 #include "state/GS.h"
 #include "table/PlayUI.h"
 
-class TableFixture : public ::testing::Test {
+class TableFixture : public ::testing::Test, protected HeadlessWorld {
  protected:
-  eng::World world;
-  eng::MemoryStore store;
-  eng::RecordingSoundPlayer sound;
-  eng::RecordingVibration vibration;
-  eng::DesktopDevice device{eng::DesktopDevice::Network::Off};
-  eng::FileAnalytics analytics{""};
-
-  TableFixture() {
-    world.store = &store;
-    world.sound = &sound;
-    world.vibration = &vibration;
-    device.launchLinks = false;
-    world.device = &device;
-    world.resources.SetRoot(COINCHE_ASSET_DIR);
-  }
-
   // Boots the game and launches a table; returns once the table screen runs.
   // dealer >= 0 fixes the dealer of the first deal.
   void StartTable(uint64_t seed, int64_t stake = 500, int target = 1000, int dealer = -1,

@@ -1,0 +1,28 @@
+// A world with the desktop's headless services wired in: in-memory store,
+// recording sound and vibration, no network, no links opened, the generated
+// art. Shared by the scenario tests and the benchmarks.
+#pragma once
+#include "platform/Analytics.h"
+#include "platform/Services.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+
+struct HeadlessWorld {
+  eng::World world;
+  eng::MemoryStore store;
+  eng::RecordingSoundPlayer sound;
+  eng::RecordingVibration vibration;
+  eng::DesktopDevice device{eng::DesktopDevice::Network::Off};
+  eng::FileAnalytics analytics{""};
+
+  HeadlessWorld() {
+    world.store = &store;
+    world.sound = &sound;
+    world.vibration = &vibration;
+    device.launchLinks = false;
+    world.device = &device;
+    world.resources.SetRoot(COINCHE_ASSET_DIR);
+  }
+  HeadlessWorld(const HeadlessWorld&) = delete;
+  HeadlessWorld& operator=(const HeadlessWorld&) = delete;
+};
