@@ -11,7 +11,7 @@
 
 struct HeadlessTable : HeadlessWorld {
   HeadlessTable(uint64_t seed, int target) {
-    world.random.Seed(seed);
+    world.Seed(seed);
     RunOptions opt;
     opt.tableStart = true;
     opt.autoplay = true;

@@ -28,7 +28,7 @@ void BM_WholeGame(benchmark::State& state) {
     state.PauseTiming();
     if (!done) state.SkipWithError("the game did not finish");
     simulated += table->world.clock.RealTime() - start;
-    deals += ScoreUI::Inst ? ScoreUI::Inst->_scoreCard.roundNumber + 1 : 0;
+    deals += ScoreUI::Inst ? DistributUI::Inst->model.score.roundNumber + 1 : 0;
     table.reset();
     state.ResumeTiming();
   }

@@ -215,7 +215,7 @@ int RunGame(const Options& o) {
 
   eng::World world;
   const uint64_t seed = o.seed.value_or(SeedFromClock());
-  world.random.Seed(seed);
+  world.Seed(seed);
   eng::log::Info("seed " + std::to_string(seed) + " (replay with --seed " + std::to_string(seed) +
                  ")");
   if (o.now) world.clock.SetWallStart(*o.now);

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "state/GS.h"
-
 namespace cardrules {
 
 int PlainRank(int v) {
@@ -68,8 +66,6 @@ std::string NameOf(CardType suit, int value) {
   return std::string(1, SuitLetter(suit)) + "_" + std::to_string(value);
 }
 
-CardType CurrentTrump() { return GS::Inst ? GS::Inst->_trumpType : CardType::N; }
-
 }  // namespace cardrules
 
 void CARD::setCardDetail() {
@@ -81,10 +77,9 @@ void CARD::setCardDetail(const std::string& name) {
   card_name = name;
   card_type = cardrules::SuitOfName(name);
   card_Value = cardrules::ValueOfName(name);
-  reInitSub_ = GS::cardReInitialize.Subscribe([this] { CardReInit(); });
   card_Rank = cardrules::PlainRank(card_Value);
 }
 
-void CARD::CardReInit() {
-  if (isTrumpsuit()) card_Rank = cardrules::TrumpRank(card_Value);
+void CARD::CardReInit(CardType trump) {
+  if (isTrumpsuit(trump)) card_Rank = cardrules::TrumpRank(card_Value);
 }

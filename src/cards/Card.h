@@ -34,8 +34,6 @@ CardType SuitOfName(const std::string& name);
 int ValueOfName(const std::string& name);
 std::string NameOf(CardType suit, int value);  // "K_14"
 char SuitLetter(CardType suit);
-// The current trump, as the game state holds it (N when there is none).
-CardType CurrentTrump();
 }  // namespace cardrules
 
 class CARD {
@@ -52,17 +50,15 @@ class CARD {
   CARD(const CARD&) = delete;
   CARD& operator=(const CARD&) = delete;
 
-  bool isTrumpsuit() const { return card_type == cardrules::CurrentTrump(); }
+  // The trump is the deal's (N while none is fixed: no card is trump).
+  bool isTrumpsuit(CardType trump) const { return trump != CardType::N && card_type == trump; }
   int getTrumpCardValue() const { return cardrules::TrumpPoints(card_Value); }
-  int getCardValue() const { return cardrules::Points(card_Value, isTrumpsuit()); }
+  int getCardValue(CardType trump) const { return cardrules::Points(card_Value, isTrumpsuit(trump)); }
 
-  // Needs card_sprite. Name, suit, value and plain rank from the picture; subscribes to the re-rank notice.
+  // Needs card_sprite. Name, suit, value and plain rank from the picture.
   void setCardDetail();
   // Same, from a name alone (no picture): robots' what-if hands and tests.
   void setCardDetail(const std::string& name);
   // Takes the trump rank when this card's suit is trump.
-  void CardReInit();
-
- private:
-  eng::Subscription reInitSub_;
+  void CardReInit(CardType trump);
 };

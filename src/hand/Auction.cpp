@@ -1,6 +1,6 @@
-// The auction: one speaking turn per seat from the seat after the dealer, the
-// robots' bids and coinches, the close of the auction and the fixing of the
-// trump that starts trick play.
+// The auction: one speaking turn per seat from the seat after the dealer —
+// the robots' decisions (robots/RobotBid.h) or the user's bidding panel —
+// the close of the auction and the fixing of the trump.
 #include <string>
 
 #include "hand/CardCell.h"
@@ -10,21 +10,15 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "robots/RobotMove.h"
+#include "hand/Rules.h"
+#include "robots/RobotBid.h"
 #include "state/GS.h"
-#include "state/GameLog.h"
+#include "state/TableEvents.h"
 #include "table/PlayUI.h"
 
 namespace {
 
-// A robot never bids above this: past it two robots of one side holding
-// strong earlier bids would outbid each other without end.
-constexpr int kRobotTopBid = 160;
-
 int SeatOf(int id) { return id == 4 ? 0 : id; }
-
-bool UsSide(int seat) { return seat == 0 || seat == 2; }
-bool ThemSide(int seat) { return seat == 1 || seat == 3; }
 
 HUDPlayer* Hud(int id) {
   const int seat = SeatOf(id);
@@ -49,21 +43,6 @@ void HideBubble(int id) {
   if (ToolTipMsg* tip = Bubble(id)) tip->HideToolTip();
 }
 
-std::string SuitLetter(CardType type) { return std::string(1, cardrules::SuitLetter(type)); }
-
-void LogSpeak(int seat, const char* action) {
-  gamelog::Write("speak", {{"seat", SeatOf(seat)}, {"action", action}});
-}
-
-std::string TrumpToast(CardType type) {
-  switch (type) {
-    case CardType::F: return "CLUBS is Trump!";
-    case CardType::K: return "SPADES is Trump!";
-    case CardType::S: return "DIAMONDS is Trump!";
-    default: return "HEARTS is Trump!";
-  }
-}
-
 // The name the seat shows on the table.
 std::string DisplayedName(int seat) {
   if (HUDPlayer* hud = Hud(seat); hud && hud->_playerName && !hud->_playerName->GetText().empty())
@@ -77,45 +56,44 @@ std::string DisplayedName(int seat) {
 }  // namespace
 
 void DistributUI::PlayerDecideTrump() {
-  _Count = 0;
-  _coincheID = -1;
-  _coincheID1 = -1;
-  _surCoincheID = -1;
-  _targetContract = 70;
+  Contract& c = model.deal.contract;
+  c.speakers = 0;
+  c.coincher = -1;
+  c.surcoincher = -1;
+  c.holder = -1;
+  c.value = rules::kNoBid;
   UserCardRepositioning();
   if (DeckRef) DeckRef->localScale = {0, 0, 0};
-  StartSequence(NextCardThrow(First_Turn, 0), "NextCardThrow");
 }
 
-eng::Task DistributUI::NextCardThrow(int id, float wait) {
-  if (wait > 0) co_await eng::WaitReal{wait};
-  if (!_trumpDeclare)
-    co_await TrumpChooseFlow(id);
-  else
-    co_await PlayTurn(id);
-}
-
-eng::Task DistributUI::TrumpChooseFlow(int id) {
-  eng::World& w = GetWorld();
-  _Count += 1;
-  if (_Count % 4 == 0) {
-    if (_coincheID == -1) {
-      // Nobody bid: the same dealer deals again.
-      gamelog::Write("thrown_in");
-      ResetToolTip();
-      TurnIndicatorObj(5);
-      for (CardCell* v : UserCards)
-        if (v) w.Destroy(v->GetNode());
-      UserCards.clear();
-      co_await eng::WaitReal{2.0};
-      GameRound();
-    } else {
-      GameStartWithTrump();
-    }
-    co_return;
+eng::Task DistributUI::TrumpChooseFlow() {
+  Contract& c = model.deal.contract;
+  int seat = model.deal.first;
+  for (;;) {
+    // Three passes after a bid close the auction; so do three passes with no
+    // bid at all, before the dealer speaks.
+    c.speakers += 1;
+    if (c.speakers % 4 == 0) break;
+    const int32_t coincherBefore = c.coincher;
+    co_await SpeakTurn(seat);
+    // A coinche ends the auction: the contract is played as it stands.
+    if (c.coincher != -1 && coincherBefore == -1) co_return;
+    seat = seats::Next(seat);
   }
+  if (c.holder == -1) {
+    thrownIn_ = true;
+    table::Notices().thrownIn.Raise();
+    ResetToolTip();
+    TurnIndicatorObj(5);
+    for (CardCell* v : UserCards)
+      if (v) GetWorld().Destroy(v->GetNode());
+    UserCards.clear();
+  }
+}
 
-  const int seat = SeatOf(id);
+eng::Task DistributUI::SpeakTurn(int seat) {
+  eng::World& w = GetWorld();
+  Contract& c = model.deal.contract;
   HideBubble(seat);
 
   if (seat == 0) {
@@ -126,132 +104,137 @@ eng::Task DistributUI::TrumpChooseFlow(int id) {
       gs->PlaySFX(1);
       if (gs->isVibrateOn && w.vibration) w.vibration->Vibrate();
     }
-    if (UserOptions* panel = OpenOptions()) {
-      if (panel->_optionsObj) panel->_optionsObj->SetActive(true);
-      // The user may coinche only a contract of the other side.
-      if (panel->_coincherObj) panel->_coincherObj->SetActive(ThemSide(_coincheID) && _targetContract != 70);
+    UserOptions* panel = OpenOptions();
+    if (!panel) co_return;
+    if (panel->_optionsObj) panel->_optionsObj->SetActive(true);
+    // The user may coinche only a contract of the other side.
+    if (panel->_coincherObj) panel->_coincherObj->SetActive(seats::Them(c.holder) && c.value != rules::kNoBid);
+    speech_.Reset();
+    awaitingSpeech_ = true;
+    const UserSpeech said = co_await speech_;
+    awaitingSpeech_ = false;
+    switch (said.kind) {
+      case UserSpeech::Kind::Bid:
+        TrumpValueWithType(said.suit, 0, said.value);
+        ShowBubble(0);
+        break;
+      case UserSpeech::Kind::Coinche:
+        c.coincher = 0;
+        Speak(0, "coinche");
+        co_await CoincheUser();
+        break;
+      default:
+        SetBubbleText(0, "Pass");
+        ShowBubble(0);
+        Speak(0, "pass");
+        break;
     }
-    co_return;  // the panel carries the auction on
-  }
-
-  const int threshold = w.random.Range(130, 159);
-  if (_targetContract >= threshold && UsSide(_coincheID)) {
-    co_await eng::WaitReal{0.5};
-    const int coincher = w.random.Range(0, 9) <= 5 ? 3 : 1;
-    _coincheID1 = coincher;
-    TurnIndicatorObj(coincher);
-    SetBubbleText(coincher, "Coinche");
-    ShowBubble(coincher);
-    LogSpeak(coincher, "coinche");
-    StartSequence(CoincheUser(), "CoincheUser");
     co_return;
   }
 
-  // A contract of the robots' own side at or above the threshold is never
-  // coinched by that side: the robot decides as at any other turn.
+  robotbid::AuctionView view;
+  view.holder = c.holder;
+  view.standing = c.value;
+  view.lastBid = c.lastBid;
+  const robotbid::Speech said = robotbid::RobotSpeak(seat, model.deal.hands[seat], view, w.random);
+  if (said.kind == robotbid::Speech::Kind::Coinche) {
+    co_await eng::WaitReal{0.5};
+    c.coincher = said.coincher;
+    TurnIndicatorObj(said.coincher);
+    SetBubbleText(said.coincher, "Coinche");
+    ShowBubble(said.coincher);
+    Speak(said.coincher, "coinche");
+    co_await CoincheUser();
+    co_return;
+  }
+
   TurnIndicatorObj(seat);
   co_await eng::WaitReal{1.0};
-
-  const std::vector<CARD*> noCards;
-  const auto& hand =
-      PlayUI::Inst && seat < static_cast<int>(PlayUI::Inst->PlayersData.size())
-          ? PlayUI::Inst->PlayersData[seat].player_cards
-          : noCards;
-  const CardProperty1 best = RobotMove::getCardsList(hand).front();
-  bool bid = isBid(best._suitValue) || _Turnlist[seat]._suitValue >= 46;
-  const bool partnerHolds = _coincheID == (seat + 2) % 4;
-  if (partnerHolds && w.random.Range(0, 9) >= 7) bid = true;
-  const int value = _targetContract + 10;
-  if (bid && value > kRobotTopBid) bid = false;
-
-  if (bid) {
-    TrumpValueWithType(best._type, seat, value);
-    _Turnlist[seat] = best;
+  if (said.kind == robotbid::Speech::Kind::Bid) {
+    TrumpValueWithType(said.suit, seat, said.value);
+    c.lastBid[seat] = said.rating;
   } else {
     SetBubbleText(seat, "Pass");
-    LogSpeak(seat, "pass");
+    Speak(seat, "pass");
   }
   ShowBubble(seat);
-  StartSequence(NextCardThrow(seat + 1, 0), "NextCardThrow");
 }
 
-bool DistributUI::isBid(int strength) const {
-  switch (_targetContract) {
-    case 70: return strength >= 30;
-    case 80: return strength >= 34;
-    case 90: return strength >= 38;
-    case 100: return strength >= 42;
-    case 110: return strength >= 46;
-    case 120: return strength >= 50;
-    case 130: return strength >= 55;
-    default: return false;
-  }
+void DistributUI::UserSpoke(const UserSpeech& speech) {
+  if (!awaitingSpeech_) return;
+  speech_.Complete(speech);
+}
+
+void DistributUI::Speak(int seat, const char* action) {
+  table::Speech s;
+  s.seat = seat;
+  s.action = action;
+  table::Notices().spoke.Raise(s);
 }
 
 void DistributUI::TrumpValueWithType(CardType type, int seat, int value) {
-  const int s = SeatOf(seat);
-  SetBubbleText(s, std::to_string(value) + "-" + getSuitName(type));
-  _targetContract = value;
-  _coincheID = s;
-  if (GS::Inst) GS::Inst->_trumpType = type;
-  _Count = 0;
-  gamelog::Write("speak", {{"seat", s}, {"action", "bid"}, {"value", value}, {"suit", SuitLetter(type)}});
+  Contract& c = model.deal.contract;
+  SetBubbleText(seat, std::to_string(value) + "-" + getSuitName(type));
+  c.value = value;
+  c.holder = seat;
+  c.suit = type;
+  c.speakers = 0;
+  table::Speech s;
+  s.seat = seat;
+  s.action = "bid";
+  s.value = value;
+  s.suit = cardrules::SuitLetter(type);
+  table::Notices().spoke.Raise(s);
 }
-
-void DistributUI::NextTurnOPTION(int seat, float wait) { StartSequence(NextCardThrow(seat, wait), "NextCardThrow"); }
-
-void DistributUI::CoinchePlayer() { StartSequence(CoincheUser(), "CoincheUser"); }
 
 eng::Task DistributUI::CoincheUser() {
-  eng::log::Info("_coincheID1 : " + std::to_string(_coincheID1) + " _coincheID : " + std::to_string(_coincheID));
+  Contract& c = model.deal.contract;
+  eng::log::Info("_coincheID1 : " + std::to_string(c.coincher) + " _coincheID : " + std::to_string(c.holder));
   co_await eng::WaitReal{1.0};
-  if (ThemSide(_coincheID)) {
-    GameStartWithTrump();
-    co_return;
-  }
+  if (seats::Them(c.holder)) co_return;
+  // A robot coinched the user's side: the user may surcoinche.
   TurnIndicatorObj(0);
-  if (UserOptions* panel = OpenOptions()) {
-    if (panel->_coincheTxt) panel->_coincheTxt->SetText(DisplayedName(_coincheID1) + " coinches !");
-    if (panel->_coincherOptionObj) panel->_coincherOptionObj->SetActive(true);
+  UserOptions* panel = OpenOptions();
+  if (!panel) co_return;
+  if (panel->_coincheTxt) panel->_coincheTxt->SetText(DisplayedName(c.coincher) + " coinches !");
+  if (panel->_coincherOptionObj) panel->_coincherOptionObj->SetActive(true);
+  speech_.Reset();
+  awaitingSpeech_ = true;
+  const UserSpeech said = co_await speech_;
+  awaitingSpeech_ = false;
+  if (said.kind == UserSpeech::Kind::Surcoinche) {
+    c.surcoincher = 0;
+    Speak(0, "surcoinche");
+  } else {
+    Speak(0, "passcoinche");
   }
-}
-
-void DistributUI::GameStartWithTrump() {
-  ShowTrump();
-  StartSequence(NextCardThrow(First_Turn, 1), "NextCardThrow");
 }
 
 void DistributUI::ShowTrump() {
-  _trumpDeclare = true;
-  GS* gs = GS::Inst;
-  if (gs) gs->CardReInitilize();
+  Contract& c = model.deal.contract;
+  c.fixed = true;
+  rules::RankForTrump(model.deal.cards, c.suit);
   for (int k = 0; k < 4; ++k) {
     HUDPlayer* hud = Hud(k);
     if (!hud) continue;
-    if (k == _coincheID) hud->setBidderPlayer();
-    if (k == _coincheID1) hud->setCoinceTxt("C");
-    if (k == _surCoincheID) hud->setCoinceTxt("SC");
+    if (k == c.holder) hud->setBidderPlayer(c.suit, c.value);
+    if (k == c.coincher) hud->setCoinceTxt("C");
+    if (k == c.surcoincher) hud->setCoinceTxt("SC");
   }
-  const CardType trump = gs ? gs->_trumpType : CardType::N;
-  gamelog::Write("contract", {{"holder", _coincheID},
-                              {"value", _targetContract},
-                              {"suit", SuitLetter(trump)},
-                              {"coinche", _coincheID1},
-                              {"surcoinche", _surCoincheID}});
-  ToastHelper::ShowToast(TrumpToast(trump), 2);
+  table::ContractFixed fixed;
+  fixed.holder = c.holder;
+  fixed.value = c.value;
+  fixed.suit = cardrules::SuitLetter(c.suit);
+  fixed.coinche = c.coincher;
+  fixed.surcoinche = c.surcoincher;
+  table::Notices().contractFixed.Raise(fixed);
+  ToastHelper::ShowToast(rules::TrumpToast(c.suit), 2);
   UpdateUserCards(true);
   Invoke("ResetToolTip", 0.6, [this] { ResetToolTip(); }, true);
   Invoke("Moment", 0.4, [this] { GetWorld().Moment("trump"); }, true);
 }
 
-std::string DistributUI::getSuitName(CardType type) const {
-  switch (type) {
-    case CardType::K: return "Spades";
-    case CardType::F: return "Clubs";
-    case CardType::L: return "Hearts";
-    default: return "Diamonds";
-  }
-}
+std::string DistributUI::getSuitName(CardType type) const { return rules::SuitName(type); }
 
 void DistributUI::TurnIndicatorObj(int seat) {
   if (!PlayUI::Inst) return;

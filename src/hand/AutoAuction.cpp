@@ -1,14 +1,15 @@
 // The autoplayer's part in the auction: when the bidding panel is up it
 // speaks through the panel's own controls — the slider dragged to a value, a
 // suit button, pass, coinche or surcoinche — as a person would. Its choices
-// are drawn from the seeded source so that, across seeds, every path of the
-// auction is taken.
+// are drawn from its own seeded stream so that, across seeds, every path of
+// the auction is taken.
 #include <algorithm>
 
 #include "hand/AutoPlay.h"
 #include "hand/DistributUI.h"
 #include "hand/UserOptions.h"
 #include "platform/World.h"
+#include "robots/RobotBid.h"
 #include "robots/RobotMove.h"
 #include "state/RunOptions.h"
 #include "table/PlayUI.h"
@@ -32,54 +33,56 @@ class AuctionAutoplay : public eng::Behaviour {
  private:
   eng::Task Speak(eng::Ref<eng::Node> node) {
     eng::World& w = GetWorld();
-    co_await eng::WaitReal{w.random.Uniform(0.6f, 1.4f)};
+    // Its own stream: what the autoplayer draws never shifts the game's draws.
+    eng::Random& r = w.Stream("autoplay");
+    co_await eng::WaitReal{r.Uniform(0.6f, 1.4f)};
     UserOptions* panel = node ? node->Get<UserOptions>() : nullptr;
     DistributUI* d = DistributUI::Inst;
     if (!panel || !d) co_return;
 
     if (Shown(panel->_coincherOptionObj)) {
       // A robot coinched our contract: surcoinche one time in two.
-      eng::Button* b = w.random.Range(0, 1) == 0 ? panel->surcoincheButton : panel->passCoincheButton;
+      eng::Button* b = r.Range(0, 1) == 0 ? panel->surcoincheButton : panel->passCoincheButton;
       if (b) w.input.Tap(b->GetNode());
       co_return;
     }
 
-    if (Shown(panel->_coincherObj) && w.random.Range(0, 9) == 0) {
+    if (Shown(panel->_coincherObj) && r.Range(0, 9) == 0) {
       w.input.Tap(panel->_coincherObj);
       co_return;
     }
 
-    const int lowest = d->_targetContract + 10;
-    const auto& hand = PlayUI::Inst && !PlayUI::Inst->PlayersData.empty()
-                           ? PlayUI::Inst->PlayersData[0].player_cards
-                           : std::vector<CARD*>{};
-    const CardProperty1 best = RobotMove::getCardsList(hand).front();
-    const bool strong = d->isBid(best._suitValue);
-    const bool bold = w.random.Range(0, 99) < 12;
-    if (lowest > std::min(panel->MaxVal, 160) || !(strong || bold) || !Shown(panel->_valueSlider->GetNode())) {
+    const Contract& c = d->model.deal.contract;
+    const int lowest = c.value + 10;
+    const CardProperty1 best = RobotMove::getCardsList(d->model.deal.hands[0]).front();
+    // The robots' own bidding rule and top bid say what a hand is worth.
+    const bool strong = robotbid::isBid(c.value, best._suitValue);
+    const bool bold = r.Range(0, 99) < 12;
+    if (lowest > std::min(panel->MaxVal, robotbid::kRobotTopBid) || !(strong || bold) ||
+        !Shown(panel->_valueSlider->GetNode())) {
       if (panel->passButton) w.input.Tap(panel->passButton->GetNode());
       co_return;
     }
 
     // The value: usually the lowest allowed, sometimes a step or two more;
     // now and then a strong hand jumps high, where the robots may coinche it.
-    int steps = std::max(0, w.random.Range(-3, 2));
-    if (strong && w.random.Range(0, 4) == 0) steps = w.random.Range(4, 9);
+    int steps = std::max(0, r.Range(-3, 2));
+    if (strong && r.Range(0, 4) == 0) steps = r.Range(4, 9);
     const int value = std::min(lowest + 10 * steps, panel->MaxVal);
     if (value != lowest) {
       // The knob goes to the middle of the value's step, wherever the panel sits.
       eng::Slider* s = panel->_valueSlider;
       eng::Node* track = s->GetNode();
-      const eng::Rect r = track->LocalRect();
+      const eng::Rect box = track->LocalRect();
       const float t = (value + 5.f - s->minValue) / (s->maxValue - s->minValue);
-      const eng::Vec2 target = track->WorldMatrix().Apply({r.x + t * r.w, r.y + r.h / 2});
+      const eng::Vec2 target = track->WorldMatrix().Apply({box.x + t * box.w, box.y + box.h / 2});
       w.input.Drag(track, target - eng::Input::CentreOf(track), 6);
-      co_await eng::WaitReal{w.random.Uniform(0.3f, 0.6f)};
+      co_await eng::WaitReal{r.Uniform(0.3f, 0.6f)};
       if (!node) co_return;
     }
     // Mostly the strongest suit; now and then another, as people do.
     int suit = static_cast<int>(best._type);
-    if (suit < 0 || suit > 3 || w.random.Range(0, 9) == 0) suit = w.random.Range(0, 3);
+    if (suit < 0 || suit > 3 || r.Range(0, 9) == 0) suit = r.Range(0, 3);
     if (eng::Button* b = panel->suitButtons[suit]) w.input.Tap(b->GetNode());
   }
 

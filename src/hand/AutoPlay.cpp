@@ -13,9 +13,7 @@
 
 namespace {
 
-bool MyTurn() {
-  return PlayUI::Inst && PlayUI::Inst->isMyTurn && DistributUI::Inst && DistributUI::Inst->_trumpDeclare;
-}
+bool MyTurn() { return PlayUI::Inst && PlayUI::Inst->isMyTurn && DistributUI::Inst && DistributUI::Inst->AwaitingCard(); }
 
 bool Playable(const CardCell* v) { return v && v->_card && v->card_Btn && v->card_Btn->interactable; }
 
@@ -34,10 +32,12 @@ class PlayAutoplay : public eng::Behaviour {
   }
 
  private:
-  CardCell* Choose() const {
+  CardCell* Choose() {
     DistributUI* d = DistributUI::Inst;
     if (!d) return nullptr;
-    CARD* want = d->_robomove ? d->_robomove->RobotChooseCard(0, d->View()) : nullptr;
+    // The robot rules from seat 0, drawing from the autoplayer's own stream.
+    RobotMove robot(GetWorld().Stream("autoplay"));
+    CARD* want = robot.RobotChooseCard(0, d->View());
     CardCell* fallback = nullptr;
     for (CardCell* v : d->UserCards) {
       if (!Playable(v)) continue;
@@ -50,13 +50,14 @@ class PlayAutoplay : public eng::Behaviour {
 
   eng::Task PlayCard() {
     eng::World& w = GetWorld();
-    co_await eng::WaitReal{w.random.Uniform(0.3f, 0.9f)};
+    eng::Random& r = w.Stream("autoplay");
+    co_await eng::WaitReal{r.Uniform(0.3f, 0.9f)};
     if (MyTurn()) {
       if (CardCell* v = Choose()) {
         eng::Ref<eng::Node> node(v->GetNode());
-        if (w.random.Range(0, 1) == 0) {
+        if (r.Range(0, 1) == 0) {
           w.input.Tap(node.Get());
-          co_await eng::WaitReal{w.random.Uniform(0.1f, 0.3f)};
+          co_await eng::WaitReal{r.Uniform(0.1f, 0.3f)};
           if (node && MyTurn()) w.input.Tap(node.Get());
         } else {
           w.input.Drag(node.Get(), {0, -140});
@@ -70,7 +71,7 @@ class PlayAutoplay : public eng::Behaviour {
 
   eng::Task CloseScore() {
     eng::World& w = GetWorld();
-    co_await eng::WaitReal{w.random.Uniform(1.0f, 2.0f)};
+    co_await eng::WaitReal{w.Stream("autoplay").Uniform(1.0f, 2.0f)};
     ScoreUI* s = ScoreUI::Inst;
     if (s && s->isScoreOpen && s->closeButton) w.input.Tap(s->closeButton->GetNode());
     while (ScoreUI::Inst && ScoreUI::Inst->isScoreOpen) co_await eng::NextFrame{};

@@ -146,7 +146,8 @@ void CardCell::OnPointerClick(const eng::PointerEvent& e) {
   eng::World& w = GetWorld();
   eng::IKeyValueStore* store = w.store;
   const int shown = store ? store->GetInt(keys::kShowCount, 0) : 0;
-  const int draw = w.random.Range(0, 9);
+  // The hint's own stream: a tap never shifts the game's draws.
+  const int draw = w.Stream("hints").Range(0, 9);
   if (store && draw <= kHintDrawMax && shown < kHintMaxShown && gs->_Count >= kHintTapsBefore) {
     store->SetInt(keys::kShowCount, shown + 1);
     ToastHelper::ShowToast("Double tap or Swipe to throw card.", 2);

@@ -1,8 +1,7 @@
 // End of a trick and of a deal: the trick's points go to the winner's side,
 // the cards fly to the winner, and after the eighth trick the contract is
-// judged, shown in the middle of the table and entered on the score card.
-#include "hand/DealEnd.h"
-
+// judged (rules::SettleDeal), shown in the middle of the table and entered
+// on the score card.
 #include <string>
 
 #include "hand/CardCell.h"
@@ -10,44 +9,12 @@
 #include "hand/Views.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "hand/Rules.h"
 #include "state/GS.h"
-#include "state/GameLog.h"
+#include "state/TableEvents.h"
 #include "table/PlayUI.h"
 #include "table/ScoreUI.h"
 #include "table/WinUI.h"
-
-namespace coinche {
-
-int ContractMultiplier(bool coinched, bool surcoinched) {
-  int m = 1;
-  if (coinched) {
-    m *= 2;
-    if (surcoinched) m *= 2;
-  }
-  return m;
-}
-
-DealResult SettleContract(bool usHold, int contract, int multiplier, int usPoints, int themPoints,
-                          bool holderTookNoTrick, int beloteSide) {
-  DealResult r;
-  int& holder = usHold ? r.us : r.them;
-  int& other = usHold ? r.them : r.us;
-  const int p = usHold ? usPoints : themPoints;
-  other = usHold ? themPoints : usPoints;
-  r.made = p >= contract;
-  if (r.made) {
-    // The multiplier only weighs on a failed contract.
-    holder = p + contract;
-  } else {
-    if (!holderTookNoTrick) other = multiplier * contract + kDealPoints;
-    holder = 0;
-  }
-  if (beloteSide == 0) r.us += kBeloteBonus;
-  if (beloteSide == 1) r.them += kBeloteBonus;
-  return r;
-}
-
-}  // namespace coinche
 
 namespace {
 
@@ -65,42 +32,28 @@ void ShowCenterText(DistributUI& d, const std::string& text) {
 }  // namespace
 
 void DistributUI::DestroyFourDeckCardWithAnimation() {
-  const CARD* high = nullptr;
-  int s = 0;
-  for (const CARD* c : FourDeckCardList) {
-    if (!c) continue;
-    s += c->getCardValue();
-    if (c->isHigh && !high) high = c;
-  }
-  if (!high) {
-    eng::log::Error("a trick was collected without a winning card");
+  DealModel& deal = model.deal;
+  const bool last = deal.tricksPlayed == 7;
+  const rules::TrickResult r = rules::CountTrick(deal, last);
+  if (r.winner < 0) {
+    eng::log::Error("a trick was collected without a card");
     return;
   }
-  const int w = high->_deckindex;
-  const int side = w % 2;  // 0 Us, 1 Them
-  const bool last = UserCards.empty();
-  ++_tricksWon[side];
+  table::Notices().trickWon.Raise(table::TrickWon{r.winner, r.points});
 
-  ScoreUI* sui = ScoreUI::Inst;
-  const int added = s + (last ? coinche::kLastTrickBonus : 0);
-  gamelog::Write("trick", {{"winner", w}, {"points", added}});
-  if (sui) {
-    int& points = side == 0 ? sui->_scoreCard.usRoundPoint : sui->_scoreCard.themRoundPoint;
-    const int before = points;
-    points += added;
-    if (last && _tricksWon[1 - side] == 0) {
-      LabelAnimate(1);
-      points += coinche::kCapotBonus;
-    }
-    sui->RoundPointUpdate(side == 0, static_cast<float>(before), static_cast<float>(points));
-  } else {
-    eng::log::Error("no score card to count the trick on");
+  ScoreCard& sc = model.score;
+  const bool us = seats::Side(r.winner) == 0;
+  int& points = us ? sc.usRoundPoint : sc.themRoundPoint;
+  const int before = points;
+  points += r.points;
+  if (r.capot) {
+    LabelAnimate(1);
+    points += rules::kCapotBonus;
   }
-
-  First_Turn = w;
+  if (ScoreUI* sui = ScoreUI::Inst) sui->RoundPointUpdate(us, static_cast<float>(before), static_cast<float>(points));
 
   eng::World& world = GetWorld();
-  HUDPlayer* hud = PlayUI::Inst ? PlayUI::Inst->_players[w] : nullptr;
+  HUDPlayer* hud = PlayUI::Inst ? PlayUI::Inst->_players[r.winner] : nullptr;
   if (hud && hud->_playerDP) {
     const eng::Vec3 to = hud->_playerDP->GetNode()->WorldPosition();
     for (CardCell* v : _4DeckCardlist) {
@@ -111,7 +64,6 @@ void DistributUI::DestroyFourDeckCardWithAnimation() {
       world.tweens.Scale(n, {0.5f, 0.5f, 0.5f}, 0.3f).SetEase(eng::Ease::InExpo);
     }
   }
-  Invoke("DestroyCards", last ? 1.5 : 0.5, [this] { DestroyCards(); }, true);
 }
 
 void DistributUI::DestroyCards() {
@@ -119,50 +71,39 @@ void DistributUI::DestroyCards() {
   for (CardCell* v : _4DeckCardlist)
     if (v) world.Destroy(v->GetNode());
   _4DeckCardlist = {};
-  FourDeckCardList = {};
+  DealModel& deal = model.deal;
+  deal.trick = {};
+  if (deal.tricksPlayed < 8) return;
 
-  if (!UserCards.empty()) {
-    StartSequence(NextCardThrow(First_Turn, 0), "NextCardThrow");
-    return;
-  }
+  // The deal is over: the contract is judged and entered on the score card.
+  ScoreCard& sc = model.score;
+  const rules::DealSettlement r = rules::SettleDeal(deal, {sc.usRoundPoint, sc.themRoundPoint});
+  sc.usRoundPoint = r.points[0];
+  sc.themRoundPoint = r.points[1];
+  sc.TMPusRoundPoint = r.tricks[0];
+  sc.TMPthemRoundPoint = r.tricks[1];
+  deal.contract.fixed = false;
 
-  ScoreUI* sui = ScoreUI::Inst;
-  if (!sui) {
-    eng::log::Error("the deal ended without a score card");
-    return;
-  }
-  ScoreCard& sc = sui->_scoreCard;
-  sui->CopyTmpRoundPoint();
-  const int m = coinche::ContractMultiplier(_coincheID1 != -1, _surCoincheID != -1);
-  _trumpDeclare = false;
-  const bool usHold = _coincheID == 0 || _coincheID == 2;
-  const int holderSide = usHold ? 0 : 1;
-  const int beloteSide = _isBeloteReBelote && _beloteRebeloteId >= 0 ? _beloteRebeloteId % 2 : -1;
-  const bool capot = _tricksWon[0] == 0 || _tricksWon[1] == 0;
-
-  const coinche::DealResult r = coinche::SettleContract(usHold, _targetContract, m, sc.usRoundPoint,
-                                                        sc.themRoundPoint, _tricksWon[holderSide] == 0, beloteSide);
-  sc.usRoundPoint = r.us;
-  sc.themRoundPoint = r.them;
-  // The score card's points column shows the belote with the tricks.
-  if (beloteSide == 0) sc.TMPusRoundPoint += coinche::kBeloteBonus;
-  if (beloteSide == 1) sc.TMPthemRoundPoint += coinche::kBeloteBonus;
-
-  if (usHold)
+  if (r.usHold)
     YouAreMade(r.made);
   else
     OppAreMade(r.made);
 
-  const eng::Json tricks = {sc.TMPusRoundPoint, sc.TMPthemRoundPoint};
-  const eng::Json points = {sc.usRoundPoint, sc.themRoundPoint};
-  sui->SetScoreCard(usHold, r.made, true);
-  gamelog::Write("deal_end", {{"holder", _coincheID},
-                              {"made", r.made},
-                              {"capot", capot},
-                              {"belote", beloteSide >= 0 ? _beloteRebeloteId : -1},
-                              {"tricks", tricks},
-                              {"points", points},
-                              {"totals", {sc.usTotalPoint, sc.themTotalPoint}}});
+  rules::EnterDeal(deal, r, sc, model.rows);
+  if (ScoreUI* sui = ScoreUI::Inst)
+    sui->SetScoreCard(r.usHold, r.made, true);
+  else
+    eng::log::Error("the deal ended without a score card");
+
+  table::DealScored scored;
+  scored.holder = deal.contract.holder;
+  scored.made = r.made;
+  scored.capot = r.capot;
+  scored.belote = r.beloteSide >= 0 ? deal.beloteHolder : -1;
+  scored.tricks = {r.tricks[0], r.tricks[1]};
+  scored.points = {r.points[0], r.points[1]};
+  scored.totals = {sc.usTotalPoint, sc.themTotalPoint};
+  table::Notices().dealScored.Raise(scored);
   // Once the outcome has grown to full size, before the score card covers it.
   Invoke("DealEndMoment", 0.6, [this] { GetWorld().Moment("deal_end"); });
 }
@@ -184,8 +125,7 @@ void DistributUI::LabelAnimate(int index) {
 }
 
 void DistributUI::YouAreMade(bool made) {
-  if (!ScoreUI::Inst) return;
-  const ScoreCard& sc = ScoreUI::Inst->_scoreCard;
+  const ScoreCard& sc = model.score;
   if (made)
     ShowCenterText(*this, "Contract fulfilled!\nYou Scored <color=blue>" + std::to_string(sc.usRoundPoint) +
                               "</color> pts");
@@ -195,8 +135,7 @@ void DistributUI::YouAreMade(bool made) {
 }
 
 void DistributUI::OppAreMade(bool made) {
-  if (!ScoreUI::Inst) return;
-  const ScoreCard& sc = ScoreUI::Inst->_scoreCard;
+  const ScoreCard& sc = model.score;
   if (made)
     ShowCenterText(*this, "Contract fulfilled!\nThey scored <color=blue>" + std::to_string(sc.themRoundPoint) +
                               "</color> pts\nYou scored <color=black>" + std::to_string(sc.usRoundPoint) +
@@ -207,39 +146,34 @@ void DistributUI::OppAreMade(bool made) {
 }
 
 eng::Task DistributUI::NewRound() {
-  GS* gs = GS::Inst;
-  const ScoreCard* sc = ScoreUI::Inst ? &ScoreUI::Inst->_scoreCard : nullptr;
-  const int target = gs ? gs->_tableInfo.scorePoint : 0;
-  const bool goesOn = !sc || (sc->usTotalPoint < target && sc->themTotalPoint < target);
+  const ScoreCard& sc = model.score;
+  const bool goesOn = !rules::GameOver(sc.usTotalPoint, sc.themTotalPoint, model.target);
   if (_centerText) _centerText->SetText(goesOn ? "New Round Starting .." : "Result Declaring ..");
   co_await eng::WaitReal{2.0};
   if (goesOn) {
     if (_centerText) _centerText->GetNode()->localScale = {1, 0, 1};
-    if (gs) gs->_Dealer = (gs->_Dealer + 1) % 4;
+    model.dealer = seats::Next(model.dealer);
+    // The next game at this table starts with the dealer after this one.
+    if (GS::Inst) GS::Inst->_Dealer = model.dealer;
     GameRound();
   } else {
+    gameOn_ = false;
     coinche::OpenWinUI();
   }
 }
 
 void DistributUI::GameRound() {
   TurnIndicatorObj(5);
-  if (ScoreUI::Inst) ScoreUI::Inst->_scoreCard.roundNumber += 1;
+  model.score.roundNumber += 1;
   if (DeckRef) DeckRef->localScale = {0, 0, 0};
-  _Count = 0;
-  if (GS::Inst) GS::Inst->_trumpType = CardType::N;
   isDistribution = false;
-  _trumpDeclare = false;
+  model.deal.contract = Contract{};
   for (CardCell* v : UserCards)
     if (v) GetWorld().Destroy(v->GetNode());
   UserCards.clear();
   // The belote and the trick count belong to one deal.
-  _isBeloteReBelote = false;
-  _beloteRebeloteId = -1;
-  _belotePlayed = 0;
-  _tricksWon = {};
-  if (PlayUI::Inst) {
-    PlayUI::Inst->isMyTurn = false;
-    PlayUI::Inst->GameStart();
-  }
+  model.deal.beloteHolder = -1;
+  model.deal.belotePlayed = 0;
+  model.deal.tricksWon = {};
+  if (PlayUI::Inst) PlayUI::Inst->isMyTurn = false;
 }

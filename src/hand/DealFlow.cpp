@@ -1,6 +1,5 @@
-// Round start and the deal: the controller's creation, the stakes at a
-// table's first deal, the shuffle, the deal in bunches of 3, 2 and 3, and the
-// sorting of the hands that ends it.
+// The game deal by deal, the stakes at a table's first deal, the shuffle, the
+// deal in bunches of 3, 2 and 3, and the sorting of the hands that ends it.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -9,12 +8,15 @@
 #include "hand/DistributUI.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "hand/Rules.h"
 #include "robots/RobotMove.h"
 #include "state/GS.h"
-#include "state/GameLog.h"
+#include "state/RunOptions.h"
+#include "state/TableEvents.h"
 #include "state/Utilities.h"
 #include "table/PlayUI.h"
 #include "table/ScoreUI.h"
+#include "table/WinUI.h"
 
 DistributUI* DistributUI::Inst = nullptr;
 
@@ -34,22 +36,7 @@ constexpr eng::Ease kCoinCurves[] = {
 };
 constexpr int kCoinCurveCount = static_cast<int>(sizeof kCoinCurves / sizeof kCoinCurves[0]);
 
-// Cards per bunch in each pass round the table, and the pause after the pass.
-struct Pass {
-  int cards;
-  double pause;
-};
-constexpr Pass kPasses[] = {{3, 0.5}, {2, 0.3}, {3, 0.5}};
-constexpr double kBunchGap = 0.3;
 constexpr double kCardGap = 0.1;
-
-bool FirstDealOfTable() { return !ScoreUI::Inst || ScoreUI::Inst->_scoreCard.roundNumber == 0; }
-
-std::vector<CARD*>* HandOf(int seat) {
-  PlayUI* play = PlayUI::Inst;
-  if (!play || seat < 0 || seat >= static_cast<int>(play->PlayersData.size())) return nullptr;
-  return &play->PlayersData[seat].player_cards;
-}
 
 HUDPlayer* SeatPanel(int seat) {
   if (!PlayUI::Inst || seat < 0 || seat > 3) return nullptr;
@@ -67,13 +54,61 @@ DistributUI::~DistributUI() {
 void DistributUI::Awake() {
   Inst = this;
   _4DeckCardlist = {};
-  FourDeckCardList = {};
-  _robomove = std::make_unique<RobotMove>(GetWorld().random);
+  robomove_ = std::make_unique<RobotMove>(GetWorld().random);
 }
 
 void DistributUI::OnDestroy() {
   if (Inst == this) Inst = nullptr;
 }
+
+CARD* DistributUI::DealCard(const std::string& name) const {
+  for (const auto& c : model.deal.cards)
+    if (c->card_name == name) return c.get();
+  return nullptr;
+}
+
+eng::Task DistributUI::PlayGame() {
+  GS* gs = GS::Inst;
+  if (gs) {
+    model.stake = gs->_tableInfo.boot_amount;
+    model.target = gs->_tableInfo.scorePoint;
+    model.dealer = gs->_Dealer;
+  }
+  while (gameOn_) {
+    if (PlayUI::Inst) PlayUI::Inst->GameStart();
+    co_await PlayDeal();
+    if (thrownIn_) {
+      // Nobody bid: the same dealer deals again.
+      co_await eng::WaitReal{2.0};
+      GameRound();
+      continue;
+    }
+    co_await DealOver();
+  }
+}
+
+eng::Task DistributUI::DealOver() {
+  // The score card opens by itself; the next deal waits until it is closed.
+  co_await scoreClosed_;
+  co_await NewRound();
+}
+
+eng::Task DistributUI::PlayDeal() {
+  thrownIn_ = false;
+  model.deal.dealer = model.dealer;
+  model.deal.first = seats::Next(model.dealer);
+  model.deal.round = model.score.roundNumber;
+  co_await StartCardDistribution();
+  PlayerDecideTrump();
+  co_await TrumpChooseFlow();
+  if (thrownIn_) co_return;
+  ShowTrump();
+  co_await eng::WaitReal{1.0};
+  scoreClosed_.Reset();
+  co_await PlayTricks();
+}
+
+void DistributUI::ScoreCardClosed() { scoreClosed_.Complete(true); }
 
 eng::Task DistributUI::StartCardDistribution() {
   GS* gs = GS::Inst;
@@ -81,11 +116,11 @@ eng::Task DistributUI::StartCardDistribution() {
   isDistribution = true;
   co_await eng::WaitReal{1.0};
 
-  if (gs && FirstDealOfTable()) {
+  if (gs && model.score.roundNumber == 0) {
     GetWorld().Moment("stakes");
     gs->PlaySFX(2);
     CollectBootWithcoinAnim(0.5f);
-    const int64_t boot = gs->_tableInfo.boot_amount;
+    const int64_t boot = model.stake;
     if (PlayUI::Inst && PlayUI::Inst->TableBootvalue) {
       GetWorld()
           .tweens
@@ -99,11 +134,9 @@ eng::Task DistributUI::StartCardDistribution() {
     if (PlayUI::Inst) PlayUI::Inst->SetTableInfo(4 * boot);
   }
 
-  _first = First_Turn;
   UserCards = {};
-  if (gs)
-    if (HUDPlayer* dealer = SeatPanel(gs->_Dealer); dealer && dealer->_dealerTag)
-      dealer->_dealerTag->localScale = {1, 1, 1};
+  if (HUDPlayer* dealer = SeatPanel(model.deal.dealer); dealer && dealer->_dealerTag)
+    dealer->_dealerTag->localScale = {1, 1, 1};
   if (DeckRef) DeckRef->localScale = {kDeckScale, kDeckScale, kDeckScale};
   co_await CardDistributionToPlayer();
 }
@@ -112,28 +145,40 @@ void DistributUI::ReadyDeck() {
   // Views still holding last deal's cards (only ones about to be removed)
   // must not point at records freed here.
   std::set<const CARD*> old;
-  for (auto& c : dealCards_) old.insert(c.get());
+  for (auto& c : model.deal.cards) old.insert(c.get());
   for (eng::Node* parent : {UserCardParent, DeckcardParent, TempCardParent}) {
     if (!parent) continue;
     for (auto& child : parent->Children())
       if (auto* v = child->Get<CardCell>(); v && old.count(v->_card)) v->_card = nullptr;
   }
 
-  _tmpCardDeck.clear();
-  dealCards_.clear();
+  DealModel& deal = model.deal;
+  deal.deck.clear();
+  for (auto& h : deal.hands) h.clear();
+  deal.trick.clear();
+  deal.contract = Contract{};
+  deal.tricksWon = {};
+  deal.tricksPlayed = 0;
+  deal.beloteHolder = -1;
+  deal.belotePlayed = 0;
+  deal.cards.clear();
   GS* gs = GS::Inst;
   if (!gs) return;
   for (const eng::Picture* pic : gs->original_Deck) {
     auto card = std::make_unique<CARD>();
     card->card_sprite = pic;
     card->setCardDetail();
-    dealCards_.push_back(std::move(card));
+    deal.cards.push_back(std::move(card));
   }
-  if (dealCards_.size() != 32)
-    eng::log::Error("the deck holds " + std::to_string(dealCards_.size()) + " card pictures, not 32");
+  if (deal.cards.size() != 32)
+    eng::log::Error("the deck holds " + std::to_string(deal.cards.size()) + " card pictures, not 32");
+  // Every deal of the run has a stream of its own, so the deck of a deal
+  // depends on the seed and its number alone, never on what came before.
+  eng::World& w = GetWorld();
+  w.random.Seed(eng::DeriveSeed(w.RunSeed(), "deal", static_cast<uint64_t>(Run().dealsDealt++)));
   // The records are shuffled themselves, so DealCards() keeps the dealing order.
-  gs->Shuffle(dealCards_);
-  for (auto& c : dealCards_) _tmpCardDeck.push_back(c.get());
+  coinche::Shuffle(deal.cards, [&w](int lo, int hi) { return w.random.Range(lo, hi); });
+  for (auto& c : deal.cards) deal.deck.push_back(c.get());
 }
 
 void DistributUI::CollectBootWithcoinAnim(float duration) {
@@ -169,7 +214,7 @@ void DistributUI::CollectAllcoin(eng::Node* coin) {
     DestroyCOINS(coin);
     return;
   }
-  const eng::Ease ease = kCoinCurves[w.random.Range(0, kCoinCurveCount - 1)];
+  const eng::Ease ease = kCoinCurves[w.Stream("effects").Range(0, kCoinCurveCount - 1)];
   w.tweens.Move(coin, pot->WorldPosition(), 1.0f)
       .SetEase(ease)
       .SetOwner(this)
@@ -185,29 +230,28 @@ void DistributUI::DestroyCOINS(eng::Node* coin) {
 void DistributUI::CollectBootAmountAndUpdateData() {
   GS* gs = GS::Inst;
   if (!gs) return;
-  const int64_t boot = gs->_tableInfo.boot_amount;
+  const int64_t boot = model.stake;
   gs->myProfile.gamePlay += 1;
   auto& roster = gs->ROBODetails.RoboPlayerDetails;
-  const int seats = std::min<int>(4, static_cast<int>(gs->_playersUIInfo.size()));
-  for (int k = 0; k < seats; ++k) {
+  const int seatCount = std::min<int>(4, static_cast<int>(gs->_playersUIInfo.size()));
+  for (int k = 0; k < seatCount; ++k) {
     auto& detail = gs->_playersUIInfo[k].detail;
     if (!detail) continue;
-    detail->chip -= boot;
     if (k == 0) {
-      gs->myProfile.chip = detail->chip;
-      gs->myProfile.highestChip = std::max(gs->myProfile.highestChip, detail->chip);
+      gs->wallet.TakeStake(boot);
     } else {
+      detail->chip -= boot;
       // The robot that just played goes to the back of the roster.
       auto it = std::find(roster.begin(), roster.end(), detail);
       if (it != roster.end()) std::rotate(it, it + 1, roster.end());
     }
   }
-  for (int k = 0; k < seats; ++k) {
+  for (int k = 0; k < seatCount; ++k) {
     HUDPlayer* hud = SeatPanel(k);
     const auto& seat = gs->_playersUIInfo[k];
     if (!hud || !seat.detail) continue;
     if (hud->_playerName) hud->_playerName->SetText(gs->FilterTxt(seat.detail->username, 10));
-    if (hud->_playerChips) hud->_playerChips->SetText(gs->FormatNumber(seat.detail->chip));
+    if (hud->_playerChips) hud->_playerChips->SetText(gs->FormatNumber(gs->SeatChip(k)));
     if (hud->_playerDP) hud->_playerDP->picture = seat.pp;
   }
   if (PlayUI::Inst) PlayUI::Inst->SetTableInfo(boot);
@@ -219,16 +263,11 @@ void DistributUI::ValueUpdate(float value) {
 }
 
 eng::Task DistributUI::CardDistributionToPlayer() {
-  for (const Pass& pass : kPasses) {
-    for (int b = 0; b < 4; ++b) {
-      StartSequence(CardBunchDistribute(_first, pass.cards), "CardBunchDistribute");
-      _first = (_first + 1) % 4;
-      co_await eng::WaitReal{kBunchGap};
-    }
-    co_await eng::WaitReal{pass.pause};
+  for (const rules::Bunch& b : rules::DealOrder(model.deal.first)) {
+    StartSequence(CardBunchDistribute(b.seat, b.cards), "CardBunchDistribute");
+    co_await eng::WaitReal{b.pause};
   }
-  _Turnlist.fill(CardProperty1(CardType::N, 0));
-  PlayerDecideTrump();
+  model.deal.contract.lastBid.fill(CardProperty1(CardType::N, 0));
 }
 
 eng::Task DistributUI::CardBunchDistribute(int seat, int count) {
@@ -236,7 +275,8 @@ eng::Task DistributUI::CardBunchDistribute(int seat, int count) {
   GS* gs = GS::Inst;
   for (int i = 0; i < count; ++i) {
     if (i > 0) co_await eng::WaitReal{kCardGap};
-    if (_tmpCardDeck.empty()) {
+    std::vector<CARD*>& deck = model.deal.deck;
+    if (deck.empty()) {
       eng::log::Error("the deck ran out while dealing to seat " + std::to_string(seat));
       co_return;
     }
@@ -244,10 +284,10 @@ eng::Task DistributUI::CardBunchDistribute(int seat, int count) {
     eng::Node* parent = user ? UserCardParent : TempCardParent;
     eng::Node* n = parent ? w.Instantiate(CardPrefeb, parent) : nullptr;
     CardCell* view = n ? n->Get<CardCell>() : nullptr;
-    CARD* card = _tmpCardDeck.front();
-    _tmpCardDeck.erase(_tmpCardDeck.begin());
+    CARD* card = deck.front();
+    deck.erase(deck.begin());
     // The hand gets its card even without a view, so the deal stays whole.
-    if (auto* hand = HandOf(seat)) hand->push_back(card);
+    if (seat >= 0 && seat < 4) model.deal.hands[seat].push_back(card);
     if (!view) {
       eng::log::Error("no card view template: " + CardPrefeb);
       if (n) w.Destroy(n);
@@ -298,27 +338,18 @@ void DistributUI::ResetUserCards() {
 }
 
 void DistributUI::UserCardRepositioning() {
-  for (int k = 0; k < 4; ++k)
-    if (auto* hand = HandOf(k)) SortCardList(*hand);
-  static const std::vector<CARD*> kNone;
-  const std::vector<CARD*>* mine = HandOf(0);
-  ReArrangeCards(mine ? *mine : kNone);
+  DealModel& deal = model.deal;
+  for (auto& hand : deal.hands) rules::SortHand(hand);
+  ReArrangeCards(deal.hands[0]);
 
-  eng::Json deck = eng::Json::array();
-  for (auto& c : dealCards_) deck.push_back(c->card_name);
-  eng::Json hands = eng::Json::array();
-  for (int k = 0; k < 4; ++k) {
-    eng::Json h = eng::Json::array();
-    if (auto* hand = HandOf(k))
-      for (const CARD* c : *hand)
-        if (c) h.push_back(c->card_name);
-    hands.push_back(std::move(h));
-  }
-  gamelog::Write("deal", {{"round", ScoreUI::Inst ? ScoreUI::Inst->_scoreCard.roundNumber : 0},
-                          {"dealer", GS::Inst ? GS::Inst->_Dealer : 0},
-                          {"first", First_Turn},
-                          {"deck", std::move(deck)},
-                          {"hands", std::move(hands)}});
+  table::DealDealt dealt;
+  dealt.round = deal.round;
+  dealt.dealer = deal.dealer;
+  dealt.first = deal.first;
+  for (auto& c : deal.cards) dealt.deck.push_back(c->card_name);
+  for (int k = 0; k < 4; ++k)
+    for (const CARD* c : deal.hands[k]) dealt.hands[k].push_back(c->card_name);
+  table::Notices().dealt.Raise(dealt);
 
   StartSequence(
       [](DistributUI* self) -> eng::Task {
@@ -334,19 +365,6 @@ void DistributUI::UserCardRepositioning() {
         self->GetWorld().Moment("sorted");
       }(this),
       "SortedMoment");
-}
-
-std::vector<CARD*>& DistributUI::SortCardList(std::vector<CARD*>& cards) {
-  // A hole in a hand is a fault elsewhere; it must not crash the sort.
-  std::erase(cards, nullptr);
-  std::stable_sort(cards.begin(), cards.end(), [](const CARD* a, const CARD* b) {
-    return static_cast<int>(a->card_type) < static_cast<int>(b->card_type);
-  });
-  for (size_t i = 0; i < cards.size(); ++i)
-    for (size_t j = i + 1; j < cards.size(); ++j)
-      if (cards[j]->card_type == cards[i]->card_type && cards[j]->card_Rank < cards[i]->card_Rank)
-        std::swap(cards[i], cards[j]);
-  return cards;
 }
 
 void DistributUI::ReArrangeCards(const std::vector<CARD*>& sorted) {

@@ -1,9 +1,15 @@
-// The controller of one hand of play on the table screen: deals, runs the
-// auction, plays the tricks and closes the deal. One per table screen.
+// The table's controller: owns the table's model (TableModel) and plays the
+// game deal by deal as one coroutine that reads top to bottom — stakes, the
+// deal, the auction, eight tricks, the deal's end, the score card — calling
+// the rules (Rules.h, robots/) for every decision and moving the views to
+// show what the model now holds. The user's bid and card are awaited: the
+// bidding panel and the card views complete them. Every change worth telling
+// is raised as a table notice (state/TableEvents.h), which the game log,
+// quests and analytics listen to.
 //
-// The work is split by phase over DealFlow.cpp (stakes and the deal),
-// Auction.cpp (bidding), TrickFlow.cpp (the play turn) and DealEnd.cpp
-// (collecting tricks and scoring the deal).
+// The work is split by phase over DealFlow.cpp (the game, stakes and the
+// deal), Auction.cpp (bidding), TrickFlow.cpp (the play turn) and
+// DealEnd.cpp (collecting tricks and scoring the deal).
 #pragma once
 #include <array>
 #include <memory>
@@ -11,6 +17,7 @@
 #include <vector>
 
 #include "cards/Card.h"
+#include "hand/TableModel.h"
 #include "platform/Node.h"
 #include "platform/Task.h"
 #include "platform/Widgets.h"
@@ -26,6 +33,13 @@ struct CardPlacement {
   float rotation = 0;  // degrees
 };
 
+// What the user chose on the bidding panel.
+struct UserSpeech {
+  enum class Kind { None, Bid, Pass, Coinche, Surcoinche, PassCoinche } kind = Kind::None;
+  CardType suit = CardType::N;
+  int value = 0;
+};
+
 class DistributUI : public eng::Behaviour {
  public:
   static DistributUI* Inst;
@@ -38,35 +52,33 @@ class DistributUI : public eng::Behaviour {
   eng::Node* TempCardParent = nullptr;
   eng::Node* DeckRef = nullptr;
   std::string userOptionPrefeb = "UserOptions";
-
-  int32_t First_Turn = 0;
-  std::vector<CardCell*> UserCards;
-  std::vector<CardCell*> _4DeckCardlist;
-  std::vector<CARD*> FourDeckCardList;
-  int32_t _first = 0;
-  std::unique_ptr<RobotMove> _robomove;
-  std::vector<CARD*> _tmpCardDeck;
-  std::array<CardProperty1, 4> _Turnlist{};
-  bool isDistribution = false;
-  bool _isBeloteReBelote = false;
-  int32_t _beloteRebeloteId = -1;
-  bool _trumpDeclare = false;
-  int32_t _coincheID = -1;
-  int32_t _coincheID1 = -1;
-  int32_t _surCoincheID = -1;
-  int32_t _targetContract = 70;
-  int32_t _Count = 0;
-  float _factor = 96.f;  // set with the screen
-  float _Posx = 0.f;
+  float _factor = 96.f;
   eng::Text* _centerText = nullptr;
   std::string _lblPrefeb = "TurnLabel";
-  // Belote cards of the holder already played this deal (0, 1 or 2).
-  int32_t _belotePlayed = 0;
+
+  // The game at this table.
+  TableModel model;
+
+  // The views of the user's hand and of the trick, in the model's order.
+  std::vector<CardCell*> UserCards;
+  std::vector<CardCell*> _4DeckCardlist;
+  // The deal is being dealt: sliding over the hand raises nothing yet.
+  bool isDistribution = false;
+  float _Posx = 0.f;
 
   DistributUI();
   ~DistributUI() override;
   void Awake() override;
   void OnDestroy() override;
+
+  // ---- The game ----
+  // Deals until a side reaches the target, then opens the end-of-game panel.
+  eng::Task PlayGame();
+  // One deal, from the shuffle to the deal entered on the score card. Sets
+  // thrownIn_ when nobody bid.
+  eng::Task PlayDeal();
+  // After a deal: waits for the score card to be closed, then NewRound.
+  eng::Task DealOver();
 
   // ---- Round start and the deal ----
   eng::Task StartCardDistribution();
@@ -79,7 +91,6 @@ class DistributUI : public eng::Behaviour {
   eng::Task CardDistributionToPlayer();
   eng::Task CardBunchDistribute(int seat, int count);
   void UserCardRepositioning();
-  std::vector<CARD*>& SortCardList(std::vector<CARD*>& cards);
   void ReArrangeCards(const std::vector<CARD*>& sorted);
   eng::Task ResetSortSibling(CardCell* view, eng::Vec3 target, int index);
   void ShowCardWithImage(CardCell* view);
@@ -87,49 +98,65 @@ class DistributUI : public eng::Behaviour {
 
   // ---- Contract bidding ----
   void PlayerDecideTrump();
-  eng::Task NextCardThrow(int id, float wait);
-  eng::Task TrumpChooseFlow(int id);
-  bool isBid(int strength) const;
+  // The auction, turn by turn from the first speaker; returns with the
+  // contract fixed or, when nobody bid, with thrownIn_ set.
+  eng::Task TrumpChooseFlow();
+  // The seat's speaking turn: a robot's decision, or the user's panel.
+  eng::Task SpeakTurn(int seat);
   void TrumpValueWithType(CardType type, int seat, int value);
-  void NextTurnOPTION(int seat, float wait);
-  void CoinchePlayer();
   eng::Task CoincheUser();
-  void GameStartWithTrump();
   void ShowTrump();
   std::string getSuitName(CardType type) const;
   void TurnIndicatorObj(int seat);
   void ResetToolTip();
   // A new bidding panel under the table's option place, both groups hidden.
   UserOptions* OpenOptions();
+  // The panel hands over the user's choice.
+  void UserSpoke(const UserSpeech& speech);
+  bool AwaitingSpeech() const { return awaitingSpeech_; }
 
   // ---- Trick play ----
-  // One play turn of NextCardThrow once the trump is fixed (seat 4 is the user).
-  eng::Task PlayTurn(int id);
+  eng::Task PlayTricks();
+  // One play turn: a robot plays, or the user is asked and awaited.
+  eng::Task PlayTurn(int seat);
+  // The user's card view throws its card; ignored unless it is the user's
+  // turn and the card may be played.
   void UserThrowCard(CardCell* view);
   void RobotThrowCard(int seat);
-  void updateHighCardList(CARD* card);
   void SetHighCardShadow();
   void UpdateUserCards(bool reset);
+  bool AwaitingCard() const { return awaitingCard_; }
 
   // ---- End of trick and deal ----
-  // Tricks taken this deal by Us and by Them: a capot is every trick, not zero points.
-  std::array<int32_t, 2> _tricksWon{};
+  // A full trick: a pause, then it goes to its winner and is counted.
+  eng::Task CollectTrick();
   void DestroyFourDeckCardWithAnimation();
   void DestroyCards();
   void LabelAnimate(int index);
   void YouAreMade(bool made);
   void OppAreMade(bool made);
+  // Between two deals; false when the game is over.
   eng::Task NewRound();
   void GameRound();
+  // The score card was closed after a finished deal: the game goes on.
+  void ScoreCardClosed();
 
   // The robots' view of the table right now: hands, trick, trump.
   RobotView View() const;
-  // The deal's 32 cards; every list above holds pointers into it.
-  const std::vector<std::unique_ptr<CARD>>& DealCards() const { return dealCards_; }
-  // Which seat holds the queen and king of trump this deal, -1 if none.
-  void FindBeloteHolder();
-  void OnCardPlayed(int seat, CARD* card);  // belote speech and the game log
+  const std::vector<std::unique_ptr<CARD>>& DealCards() const { return model.deal.cards; }
+  // The deal's card of that name, or null.
+  CARD* DealCard(const std::string& name) const;
 
  private:
-  std::vector<std::unique_ptr<CARD>> dealCards_;
+  void OnCardPlayed(int seat, CARD* card);  // belote speech and the notice
+  void Speak(int seat, const char* action);
+
+  std::unique_ptr<RobotMove> robomove_;
+  eng::Pending<UserSpeech> speech_;
+  eng::Pending<bool> card_;
+  eng::Pending<bool> scoreClosed_;
+  bool awaitingSpeech_ = false;
+  bool awaitingCard_ = false;
+  bool thrownIn_ = false;
+  bool gameOn_ = true;
 };

@@ -9,9 +9,10 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
+#include "hand/Rules.h"
 #include "robots/RobotMove.h"
 #include "state/GS.h"
-#include "state/GameLog.h"
+#include "state/TableEvents.h"
 #include "state/Utilities.h"
 #include "table/PlayUI.h"
 
@@ -21,19 +22,12 @@ constexpr const char* kHighTint = "FFFFAAFF";
 constexpr const char* kPlainTint = "FFFFFFFF";
 constexpr float kTableCardScale = 0.85f;
 
-std::vector<CARD*>* HandOf(int seat) {
-  PlayUI* play = PlayUI::Inst;
-  if (!play || seat < 0 || seat >= static_cast<int>(play->PlayersData.size())) return nullptr;
-  return &play->PlayersData[seat].player_cards;
-}
-
 // Cards are the same card when their names match; the list may hold it once.
-void RemoveFromHand(int seat, const CARD* card) {
-  auto* hand = HandOf(seat);
-  if (!hand || !card) return;
-  auto it = std::find_if(hand->begin(), hand->end(),
+void RemoveFromHand(std::vector<CARD*>& hand, const CARD* card) {
+  if (!card) return;
+  auto it = std::find_if(hand.begin(), hand.end(),
                          [card](const CARD* c) { return c && c->card_name == card->card_name; });
-  if (it != hand->end()) hand->erase(it);
+  if (it != hand.end()) hand.erase(it);
 }
 
 void PlayThrowSound(CardCell* view) {
@@ -42,65 +36,76 @@ void PlayThrowSound(CardCell* view) {
   if (GS::Inst && GS::Inst->isSoundOn) view->PlaySound();
 }
 
-bool IsBeloteCard(const CARD& c) {
-  return c.card_type == cardrules::CurrentTrump() && (c.card_Value == 12 || c.card_Value == 13);
-}
-
 }  // namespace
 
 RobotView DistributUI::View() const {
   RobotView v;
-  for (int k = 0; k < 4; ++k)
-    if (auto* hand = HandOf(k)) v.hands[k] = *hand;
-  v.trick = FourDeckCardList;
-  v.trump = GS::Inst ? GS::Inst->_trumpType : CardType::N;
+  v.hands = model.deal.hands;
+  v.trick = model.deal.trick;
+  v.trump = model.deal.contract.Trump();
   return v;
 }
 
-eng::Task DistributUI::PlayTurn(int id) {
-  _Count = 0;
+eng::Task DistributUI::PlayTricks() {
+  DealModel& deal = model.deal;
   isDistribution = false;
-  // The first turn of a deal: hands are full and nothing is on the table yet.
-  if (FourDeckCardList.empty() && _4DeckCardlist.empty()) {
-    bool full = true;
-    for (int k = 0; k < 4; ++k) {
-      auto* hand = HandOf(k);
-      full = full && hand && hand->size() == 8;
-    }
-    if (full) {
-      _tricksWon = {};
-      FindBeloteHolder();
-    }
-  }
-
-  if (FourDeckCardList.size() >= 4) {
-    TurnIndicatorObj(5);
-    co_await eng::WaitReal{GetWorld().random.Uniform(1.0f, 1.5f)};
-    DestroyFourDeckCardWithAnimation();
-  } else if (id >= 1 && id <= 3) {
-    TurnIndicatorObj(id);
-    co_await eng::WaitReal{GetWorld().random.Uniform(0.5f, 0.8f)};
-    RobotThrowCard(id);
-  } else {
-    co_await eng::WaitReal{0.2};
-    UpdateUserCards(false);
-    TurnIndicatorObj(0);
-    GS* gs = GS::Inst;
-    if (gs) {
-      gs->PlaySFX(1);
-      if (gs->isVibrateOn && GetWorld().vibration) GetWorld().vibration->Vibrate();
-    }
-    if (PlayUI::Inst) PlayUI::Inst->isMyTurn = true;
+  deal.tricksWon = {};
+  deal.beloteHolder = rules::FindBeloteHolder(deal.hands, deal.contract.Trump());
+  deal.belotePlayed = 0;
+  while (deal.tricksPlayed < 8) {
+    int seat = deal.first;
+    for (int k = 0; k < 4; ++k, seat = seats::Next(seat)) co_await PlayTurn(seat);
+    co_await CollectTrick();
   }
 }
 
+eng::Task DistributUI::CollectTrick() {
+  TurnIndicatorObj(5);
+  co_await eng::WaitReal{GetWorld().random.Uniform(1.0f, 1.5f)};
+  const bool last = model.deal.tricksPlayed == 7;
+  DestroyFourDeckCardWithAnimation();
+  co_await eng::WaitReal{last ? 1.5 : 0.5};
+  DestroyCards();
+}
+
+eng::Task DistributUI::PlayTurn(int seat) {
+  if (seat >= 1 && seat <= 3) {
+    TurnIndicatorObj(seat);
+    co_await eng::WaitReal{GetWorld().random.Uniform(0.5f, 0.8f)};
+    RobotThrowCard(seat);
+    co_return;
+  }
+  co_await eng::WaitReal{0.2};
+  UpdateUserCards(false);
+  TurnIndicatorObj(0);
+  GS* gs = GS::Inst;
+  if (gs) {
+    gs->PlaySFX(1);
+    if (gs->isVibrateOn && GetWorld().vibration) GetWorld().vibration->Vibrate();
+  }
+  card_.Reset();
+  awaitingCard_ = true;
+  if (PlayUI::Inst) PlayUI::Inst->isMyTurn = true;
+  co_await card_;
+}
+
 void DistributUI::UserThrowCard(CardCell* view) {
-  if (!view || !view->_card) return;
+  if (!awaitingCard_ || !view || !view->_card) return;
   CARD* card = view->_card;
+  DealModel& deal = model.deal;
+  // The views grey what may not be played; the rule is enforced here too.
+  if (!rules::IsPlayable(*card, deal.hands[0], deal.trick)) {
+    ToastHelper::ShowToast("You must follow the suit that was led.", 1);
+    if (PlayUI::Inst) PlayUI::Inst->isMyTurn = true;
+    view->isAbleToclick = true;
+    return;
+  }
+  awaitingCard_ = false;
+  if (PlayUI::Inst) PlayUI::Inst->isMyTurn = false;
   PlayThrowSound(view);
 
   UserCards.erase(std::remove(UserCards.begin(), UserCards.end(), view), UserCards.end());
-  RemoveFromHand(0, card);
+  RemoveFromHand(deal.hands[0], card);
   OnCardPlayed(0, card);
 
   eng::Node* n = view->GetNode();
@@ -113,25 +118,25 @@ void DistributUI::UserThrowCard(CardCell* view) {
   w.tweens.Rotate(n, {0, 0, place.rotation}, 0.5f);
 
   card->_deckindex = 0;
-  updateHighCardList(card);
+  rules::AddToTrick(deal.trick, card, deal.contract.Trump());
   _4DeckCardlist.push_back(view);
   SetHighCardShadow();
 
-  StartSequence(NextCardThrow(1, 0), "NextCardThrow");
-
   UpdateUserCards(true);
   ResetUserCards();
+  card_.Complete(true);
 }
 
 void DistributUI::RobotThrowCard(int seat) {
-  if (!_robomove || seat < 1 || seat > 3) return;
-  CARD* card = _robomove->RobotChooseCard(seat, View());
+  if (!robomove_ || seat < 1 || seat > 3) return;
+  DealModel& deal = model.deal;
+  CARD* card = robomove_->RobotChooseCard(seat, View());
   if (!card) {
     // Only an empty hand gives nothing; play cannot go on without a card.
     eng::log::Error("seat " + std::to_string(seat) + " has no card to play");
     return;
   }
-  RemoveFromHand(seat, card);
+  RemoveFromHand(deal.hands[seat], card);
   OnCardPlayed(seat, card);
 
   eng::World& w = GetWorld();
@@ -154,38 +159,9 @@ void DistributUI::RobotThrowCard(int seat) {
   }
 
   card->_deckindex = seat;
-  updateHighCardList(card);
+  rules::AddToTrick(deal.trick, card, deal.contract.Trump());
   if (view) _4DeckCardlist.push_back(view);
   SetHighCardShadow();
-
-  StartSequence(NextCardThrow(seat + 1, 0), "NextCardThrow");
-}
-
-void DistributUI::updateHighCardList(CARD* card) {
-  if (!card) return;
-  const CardType trump = cardrules::CurrentTrump();
-  const CARD* high = nullptr;
-  for (const CARD* c : FourDeckCardList)
-    if (c && c->isHigh) {
-      high = c;
-      break;
-    }
-  bool wins;
-  if (FourDeckCardList.empty() || !high)
-    wins = true;
-  else if (card->card_type == high->card_type)
-    wins = card->card_Rank > high->card_Rank;
-  else
-    wins = card->card_type == trump && high->card_type != trump;
-
-  if (wins) {
-    for (CARD* c : FourDeckCardList)
-      if (c) c->isHigh = false;
-    card->isHigh = true;
-  } else {
-    card->isHigh = false;
-  }
-  FourDeckCardList.push_back(card);
 }
 
 void DistributUI::SetHighCardShadow() {
@@ -199,53 +175,26 @@ void DistributUI::UpdateUserCards(bool reset) {
   const CardColor colors = GS::Inst ? GS::Inst->card_colors : CardColor{};
   const eng::Color normal = coinche::HexToColor(colors.Normal);
   const eng::Color disabled = coinche::HexToColor(colors.NormalDisable);
-  auto mark = [&](CardCell* v, bool playable) {
-    if (!v) return;
+  static const std::vector<CARD*> kNoTrick;
+  const std::vector<CARD*>& trick = reset ? kNoTrick : model.deal.trick;
+  for (CardCell* v : UserCards) {
+    if (!v) continue;
+    const bool playable = v->_card && rules::IsPlayable(*v->_card, model.deal.hands[0], trick);
     if (v->card_Btn) v->card_Btn->interactable = playable;
     if (v->card_Img) v->card_Img->color = playable ? normal : disabled;
-  };
-
-  const CARD* led = FourDeckCardList.empty() ? nullptr : FourDeckCardList.front();
-  bool holdsLed = false;
-  if (led && !reset)
-    for (CardCell* v : UserCards) holdsLed = holdsLed || (v && v->_card && v->_card->card_type == led->card_type);
-
-  // Follow the led suit when possible; otherwise any card, with no duty to trump.
-  for (CardCell* v : UserCards) mark(v, !holdsLed || (v && v->_card && v->_card->card_type == led->card_type));
-}
-
-void DistributUI::FindBeloteHolder() {
-  _isBeloteReBelote = false;
-  _beloteRebeloteId = -1;
-  _belotePlayed = 0;
-  const CardType trump = cardrules::CurrentTrump();
-  if (trump == CardType::N) return;
-  for (int k = 0; k < 4; ++k) {
-    auto* hand = HandOf(k);
-    if (!hand) continue;
-    bool queen = false, king = false;
-    for (const CARD* c : *hand) {
-      if (!c || c->card_type != trump) continue;
-      queen = queen || c->card_Value == 12;
-      king = king || c->card_Value == 13;
-    }
-    if (queen && king) {
-      _isBeloteReBelote = true;
-      _beloteRebeloteId = k;
-      return;
-    }
   }
 }
 
 void DistributUI::OnCardPlayed(int seat, CARD* card) {
   if (!card) return;
-  gamelog::Write("play", {{"seat", seat}, {"card", card->card_name}});
-  if (!_isBeloteReBelote || seat != _beloteRebeloteId || !IsBeloteCard(*card)) return;
-  ++_belotePlayed;
+  table::Notices().cardPlayed.Raise(table::CardPlayed{seat, card->card_name});
+  DealModel& deal = model.deal;
+  if (seat != deal.beloteHolder || !rules::IsBeloteCard(*card, deal.contract.Trump())) return;
+  ++deal.belotePlayed;
   HUDPlayer* hud = PlayUI::Inst ? PlayUI::Inst->_players[seat] : nullptr;
   ToolTipMsg* tip = hud ? hud->_playerTooltip : nullptr;
   if (tip && tip->msg) {
-    tip->msg->SetText(_belotePlayed == 1 ? "Belote" : "Rebelote");
+    tip->msg->SetText(deal.belotePlayed == 1 ? "Belote" : "Rebelote");
     tip->ShowToolTip();
     const std::string name = "HideBelote" + std::to_string(seat);
     CancelInvoke(name);
@@ -253,7 +202,7 @@ void DistributUI::OnCardPlayed(int seat, CARD* card) {
       if (tip) tip->HideToolTip();
     }, true);
   }
-  if (_belotePlayed == 2) {
+  if (deal.belotePlayed == 2) {
     LabelAnimate(0);
     Invoke("BeloteMoment", 0.5, [this] { GetWorld().Moment("belote"); }, true);
   }

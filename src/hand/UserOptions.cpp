@@ -6,18 +6,18 @@
 #include <string>
 
 #include "hand/DistributUI.h"
+#include "hand/Rules.h"
 #include "hand/Views.h"
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
-#include "state/GameLog.h"
 #include "table/PlayUI.h"
 
 UserOptions* UserOptions::Inst = nullptr;
 
 namespace {
 
-int Standing() { return DistributUI::Inst ? DistributUI::Inst->_targetContract : 70; }
+int Standing() { return DistributUI::Inst ? DistributUI::Inst->model.deal.contract.value : rules::kNoBid; }
 
 int LowestBid() { return Standing() + 10; }
 
@@ -26,12 +26,8 @@ int RoundedBid(float value) {
   return a - a % 10;
 }
 
-void UserBubble(const std::string* text) {
-  if (!PlayUI::Inst || !PlayUI::Inst->_players[0]) return;
-  ToolTipMsg* tip = PlayUI::Inst->_players[0]->_playerTooltip;
-  if (!tip) return;
-  if (text && tip->msg) tip->msg->SetText(*text);
-  tip->ShowToolTip();
+void Say(const UserSpeech& speech) {
+  if (DistributUI* d = DistributUI::Inst) d->UserSpoke(speech);
 }
 
 }  // namespace
@@ -94,35 +90,24 @@ void UserOptions::OnCardOptionsClick(int suit) {
   if (LowestBid() > MaxVal) return;
   const float v = _valueSlider->Value();
   Leave();
-  DistributUI* d = DistributUI::Inst;
-  if (!d) return;
-  d->TrumpValueWithType(static_cast<CardType>(suit), 0, RoundedBid(v));
-  UserBubble(nullptr);
-  d->NextTurnOPTION(1, 0);
+  Say({UserSpeech::Kind::Bid, static_cast<CardType>(suit), RoundedBid(v)});
 }
 
 void UserOptions::OnFirstOptionsClick(const std::string& word) {
   if (chosen_) return;
+  using Kind = UserSpeech::Kind;
+  Kind kind = Kind::None;
+  if (word == "coincher")
+    kind = Kind::Coinche;
+  else if (word == "pass")
+    kind = Kind::Pass;
+  else if (word == "surcoinche")
+    kind = Kind::Surcoinche;
+  else if (word == "passcoinche")
+    kind = Kind::PassCoinche;
+  if (kind == Kind::None) return;
   Leave();
-  DistributUI* d = DistributUI::Inst;
-  if (!d) return;
-  if (word == "coincher") {
-    d->_coincheID1 = 0;
-    gamelog::Write("speak", {{"seat", 0}, {"action", "coinche"}});
-    d->CoinchePlayer();
-  } else if (word == "pass") {
-    const std::string pass = "Pass";
-    UserBubble(&pass);
-    gamelog::Write("speak", {{"seat", 0}, {"action", "pass"}});
-    d->NextTurnOPTION(1, 0);
-  } else if (word == "surcoinche") {
-    d->_surCoincheID = 0;
-    gamelog::Write("speak", {{"seat", 0}, {"action", "surcoinche"}});
-    d->GameStartWithTrump();
-  } else if (word == "passcoinche") {
-    gamelog::Write("speak", {{"seat", 0}, {"action", "passcoinche"}});
-    d->GameStartWithTrump();
-  }
+  Say({kind, CardType::N, 0});
 }
 
 void UserOptions::Leave() {

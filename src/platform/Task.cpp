@@ -10,6 +10,8 @@ namespace {
 const Clock* gClock = nullptr;  // the clock of the step in progress
 }
 
+uint64_t CurrentStepFrame() { return gClock ? gClock->Frame() : 0; }
+
 Task::promise_type::TimeAwaiter Task::promise_type::await_transform(WaitReal w) {
   waitKind = WaitKind::Real;
   waitUntil = (gClock ? gClock->RealTime() : 0) + w.seconds;
@@ -40,6 +42,7 @@ bool Task::Step(const Clock& clock, const std::string& ownerName) {
     case WaitKind::Real: ready = clock.Frame() > p.waitFrame && clock.RealTime() + 1e-9 >= p.waitUntil; break;
     case WaitKind::Game: ready = clock.Frame() > p.waitFrame && clock.GameTime() + 1e-9 >= p.waitUntil; break;
     case WaitKind::Frame: ready = clock.Frame() > p.waitFrame; break;
+    case WaitKind::Signal: ready = clock.Frame() > p.waitFrame && p.signal && *p.signal; break;
   }
   if (!ready) return true;
   const Clock* saved = gClock;
@@ -70,6 +73,7 @@ double Task::SecondsUntilDue(const Clock& clock) const {
     case WaitKind::Real: return std::max(0.0, p.waitUntil - clock.RealTime());
     case WaitKind::Game:
       return clock.TimeScale() <= 0 ? 1e9 : std::max(0.0, (p.waitUntil - clock.GameTime()) / clock.TimeScale());
+    case WaitKind::Signal: return p.signal && *p.signal ? 0 : 1e9;
     default: return 0;
   }
 }

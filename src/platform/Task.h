@@ -24,17 +24,46 @@ struct WaitGame {
 };
 struct NextFrame {};
 
+// A value some other object hands to a waiting sequence: the flow awaits the
+// user's bid, the bidding panel completes it. `co_await pending` suspends
+// with nothing due (an idle window sleeps meanwhile) and resumes, with the
+// value, on the first frame after Complete. A copy shares the same value.
+template <class T>
+class Pending {
+ public:
+  Pending() : s_(std::make_shared<State>()) {}
+  // The first completion wins; later ones are ignored.
+  void Complete(T value) {
+    if (s_->done) return;
+    s_->value = std::move(value);
+    s_->done = true;
+  }
+  bool Done() const { return s_->done; }
+  const T& Value() const { return s_->value; }
+  // A fresh, not yet completed value (older copies keep the old one).
+  void Reset() { s_ = std::make_shared<State>(); }
+  std::shared_ptr<const bool> Flag() const { return std::shared_ptr<const bool>(s_, &s_->done); }
+
+ private:
+  struct State {
+    bool done = false;
+    T value{};
+  };
+  std::shared_ptr<State> s_;
+};
+
 class Task {
  public:
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
-  enum class WaitKind { None, Real, Game, Frame };
+  enum class WaitKind { None, Real, Game, Frame, Signal };
 
   struct promise_type {
     WaitKind waitKind = WaitKind::None;
     double waitUntil = 0;
     uint64_t waitFrame = 0;
+    std::shared_ptr<const bool> signal;  // WaitKind::Signal: resumes once it is true
     Handle child;                       // the sub-sequence being awaited, if any
     std::coroutine_handle<> parent;     // who awaits this one, if any
     std::exception_ptr error;
@@ -62,6 +91,21 @@ class Task {
     TimeAwaiter await_transform(WaitReal w);
     TimeAwaiter await_transform(WaitGame w);
     TimeAwaiter await_transform(NextFrame);
+
+    template <class T>
+    struct PendingAwaiter {
+      Pending<T> pending;
+      promise_type* p;
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(std::coroutine_handle<>) const noexcept {}
+      T await_resume() const {
+        p->waitKind = WaitKind::None;
+        p->signal.reset();
+        return pending.Value();
+      }
+    };
+    template <class T>
+    PendingAwaiter<T> await_transform(Pending<T> pending);
 
     // The awaited Task object is a temporary of the co_await expression, kept in
     // this frame until the await ends, so it owns the sub-sequence meanwhile.
@@ -114,6 +158,16 @@ class Task {
 
 inline Task::promise_type::SubAwaiter Task::promise_type::await_transform(Task&& t) {
   return SubAwaiter{t.h_, this};
+}
+
+uint64_t CurrentStepFrame();  // the frame of the step in progress (0 outside one)
+
+template <class T>
+Task::promise_type::PendingAwaiter<T> Task::promise_type::await_transform(Pending<T> pending) {
+  waitKind = WaitKind::Signal;
+  signal = pending.Flag();
+  waitFrame = CurrentStepFrame();
+  return {std::move(pending), this};
 }
 
 // The sequences of one owner. Started sequences run at once up to their first

@@ -27,6 +27,18 @@ World::~World() {
 
 World* World::Current() { return gCurrent; }
 
+void World::Seed(uint64_t seed) {
+  runSeed_ = seed;
+  random.Seed(seed);
+  streams_.clear();
+}
+
+Random& World::Stream(const std::string& name) {
+  auto& s = streams_[name];
+  if (!s) s = std::make_unique<Random>(DeriveSeed(runSeed_, name));
+  return *s;
+}
+
 Node* World::CreateNode(std::string name, Node* parent) {
   return (parent ? parent : root_.get())->AddChild(std::move(name));
 }

@@ -47,7 +47,15 @@ class World {
   Tweens tweens;
   Input input{*this};
   Resources resources;
+  // The rules' stream: the table reseeds it at every deal (see Stream).
   Random random;
+
+  // Seeds the run: `random` and every named stream derive from this seed.
+  void Seed(uint64_t seed);
+  uint64_t RunSeed() const { return runSeed_; }
+  // A stream of its own for one kind of draw ("effects", "hints", "autoplay",
+  // "table"), seeded from the run's seed and its name.
+  Random& Stream(const std::string& name);
 
   // Services, owned by whoever set up the run.
   IKeyValueStore* store = nullptr;
@@ -133,6 +141,8 @@ class World {
   std::string scene_, pendingScene_;
   std::vector<Toast> toasts_;
   std::vector<Behaviour*> scratch_;
+  uint64_t runSeed_ = 0;
+  std::map<std::string, std::unique_ptr<Random>> streams_;
   bool quit_ = false;
   int exitCode_ = 0;
   bool dirty_ = true;

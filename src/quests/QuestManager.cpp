@@ -1,5 +1,6 @@
 #include "quests/QuestManager.h"
 
+#include "state/TableEvents.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -67,6 +68,10 @@ std::optional<QuestData> QuestDataFromJson(const std::string& text) {
 void QuestManager::Awake() {
   Inst = this;
   GetWorld().KeepAcrossScenes(GetNode());
+  // A game the user's side won counts toward the winning quests.
+  gameOverSub_ = table::Notices().gameOver.Subscribe([this](const table::GameOver& g) {
+    if (g.usWon) UpdateQuest(QuestType::_WonGame, 1);
+  });
 }
 
 void QuestManager::OnDestroy() {

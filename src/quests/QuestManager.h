@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Node.h"
+#include "platform/Notice.h"
 #include "state/Hooks.h"
 
 struct Quest {
@@ -51,4 +52,7 @@ class QuestManager : public eng::Behaviour, public IQuestTracker {
   void SaveData();
   void MakeQuests();
   static Quest GetQuest(const std::string& Name, QuestType questType, int64_t TargetValue, int64_t Bonus);
+
+ private:
+  eng::Subscription gameOverSub_;
 };

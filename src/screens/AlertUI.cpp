@@ -45,7 +45,7 @@ void AlertUI::OnAlertBtnClick(const std::string& str) {
     if (gs && gs->hooks.busy) gs->hooks.busy->PreloaderOnOff(true);
     // The alert leaves with the scene; nothing on it may answer meanwhile.
     Freeze();
-    float delay = GetWorld().random.Uniform(0.6f, 0.8f);
+    float delay = GetWorld().Stream("effects").Uniform(0.6f, 0.8f);
     Invoke("LoadDashboard", delay, [] {
       if (GS::Inst) GS::Inst->LoadNextScene("Dashboard");
     }, true);

@@ -5,6 +5,7 @@
 #include "quests/QuestManager.h"
 #include "screens/Preloader.h"
 #include "state/GS.h"
+#include "state/GameLog.h"
 
 RunOptions& Run() {
   static RunOptions options;
@@ -64,6 +65,10 @@ void Boot(eng::World& world, eng::IAnalytics* analytics, const RunOptions& optio
   eng::Node* keep = world.CreateNode("GS");
   auto* gs = keep->Add<GS>(LoadGSAssets(world));
   gs->analytics = analytics;
+  // The game log's one writer, listening before anything can happen.
+  eng::Node* log = world.CreateNode("GameLog");
+  world.KeepAcrossScenes(log);
+  log->Add<GameLogWriter>()->Listen(gs->wallet);
   world.CreateNode("QuestManager")->Add<QuestManager>();
   coinche::CreatePreloader(world);
   world.onSuspend = [] { SaveEverything(); };

@@ -10,17 +10,25 @@
 #include "state/Utilities.h"
 
 GS* GS::Inst = nullptr;
-eng::Notice<> GS::cardReInitialize;
 
 GS::GS(GSAssets assets) : assets_(std::move(assets)) {}
 
 eng::IKeyValueStore& GS::Store() const { return *GetWorld().store; }
-eng::Random& GS::Rng() const { return GetWorld().random; }
+// Seating, the first dealer and the avatar draw from the table's own stream,
+// so nothing played at a table shifts them.
+eng::Random& GS::Rng() const { return GetWorld().Stream("table"); }
+
+int64_t GS::SeatChip(int k) const {
+  if (k == 0) return wallet.Balance();
+  if (k < 0 || k >= static_cast<int>(_playersUIInfo.size()) || !_playersUIInfo[k].detail) return 0;
+  return _playersUIInfo[k].detail->chip;
+}
 
 void GS::Awake() {
   eng::World& w = GetWorld();
   // 1. The one instance, kept across scenes.
   Inst = this;
+  wallet.save = [this] { updatePrefsData(false); };
   w.KeepAcrossScenes(GetNode());
   gameIcon = assets_.gameIcon;
   _Clips = assets_.clips;
@@ -102,7 +110,7 @@ void GS::Start() {
       profilePicIndex = fixed;
     }
   } else {
-    profilePicIndex = count > 0 ? w.random.Range(0, count - 1) : 0;
+    profilePicIndex = count > 0 ? Rng().Range(0, count - 1) : 0;
   }
   profile_pic = count > 0 ? profileAvatars[profilePicIndex] : nullptr;
 }
@@ -140,10 +148,6 @@ void GS::LoadNextScene(const std::string& name) { GetWorld().LoadScene(name); }
 void GS::FabricCustomeEvents(const std::string& eventName,
                              const std::vector<std::pair<std::string, std::string>>& payload) {
   if (analytics) analytics->LogEvent(eventName, payload);
-}
-
-void GS::CardReInitilize() {
-  if (!cardReInitialize.Empty()) cardReInitialize.Raise();
 }
 
 void GS::CardTap(const std::string& cardName) {

@@ -18,6 +18,7 @@
 #include "platform/Services.h"
 #include "state/Hooks.h"
 #include "state/Records.h"
+#include "state/Wallet.h"
 
 namespace eng {
 class IKeyValueStore;
@@ -75,13 +76,14 @@ class GS : public eng::Behaviour {
   bool isSoundOn = true;
   std::string GameIconPath;
   PlayerDetail myProfile;
+  // The only way the profile's coins change.
+  Wallet wallet{myProfile};
   ROBODetail ROBODetails;
   std::vector<const eng::Picture*> robo_Pic;
   std::vector<const eng::Picture*> original_Deck;
   int profilePicIndex = 0;
   const eng::Picture* profile_pic = nullptr;
   std::vector<const eng::Picture*> profileAvatars;
-  CardType _trumpType = CardType::N;
   int _Dealer = 0;
   int64_t enterCoins = 0;
   int _teamTrickIndex = 0, _soloTrickIndex = 0;
@@ -93,7 +95,6 @@ class GS : public eng::Behaviour {
   TableInfo _tableInfo;
   std::vector<TablePlayerUIInfo> _playersUIInfo;
   int _Count = 0;
-  static eng::Notice<> cardReInitialize;
   eng::Notice<std::string> OnCardTap;
   bool touchEnable = false;
   std::string androidAppLink;
@@ -118,7 +119,6 @@ class GS : public eng::Behaviour {
                            const std::vector<std::pair<std::string, std::string>>& payload = {});
 
   // Card notices.
-  void CardReInitilize();
   void CardTap(const std::string& cardName);
 
   // Shared utilities.
@@ -146,6 +146,8 @@ class GS : public eng::Behaviour {
   void LoadGameWithExistingTableInfo();
   eng::Task LoadPlayScene();
   const eng::Picture* RobotPicture(int32_t userId) const;
+  // The coins seat k holds: the wallet's balance for the user, the robot's own chips otherwise.
+  int64_t SeatChip(int k) const;
   // Set when a launch cannot seat three robots even after reloading the roster.
   std::string launchError;
 

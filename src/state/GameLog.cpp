@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "platform/Log.h"
+#include "state/TableEvents.h"
+#include "state/Wallet.h"
 
 namespace gamelog {
 namespace {
@@ -32,3 +34,80 @@ void Write(const std::string& ev, const eng::Json& fields) {
 }
 
 }  // namespace gamelog
+
+namespace table {
+Events& Notices() {
+  static Events events;
+  return events;
+}
+}  // namespace table
+
+namespace {
+
+std::string Letter(char c) { return std::string(1, c); }
+
+eng::Json Names(const std::vector<std::string>& names) {
+  eng::Json out = eng::Json::array();
+  for (const auto& n : names) out.push_back(n);
+  return out;
+}
+
+}  // namespace
+
+void GameLogWriter::Listen(Wallet& wallet) {
+  using gamelog::Write;
+  table::Events& ev = table::Notices();
+  subs_.clear();
+  subs_.push_back(ev.tableStarted.Subscribe([](const table::TableStarted& t) {
+    eng::Json seats = eng::Json::array();
+    for (const auto& s : t.seats) seats.push_back({{"id", s.id}, {"name", s.name}, {"chip", s.chip}});
+    Write("table", {{"boot", t.boot}, {"target", t.target}, {"dealer", t.dealer}, {"seats", std::move(seats)}});
+  }));
+  subs_.push_back(ev.dealt.Subscribe([](const table::DealDealt& d) {
+    eng::Json hands = eng::Json::array();
+    for (const auto& h : d.hands) hands.push_back(Names(h));
+    Write("deal", {{"round", d.round},
+                   {"dealer", d.dealer},
+                   {"first", d.first},
+                   {"deck", Names(d.deck)},
+                   {"hands", std::move(hands)}});
+  }));
+  subs_.push_back(ev.spoke.Subscribe([](const table::Speech& s) {
+    if (s.action == "bid")
+      Write("speak", {{"seat", s.seat}, {"action", s.action}, {"value", s.value}, {"suit", Letter(s.suit)}});
+    else
+      Write("speak", {{"seat", s.seat}, {"action", s.action}});
+  }));
+  subs_.push_back(ev.thrownIn.Subscribe([] { Write("thrown_in"); }));
+  subs_.push_back(ev.contractFixed.Subscribe([](const table::ContractFixed& c) {
+    Write("contract", {{"holder", c.holder},
+                       {"value", c.value},
+                       {"suit", Letter(c.suit)},
+                       {"coinche", c.coinche},
+                       {"surcoinche", c.surcoinche}});
+  }));
+  subs_.push_back(ev.cardPlayed.Subscribe(
+      [](const table::CardPlayed& p) { Write("play", {{"seat", p.seat}, {"card", p.card}}); }));
+  subs_.push_back(ev.trickWon.Subscribe(
+      [](const table::TrickWon& t) { Write("trick", {{"winner", t.winner}, {"points", t.points}}); }));
+  subs_.push_back(ev.dealScored.Subscribe([](const table::DealScored& d) {
+    Write("deal_end", {{"holder", d.holder},
+                       {"made", d.made},
+                       {"capot", d.capot},
+                       {"belote", d.belote},
+                       {"tricks", {d.tricks[0], d.tricks[1]}},
+                       {"points", {d.points[0], d.points[1]}},
+                       {"totals", {d.totals[0], d.totals[1]}}});
+  }));
+  subs_.push_back(ev.gameOver.Subscribe([](const table::GameOver& g) {
+    eng::Json chips = eng::Json::array();
+    for (int64_t c : g.chips) chips.push_back(c);
+    Write("game_end", {{"winner", g.usWon ? "us" : "them"},
+                       {"totals", {g.totals[0], g.totals[1]}},
+                       {"chips", std::move(chips)},
+                       {"profile_chip", g.profileChip}});
+  }));
+  subs_.push_back(wallet.changed.Subscribe([](const CoinChange& c) {
+    Write("coins", {{"reason", c.reason}, {"delta", c.delta}, {"balance", c.balance}});
+  }));
+}

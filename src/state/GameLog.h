@@ -1,9 +1,16 @@
 // The game log: one JSON object per line, "ev" first, flushed per line.
 // Seats are 0-3 (the user is 0), cards are their names, points integers.
+// Its one writer (GameLogWriter) turns the table's notices and the wallet's
+// changes into lines; docs/game-log.md lists every event.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/Json.h"
+#include "platform/Node.h"
+#include "platform/Notice.h"
+
+class Wallet;
 
 namespace gamelog {
 
@@ -14,3 +21,13 @@ bool Enabled();
 void Write(const std::string& ev, const eng::Json& fields = eng::Json::object());
 
 }  // namespace gamelog
+
+// Writes the log from the notices for as long as it lives (the whole run).
+class GameLogWriter : public eng::Behaviour {
+ public:
+  // Listens to the run's table notices and to `wallet`.
+  void Listen(Wallet& wallet);
+
+ private:
+  std::vector<eng::Subscription> subs_;
+};

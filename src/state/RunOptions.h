@@ -10,6 +10,7 @@ struct RunOptions {
   int target = 1000;
   bool headless = false;
   int finishedGames = 0;   // games played to their end-of-game panel in this run
+  int64_t dealsDealt = 0;  // deals shuffled in this run: deal k draws from its own stream
 };
 
 // The options of the current run; set once by the app before the first frame.

@@ -56,7 +56,7 @@ void GS::LoadGameWithTableInfo(int64_t bootAmount) {
     user.detail = std::make_shared<RobotDetail>();
     user.detail->userId = 0;
     user.detail->username = myProfile.username;
-    user.detail->chip = myProfile.chip;
+    // The user's coins stay in the wallet; the seat reads them from there (SeatChip).
     user.pp = profile_pic;
     _playersUIInfo.push_back(user);
     Shuffle(ROBODetails.RoboPlayerDetails);
@@ -74,7 +74,6 @@ void GS::LoadGameWithTableInfo(int64_t bootAmount) {
     ReInitRobot();
   }
   for (int i = 0; i < 3; ++i) _playersUIInfo.push_back(getRobo(false));
-  _trumpType = CardType::N;
   _Dealer = Rng().Range(0, 3);
   StartSequence(LoadPlayScene(), "LoadPlayScene");
 }
@@ -89,7 +88,7 @@ void GS::LoadGameWithExistingTableInfo() {
 }
 
 eng::Task GS::LoadPlayScene() {
-  co_await eng::WaitReal{Rng().Uniform(0.6f, 0.8f)};
+  co_await eng::WaitReal{GetWorld().Stream("effects").Uniform(0.6f, 0.8f)};
   enterCoins = myProfile.chip;
   if (hooks.quests) hooks.quests->UpdateQuest(QuestType::_PlayGame, 1);
   GetWorld().LoadScene("Play");

@@ -16,13 +16,13 @@ class AutoWin : public eng::Behaviour {
     if (!counted_) {
       counted_ = true;
       ++Run().finishedGames;
-      wait_ = GetWorld().clock.RealTime() + GetWorld().random.Uniform(1.0f, 2.0f);
+      wait_ = GetWorld().clock.RealTime() + GetWorld().Stream("autoplay").Uniform(1.0f, 2.0f);
     }
     if (GetWorld().clock.RealTime() < wait_) return;
     pressed_ = true;
     GS* gs = GS::Inst;
     const bool more = Run().finishedGames < Run().games;
-    const bool canPay = gs && gs->myProfile.chip >= gs->_tableInfo.boot_amount;
+    const bool canPay = gs && gs->wallet.CanPay(gs->_tableInfo.boot_amount);
     if (more && !canPay)
       eng::log::Info("autoplay: leaving after " + std::to_string(Run().finishedGames) + " of " +
                      std::to_string(Run().games) + " games; the player cannot pay another stake");

@@ -10,7 +10,7 @@
 #include "platform/World.h"
 #include "screens/AlertUI.h"
 #include "state/GS.h"
-#include "state/GameLog.h"
+#include "state/TableEvents.h"
 #include "state/Utilities.h"
 #include "table/ScoreUI.h"
 
@@ -41,12 +41,11 @@ TableUserData::TableUserData() : _ID(NewGuid()) {}
 
 // ---- HUDPlayer ----
 
-void HUDPlayer::setBidderPlayer() {
-  if (!GS::Inst || !DistributUI::Inst) return;
-  int t = static_cast<int>(GS::Inst->_trumpType);
-  if (_makerImg) _makerImg->picture = t >= 0 && t < 4 ? GS::Inst->TrumpSprites[t] : nullptr;
+void HUDPlayer::setBidderPlayer(CardType trump, int value) {
+  const int t = static_cast<int>(trump);
+  if (_makerImg && GS::Inst) _makerImg->picture = t >= 0 && t < 4 ? GS::Inst->TrumpSprites[t] : nullptr;
   if (contractObj) contractObj->SetActive(true);
-  if (contrctTxt) contrctTxt->SetText(std::to_string(DistributUI::Inst->_targetContract));
+  if (contrctTxt) contrctTxt->SetText(std::to_string(value));
 }
 
 void HUDPlayer::setCoinceTxt(const std::string& str) {
@@ -74,15 +73,20 @@ void PlayUI::OnDestroy() {
 void PlayUI::Start() {
   InitPlayUI();
   if (GS* gs = GS::Inst) {
-    eng::Json seats = eng::Json::array();
-    for (const auto& seat : gs->_playersUIInfo)
-      seats.push_back({{"id", seat.detail->userId}, {"name", seat.detail->username}, {"chip", seat.detail->chip}});
-    gamelog::Write("table", {{"boot", gs->_tableInfo.boot_amount},
-                             {"target", gs->_tableInfo.scorePoint},
-                             {"dealer", gs->_Dealer},
-                             {"seats", std::move(seats)}});
+    table::TableStarted t;
+    t.boot = gs->_tableInfo.boot_amount;
+    t.target = gs->_tableInfo.scorePoint;
+    t.dealer = gs->_Dealer;
+    for (int k = 0; k < static_cast<int>(gs->_playersUIInfo.size()); ++k) {
+      const auto& seat = gs->_playersUIInfo[k];
+      t.seats.push_back({seat.detail->userId, seat.detail->username, gs->SeatChip(k)});
+    }
+    table::Notices().tableStarted.Raise(t);
+    walletSub_ = gs->wallet.changed.Subscribe([this](const CoinChange& c) {
+      if (HUDPlayer* me = _players[0]; me && me->_playerChips) me->_playerChips->SetText(coinche::FormatNumber(c.balance));
+    });
   }
-  GameStart();
+  if (DistributUI* d = DistributUI::Inst) d->StartSequence(d->PlayGame(), "PlayGame");
   if (GS::Inst && GS::Inst->internetAvail() && GS::Inst->hooks.advertising)
     GS::Inst->hooks.advertising->RequestBanner();
 }
@@ -95,7 +99,7 @@ void PlayUI::InitPlayUI() {
     if (!p) continue;
     const auto& seat = gs->_playersUIInfo[k];
     p->_playerName->SetText(gs->FilterTxt(seat.detail->username, 10));
-    p->_playerChips->SetText(gs->FormatNumber(seat.detail->chip));
+    p->_playerChips->SetText(gs->FormatNumber(gs->SeatChip(k)));
     p->_playerDP->picture = seat.pp;
   }
   SetTableInfo(gs->_tableInfo.boot_amount);
@@ -106,7 +110,6 @@ void PlayUI::GameStart() {
   for (auto* p : _players)
     if (p) p->ResetPlayer();
   ResetPlayerBID_TAG();
-  SetDealerTagAndGameLabel();
 }
 
 void PlayUI::SetTableInfo(int64_t amount) {
@@ -114,24 +117,12 @@ void PlayUI::SetTableInfo(int64_t amount) {
 }
 
 void PlayUI::InitPlayer() {
-  const bool firstDeal = !ScoreUI::Inst || ScoreUI::Inst->_scoreCard.roundNumber == 0;
-  if (firstDeal && PlayersData.empty()) {
-    for (int i = 0; i < 4; ++i) PlayersData.emplace_back();
-  } else {
-    if (PlayersData.size() < 4) PlayersData.resize(4);
-    for (auto& d : PlayersData) d.player_cards = {};
-  }
+  if (PlayersData.size() < 4) PlayersData.resize(4);
 }
 
 void PlayUI::ResetPlayerBID_TAG() {
   for (auto* p : _players)
     if (p && p->_dealerTag) p->_dealerTag->localScale = {0, 0, 0};
-}
-
-void PlayUI::SetDealerTagAndGameLabel() {
-  if (!DistributUI::Inst || !GS::Inst) return;
-  DistributUI::Inst->First_Turn = (GS::Inst->_Dealer + 1) % 4;
-  DistributUI::Inst->StartSequence(DistributUI::Inst->StartCardDistribution(), "StartCardDistribution");
 }
 
 void PlayUI::onPlayingScreenButtonclick(const std::string& str) {

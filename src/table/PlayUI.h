@@ -1,5 +1,6 @@
 // The card-table screen: four seats, the pot, the hands, the screen's two
-// buttons; starts each deal. The round controller writes into its panels.
+// buttons; starts the game. The table's controller (DistributUI) writes into
+// its panels; the user's seat shows the wallet's balance as it changes.
 #pragma once
 #include <array>
 #include <string>
@@ -11,10 +12,9 @@
 
 class ToolTipMsg;
 
-// One seat's hand.
+// One seat at the table (its hand lives in the table's model).
 struct TableUserData {
-  std::string _ID;                  // a new unique id in its 36-character text form
-  std::vector<CARD*> player_cards;  // cards of the current deal, owned by the deal
+  std::string _ID;  // a new unique id in its 36-character text form
   TableUserData();
 };
 
@@ -34,7 +34,8 @@ class HUDPlayer : public eng::Behaviour {
   eng::Node* _coincheLbl = nullptr;
   eng::Text* _coincheTxt = nullptr;
 
-  void setBidderPlayer();
+  // The contract badge: the trump picture and the value.
+  void setBidderPlayer(CardType trump, int value);
   void setCoinceTxt(const std::string& str);
   void ResetPlayer();
 };
@@ -59,8 +60,10 @@ class PlayUI : public eng::Behaviour {
   void SetTableInfo(int64_t amount);
   void InitPlayer();
   void ResetPlayerBID_TAG();
-  void SetDealerTagAndGameLabel();
   void onPlayingScreenButtonclick(const std::string& str);
+
+ private:
+  eng::Subscription walletSub_;  // the user's seat shows the balance
 };
 
 // Builds the "Play" scene and registers the table's templates.

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include <algorithm>
+
 #include "hand/AutoPlay.h"
 #include "hand/DistributUI.h"
+#include "hand/Rules.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "screens/UiKit.h"
@@ -20,8 +23,6 @@ namespace {
 constexpr eng::Color kInk{0.16f, 0.14f, 0.12f, 1.f};
 constexpr eng::Color kDone{0.12f, 0.62f, 0.22f, 1.f};
 constexpr eng::Color kFailed{0.82f, 0.16f, 0.14f, 1.f};
-// Rows that fit on the card; older deals scroll off the top.
-constexpr int kVisibleRows = 9;
 constexpr float kRowHeight = 34.f;
 constexpr float kCardClosedScale = 0.2f;
 
@@ -32,11 +33,7 @@ struct Column {
 constexpr Column kColumns[5] = {
     {"Contract by", -300, 140}, {"Contract", -140, 180}, {"Points", 30, 150}, {"Result", 170, 120}, {"Score", 305, 150}};
 
-void ShowRows(eng::Node* parent) {
-  if (!parent) return;
-  const int n = parent->ChildCount();
-  for (int i = 0; i < n; ++i) parent->Child(i)->SetActive(i >= n - kVisibleRows);
-}
+const TableModel* Model() { return DistributUI::Inst ? &DistributUI::Inst->model : nullptr; }
 
 }  // namespace
 
@@ -45,18 +42,10 @@ std::string FormatHashHash(float value) {
   return v == 0 ? std::string() : std::to_string(v);
 }
 
-void ScoreUI::Awake() {
-  Inst = this;
-  _scoreCard = ScoreCard{};
-}
+void ScoreUI::Awake() { Inst = this; }
 
 void ScoreUI::OnDestroy() {
   if (Inst == this) Inst = nullptr;
-}
-
-void ScoreUI::CopyTmpRoundPoint() {
-  _scoreCard.TMPusRoundPoint = _scoreCard.usRoundPoint;
-  _scoreCard.TMPthemRoundPoint = _scoreCard.themRoundPoint;
 }
 
 void ScoreUI::RoundPointUpdate(bool us, float _from, float _to) {
@@ -80,39 +69,31 @@ void ScoreUI::PointUpdate(float val) {
 
 void ScoreUI::SetScoreCard(bool isAttack, bool Result, bool roundFinished) {
   isRoundFinished = roundFinished;
-  ScoreCard& sc = _scoreCard;
-  sc.usTotalPoint += sc.usRoundPoint;
-  sc.themTotalPoint += sc.themRoundPoint;
+  const TableModel* m = Model();
+  if (!m || m->rows.empty()) {
+    eng::log::Error("the score card has no deal to show");
+    return;
+  }
+  const ScoreRow& deal = m->rows.back();
+  const ScoreCard& sc = m->score;
 
   eng::World& w = GetWorld();
   eng::Node* row = _scorecellParent && w.HasTemplate(_scorePrefeb) ? w.Instantiate(_scorePrefeb, _scorecellParent)
                                                                    : nullptr;
   ScoreCell* cell = row ? row->Get<ScoreCell>() : nullptr;
   if (cell) {
-    DistributUI* d = DistributUI::Inst;
-    const CardType trump = GS::Inst ? GS::Inst->_trumpType : CardType::N;
-    std::string contract = d ? std::to_string(d->_targetContract) + " " + d->getSuitName(trump) : std::string();
-    if (d && d->_surCoincheID != -1)
-      contract += " Surcoinche";
-    else if (d && d->_coincheID1 != -1)
-      contract += " Coinche";
-    if (contract.size() > 10) contract = coinche::FilterTxt(contract, 3);
-
     cell->_attackTxt->SetText(isAttack ? "Us" : "Them");
-    cell->_contractTxt->SetText(contract);
-    cell->_pointsTxt->SetText(std::to_string(sc.TMPusRoundPoint) + " : " + std::to_string(sc.TMPthemRoundPoint));
+    cell->_contractTxt->SetText(rules::ContractCaption(deal));
+    cell->_pointsTxt->SetText(std::to_string(deal.tricks[0]) + " : " + std::to_string(deal.tricks[1]));
     cell->_resultTxt->SetText(Result ? "Done" : "Failed");
     cell->_resultOutline = Result ? kDone : kFailed;
     cell->_resultTxt->outlineColor = cell->_resultOutline;
-    cell->_scoreTxt->SetText(std::to_string(sc.usRoundPoint) + " : " + std::to_string(sc.themRoundPoint));
-    ShowRows(_scorecellParent);
+    cell->_scoreTxt->SetText(std::to_string(deal.points[0]) + " : " + std::to_string(deal.points[1]));
+    // The newest deal is in view.
+    ScrollTo(_scorecellParent->ChildCount() - kVisibleRows);
   } else {
     eng::log::Error("the score card has no row for the deal");
   }
-
-  sc.usRoundPoint = 0;
-  sc.themRoundPoint = 0;
-  CopyTmpRoundPoint();
 
   if (_usRoundPoint) _usRoundPoint->SetText("0");
   if (_themRoundPoint) _themRoundPoint->SetText("0");
@@ -124,8 +105,33 @@ void ScoreUI::SetScoreCard(bool isAttack, bool Result, bool roundFinished) {
       // Opened by the user meanwhile: it already shows the new row.
       if (!isScoreOpen) OpenScoreCard();
     });
-  } else if (w.random.Range(0, 9) <= 4) {
+  } else if (w.Stream("effects").Range(0, 9) <= 4) {
     if (GS::Inst && GS::Inst->hooks.advertising) GS::Inst->hooks.advertising->ShowInterstial();
+  }
+}
+
+void ScoreUI::ScrollTo(int first) {
+  if (!_scorecellParent) return;
+  const int n = _scorecellParent->ChildCount();
+  firstRow_ = std::clamp(first, 0, std::max(0, n - kVisibleRows));
+  for (int i = 0; i < n; ++i) _scorecellParent->Child(i)->SetActive(i >= firstRow_ && i < firstRow_ + kVisibleRows);
+  if (!_scrollBar) return;
+  const int hidden = n - kVisibleRows;
+  _scrollBar->GetNode()->SetActive(hidden > 0);
+  if (hidden <= 0) return;
+  _scrollBar->handleSize = static_cast<float>(kVisibleRows) / static_cast<float>(n);
+  const float v = static_cast<float>(firstRow_) / static_cast<float>(hidden);
+  if (_scrollBar->value != v) {
+    auto keep = std::move(_scrollBar->onValueChanged);
+    _scrollBar->SetValue(v);
+    _scrollBar->onValueChanged = std::move(keep);
+  }
+  // The handle sits where the shown rows are among all of them.
+  if (eng::Node* handle = _scrollBar->GetNode()->Find("Handle")) {
+    const float track = _scrollBar->GetNode()->size.y;
+    const float h = track * _scrollBar->handleSize;
+    handle->size = {handle->size.x, h};
+    handle->localPosition = {0, -track / 2 + h / 2 + (track - h) * v, 0};
   }
 }
 
@@ -165,7 +171,7 @@ void ScoreUI::OnOpenFullScorecard(bool isOpen) {
         .OnComplete([this] { CompleteClose(); });
     if (isRoundFinished) {
       isRoundFinished = false;
-      if (DistributUI* d = DistributUI::Inst) d->StartSequence(d->NewRound(), "NewRound");
+      if (DistributUI* d = DistributUI::Inst) d->ScoreCardClosed();
     }
   }
 }
@@ -263,6 +269,21 @@ void BuildScoreUI(eng::Node* tableRoot) {
   layout->vertical = true;
   layout->spacing = 0;
   score->_scorecellParent = rows;
+
+  // Older deals scroll: a bar beside the rows, shown once they do not all fit.
+  eng::Image* bar = ui::Picture(c, "Scroll", "", {392, -140 + ScoreUI::kVisibleRows * kRowHeight / 2, 0},
+                                {12, ScoreUI::kVisibleRows * kRowHeight}, {0.14f, 0.36f, 0.22f, 0.18f});
+  bar->cornerRadius = 6;
+  auto* scroll = bar->GetNode()->Add<eng::ScrollBar>();
+  eng::Image* handle = ui::Picture(bar->GetNode(), "Handle", "", {0, 0, 0}, {12, 60}, {0.14f, 0.36f, 0.22f, 0.75f});
+  handle->cornerRadius = 6;
+  handle->raycastTarget = false;
+  scroll->onValueChanged = [score](float v) {
+    const int hidden = (score->_scorecellParent ? score->_scorecellParent->ChildCount() : 0) - ScoreUI::kVisibleRows;
+    score->ScrollTo(static_cast<int>(std::lround(v * static_cast<float>(std::max(0, hidden)))));
+  };
+  score->_scrollBar = scroll;
+  bar->GetNode()->SetActive(false);
 
   eng::Text* empty = ui::Label(c, "Empty", "No deal finished yet.", {0, 10, 0}, {600, 40}, 24, kInk);
   empty->shadowColor = {0, 0, 0, 0};

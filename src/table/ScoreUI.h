@@ -1,21 +1,13 @@
-// The running score of one game: four small numbers on the table and the
-// full score card with one row per finished deal.
+// The running score of one game as the table's model holds it: four small
+// numbers on the table and the full score card with one row per finished
+// deal, every deal of the game, scrolled when they do not all fit.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "hand/TableModel.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
-
-struct ScoreCard {
-  int32_t roundNumber = 0;
-  int32_t TMPusRoundPoint = 0;
-  int32_t TMPthemRoundPoint = 0;
-  int32_t usRoundPoint = 0;
-  int32_t themRoundPoint = 0;
-  int32_t usTotalPoint = 0;
-  int32_t themTotalPoint = 0;
-};
 
 // One row of the score card.
 class ScoreCell : public eng::Behaviour {
@@ -43,7 +35,7 @@ class ScoreUI : public eng::Behaviour {
   eng::Node* _alertMsg = nullptr;
   eng::Button* closeButton = nullptr;
   eng::Button* openButton = nullptr;
-  ScoreCard _scoreCard;
+  eng::ScrollBar* _scrollBar = nullptr;
   bool isUS = false;
   bool isRoundFinished = false;
   bool isScoreOpen = false;
@@ -51,7 +43,6 @@ class ScoreUI : public eng::Behaviour {
   void Awake() override;
   void OnDestroy() override;
 
-  void CopyTmpRoundPoint();
   void RoundPointUpdate(bool isUS, float _from, float _to);
   void PointUpdate(float val);
   void SetScoreCard(bool isAttack, bool Result, bool isRoundFinished);
@@ -60,6 +51,15 @@ class ScoreUI : public eng::Behaviour {
   void OnBtnClickSound();
   void CompleteClose();
   void AlphaUpdateScorecard(float val);
+  // Shows the rows from `first` on (as many as fit); the scroll bar follows.
+  void ScrollTo(int first);
+  int FirstShownRow() const { return firstRow_; }
+
+  // Rows that fit on the card at once.
+  static constexpr int kVisibleRows = 9;
+
+ private:
+  int firstRow_ = 0;
 };
 
 // "##": a whole number, with no digit for zero.

@@ -1,13 +1,14 @@
 #include "table/WinUI.h"
 
+#include "hand/DistributUI.h"
+#include "hand/Rules.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "screens/UiKit.h"
-#include "state/GameLog.h"
 #include "state/GS.h"
 #include "state/RunOptions.h"
+#include "state/TableEvents.h"
 #include "table/PlayUI.h"
-#include "table/ScoreUI.h"
 
 WinUI* WinUI::Inst = nullptr;
 
@@ -35,16 +36,11 @@ void WinUI::OpenWinUI() {
 
 void WinUI::SetDetails() {
   GS* gs = GS::Inst;
-  if (!gs || !ScoreUI::Inst || !PlayUI::Inst) return;
-  const ScoreCard& sc = ScoreUI::Inst->_scoreCard;
-  const int U = sc.usTotalPoint, T = sc.themTotalPoint, S = gs->_tableInfo.scorePoint;
+  if (!gs || !DistributUI::Inst || !PlayUI::Inst) return;
+  const TableModel& m = DistributUI::Inst->model;
+  const int U = m.score.usTotalPoint, T = m.score.themTotalPoint;
   // 1. Winner; a tie above the target goes to "Us".
-  if (U < S)
-    usWon = false;
-  else if (T < S)
-    usWon = true;
-  else
-    usWon = U >= T;
+  usWon = rules::UsWin(U, T, m.target);
   // 2. Totals.
   _pointLbl->SetText(std::to_string(U) + " <color=black>vs</color> " + std::to_string(T));
   // 3. Who won.
@@ -57,39 +53,36 @@ void WinUI::SetDetails() {
   if (usWon) {
     _winUserLbl->SetText("You and " + shownName(2) + " Win");
     gs->myProfile.gameWon += 1;
-    if (gs->hooks.quests) gs->hooks.quests->UpdateQuest(QuestType::_WonGame, 1);
   } else {
     _winUserLbl->SetText(shownName(1) + " and " + shownName(3) + " Win");
   }
   // 4. One line per seat.
-  const int64_t stake = gs->_tableInfo.boot_amount;
+  const int64_t stake = m.stake;
+  const int64_t payout = rules::Payout(stake);
   for (int k = 0; k < 4; ++k) {
     WinPlayer* line = _playerList[k];
     HUDPlayer* seat = PlayUI::Inst->_players[k];
     if (!line || !seat) continue;
     line->_name->SetText(seat->_playerName->GetText());
     line->_profilePic->picture = seat->_playerDP->picture;
-    const bool winner = (k % 2 == 0) == usWon;
-    line->_chips->SetText(winner ? "+ " + std::to_string(2 * stake) : "- " + std::to_string(stake));
+    const bool winner = seats::Us(k) == usWon;
+    line->_chips->SetText(winner ? "+ " + std::to_string(payout) : "- " + std::to_string(stake));
     line->_chips->color = winner ? eng::Color{0.55f, 0.95f, 0.45f, 1} : eng::Color{1.f, 0.5f, 0.45f, 1};
   }
-  // 5. Payout to the winning side.
-  for (int k = 0; k < 4 && k < static_cast<int>(gs->_playersUIInfo.size()); ++k)
-    if ((k % 2 == 0) == usWon) gs->_playersUIInfo[k].detail->chip += 2 * stake;
-  if (usWon) {
-    gs->myProfile.chip += 2 * stake;
-    gs->updatePrefsData(false);
-  }
+  // 5. Payout to the winning side; the user's through the wallet, which saves it.
+  for (int k = 1; k < 4 && k < static_cast<int>(gs->_playersUIInfo.size()); ++k)
+    if (seats::Us(k) == usWon) gs->_playersUIInfo[k].detail->chip += payout;
+  if (usWon) gs->wallet.Credit(payout, "payout");
   // The seats show what they hold now.
   for (int k = 0; k < 4 && k < static_cast<int>(gs->_playersUIInfo.size()); ++k)
-    if (auto* p = PlayUI::Inst->_players[k]) p->_playerChips->SetText(gs->FormatNumber(gs->_playersUIInfo[k].detail->chip));
+    if (auto* p = PlayUI::Inst->_players[k]) p->_playerChips->SetText(gs->FormatNumber(gs->SeatChip(k)));
 
-  eng::Json chips = eng::Json::array();
-  for (auto& s : gs->_playersUIInfo) chips.push_back(s.detail->chip);
-  gamelog::Write("game_end", {{"winner", usWon ? "us" : "them"},
-                              {"totals", {U, T}},
-                              {"chips", chips},
-                              {"profile_chip", gs->myProfile.chip}});
+  table::GameOver over;
+  over.usWon = usWon;
+  over.totals = {U, T};
+  for (int k = 0; k < static_cast<int>(gs->_playersUIInfo.size()); ++k) over.chips.push_back(gs->SeatChip(k));
+  over.profileChip = gs->wallet.Balance();
+  table::Notices().gameOver.Raise(over);
 }
 
 void WinUI::changeAlpha(float val) {
@@ -100,7 +93,7 @@ void WinUI::onContinueBtnClick() {
   GS* gs = GS::Inst;
   if (!gs) return;
   gs->PlaySFX(0);
-  if (gs->myProfile.chip < gs->_tableInfo.boot_amount) {
+  if (!gs->wallet.CanPay(gs->_tableInfo.boot_amount)) {
     ToastHelper::ShowToast("You do not enough coins to continue! please exit", 2);
     return;
   }
@@ -115,7 +108,7 @@ void WinUI::onExitBtnClick() {
     if (gs->hooks.busy) gs->hooks.busy->PreloaderOnOff(true);
   }
   if (_UI) _UI->interactable = false;
-  Invoke("LoadDashboard", GetWorld().random.Uniform(0.6f, 0.8f), [this] { LoadDashboard(); }, true);
+  Invoke("LoadDashboard", GetWorld().Stream("effects").Uniform(0.6f, 0.8f), [this] { LoadDashboard(); }, true);
 }
 
 void WinUI::LoadDashboard() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cards/Card.h"
+#include "hand/Rules.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -70,11 +71,10 @@ class CardWithGs : public ::testing::Test {
 
 TEST_F(CardWithGs, DeckIsWorth152UnderEveryTrumpAndReRanksOnlyTheTrumpSuit) {
   for (CardType trump : {CardType::N, CardType::L, CardType::K, CardType::S, CardType::F}) {
-    gs->_trumpType = trump;
-    gs->CardReInitilize();
+    rules::RankForTrump(deck, trump);
     int total = 0;
     for (auto& c : deck) {
-      total += c->getCardValue();
+      total += c->getCardValue(trump);
       int expected = c->card_type == trump ? cardrules::TrumpRank(c->card_Value) : cardrules::PlainRank(c->card_Value);
       EXPECT_EQ(c->card_Rank, expected) << c->card_name;
       c->card_Rank = cardrules::PlainRank(c->card_Value);  // back to plain for the next trump
@@ -85,31 +85,22 @@ TEST_F(CardWithGs, DeckIsWorth152UnderEveryTrumpAndReRanksOnlyTheTrumpSuit) {
 }
 
 TEST_F(CardWithGs, PlainJackAndNineAgainstTrumpOnes) {
-  gs->_trumpType = CardType::K;
+  const CardType trump = CardType::K;
   CARD plainJack, trumpJack, trumpNine;
   plainJack.setCardDetail("L_11");
   trumpJack.setCardDetail("K_11");
   trumpNine.setCardDetail("K_9");
-  gs->CardReInitilize();
+  for (CARD* c : {&plainJack, &trumpJack, &trumpNine}) c->CardReInit(trump);
   EXPECT_EQ(plainJack.card_Rank, 4);
-  EXPECT_EQ(plainJack.getCardValue(), 2);
+  EXPECT_EQ(plainJack.getCardValue(trump), 2);
   EXPECT_EQ(plainJack.getTrumpCardValue(), 20);
   EXPECT_EQ(trumpJack.card_Rank, 8);
-  EXPECT_EQ(trumpJack.getCardValue(), 20);
+  EXPECT_EQ(trumpJack.getCardValue(trump), 20);
   EXPECT_EQ(trumpNine.card_Rank, 7);
-  EXPECT_EQ(trumpNine.getCardValue(), 14);
-}
-
-TEST_F(CardWithGs, ACardThatNoLongerExistsIsNotSubscribed) {
-  const int before = GS::cardReInitialize.Count();
-  {
-    CARD temporary;
-    temporary.setCardDetail("F_9");
-    EXPECT_EQ(GS::cardReInitialize.Count(), before + 1);
-  }
-  EXPECT_EQ(GS::cardReInitialize.Count(), before);
-  gs->_trumpType = CardType::F;
-  gs->CardReInitilize();  // must not touch the dead card
+  EXPECT_EQ(trumpNine.getCardValue(trump), 14);
+  // No trump fixed: nothing is trump, whatever its suit.
+  EXPECT_FALSE(trumpJack.isTrumpsuit(CardType::N));
+  EXPECT_EQ(trumpJack.getCardValue(CardType::N), 2);
 }
 
 }  // namespace

@@ -59,9 +59,9 @@ class Auction : public TableFixture {
     StartTable(seed, 500, 1000, dealer);
     ASSERT_TRUE(RunUntil(
         [this] {
-          if (!Dist()._tmpCardDeck.empty() || Play().PlayersData.size() != 4) return false;
-          for (auto& seat : Play().PlayersData)
-            if (seat.player_cards.size() != 8) return false;
+          if (!Dist().model.deal.deck.empty() || Play().PlayersData.size() != 4) return false;
+          for (auto& hand : Dist().model.deal.hands)
+            if (hand.size() != 8) return false;
           return true;
         },
         30));
@@ -89,7 +89,7 @@ class Auction : public TableFixture {
     auto next = rest.begin();
     for (auto& hand : hands)
       while (hand.size() < 8) hand.push_back(*next++);
-    for (int s = 0; s < 4; ++s) Play().PlayersData[s].player_cards = hands[s];
+    for (int s = 0; s < 4; ++s) Dist().model.deal.hands[s] = hands[s];
     ASSERT_EQ(Dist().UserCards.size(), 8u);
     for (size_t i = 0; i < 8; ++i) {
       CardCell* v = Dist().UserCards[i];
@@ -113,9 +113,11 @@ class Auction : public TableFixture {
     return lastPanel_.Get();
   }
 
+  // A tap, and the frame that handles it.
   void Tap(eng::Button* b) {
     ASSERT_NE(b, nullptr);
     world.input.Tap(b->GetNode());
+    world.Step(1.0 / 60);
   }
 
   // Drags the slider's knob from the middle of the track to the point that
@@ -194,7 +196,7 @@ TEST_F(Auction, ThreePassesThrowTheDealInAndTheSameDealerDealsAgain) {
   ASSERT_TRUE(RunUntil(
       [&] {
         panelSeen = panelSeen || UserOptions::Inst;
-        return Dist()._Count == 4;
+        return Dist().model.deal.contract.speakers == 4;
       },
       10));
 
@@ -208,14 +210,14 @@ TEST_F(Auction, ThreePassesThrowTheDealInAndTheSameDealerDealsAgain) {
   }
 
   Run(1.9);
-  EXPECT_TRUE(Dist()._tmpCardDeck.empty()) << "dealt again before 2 s";
-  EXPECT_EQ(ScoreUI::Inst->_scoreCard.roundNumber, 0);
+  EXPECT_TRUE(Dist().model.deal.deck.empty()) << "dealt again before 2 s";
+  EXPECT_EQ(DistributUI::Inst->model.score.roundNumber, 0);
   Run(0.2);
-  EXPECT_EQ(Dist()._tmpCardDeck.size(), 32u) << "no new deal 2 s after the throw-in";
-  EXPECT_EQ(ScoreUI::Inst->_scoreCard.roundNumber, 1);
+  EXPECT_EQ(Dist().model.deal.deck.size(), 32u) << "no new deal 2 s after the throw-in";
+  EXPECT_EQ(DistributUI::Inst->model.score.roundNumber, 1);
   EXPECT_EQ(Gs()._Dealer, 0);
-  EXPECT_EQ(Dist().First_Turn, 1);
-  EXPECT_EQ(Gs()._trumpType, CardType::N);
+  EXPECT_EQ(Dist().model.deal.first, 1);
+  EXPECT_EQ(Dist().model.deal.contract.suit, CardType::N);
 
   ASSERT_TRUE(RunUntil([this] { return Events("deal").size() == 2; }, 20));
   EXPECT_EQ(Events("deal")[1]["dealer"], 0);
@@ -256,11 +258,11 @@ TEST_P(RobotTurn, BidsTenMoreInItsBestSuitOrPasses) {
   EXPECT_EQ(BubbleText(c.seat), c.bubble);
   EXPECT_TRUE(Bubble(c.seat).Shown());
   const bool bid = c.said.find("bid") != std::string::npos;
-  EXPECT_EQ(Dist()._Turnlist[c.seat]._type, bid ? c.bestSuit : CardType::N);
-  EXPECT_EQ(Dist()._Turnlist[c.seat]._suitValue, bid ? c.strength : 0);
+  EXPECT_EQ(Dist().model.deal.contract.lastBid[c.seat]._type, bid ? c.bestSuit : CardType::N);
+  EXPECT_EQ(Dist().model.deal.contract.lastBid[c.seat]._suitValue, bid ? c.strength : 0);
   if (bid) {
-    EXPECT_EQ(Dist()._coincheID, c.seat);
-    EXPECT_EQ(Gs()._trumpType, c.bestSuit);
+    EXPECT_EQ(Dist().model.deal.contract.holder, c.seat);
+    EXPECT_EQ(Dist().model.deal.contract.suit, c.bestSuit);
   }
 }
 
@@ -303,9 +305,9 @@ TEST_F(Auction, StrongRobotsClimbToOneHundredSixtyAndStop) {
           {3, {"L_7", "L_8", "L_9", "L_10", "L_11", "L_12", "L_13", "L_14"}},
           {0, {"S_11", "S_9", "F_11", "F_9", "S_14", "F_14", "S_10", "F_10"}}});
   int userTurns = 0;
-  while (!Dist()._trumpDeclare) {
-    ASSERT_TRUE(RunUntil([this] { return UserOptions::Inst || Dist()._trumpDeclare; }, 10));
-    if (Dist()._trumpDeclare) break;
+  while (!Dist().model.deal.contract.fixed) {
+    ASSERT_TRUE(RunUntil([this] { return UserOptions::Inst || Dist().model.deal.contract.fixed; }, 10));
+    if (Dist().model.deal.contract.fixed) break;
     UserOptions* p = Panel();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->_coincherObj->ActiveSelf()) << "a contract of the other side may be coinched";
@@ -348,11 +350,11 @@ TEST_P(RobotsCoinche, AContractAtOrAboveTheThreshold) {
 
   if (c.coincher < 0) {
     EXPECT_EQ(Speeches(), (std::vector<std::string>{bid, "1 pass"}));
-    EXPECT_EQ(Dist()._coincheID1, -1);
+    EXPECT_EQ(Dist().model.deal.contract.coincher, -1);
     return;
   }
   EXPECT_EQ(Speeches(), (std::vector<std::string>{bid, std::to_string(c.coincher) + " coinche"}));
-  EXPECT_EQ(Dist()._coincheID1, c.coincher);
+  EXPECT_EQ(Dist().model.deal.contract.coincher, c.coincher);
   EXPECT_EQ(BubbleText(c.coincher), "Coinche");
   EXPECT_TRUE(Bubble(c.coincher).Shown());
   EXPECT_TRUE(Glows(c.coincher));
@@ -366,7 +368,7 @@ TEST_P(RobotsCoinche, AContractAtOrAboveTheThreshold) {
   EXPECT_FALSE(p->_optionsObj->ActiveSelf());
   EXPECT_EQ(p->_coincheTxt->GetText(), Play()._players[c.coincher]->_playerName->GetText() + " coinches !");
   EXPECT_TRUE(Glows(0));
-  EXPECT_FALSE(Dist()._trumpDeclare);
+  EXPECT_FALSE(Dist().model.deal.contract.fixed);
   EXPECT_EQ(Speeches().size(), 2u) << "the auction went on after the coinche";
 }
 
@@ -403,8 +405,8 @@ TEST_P(AfterRobotCoinche, StartsPlayWithTheMarks) {
   world.Step(1.0 / 60);
 
   EXPECT_EQ(Speeches(), (std::vector<std::string>{"0 bid 160 L", "3 coinche", c.said}));
-  EXPECT_TRUE(Dist()._trumpDeclare);
-  EXPECT_EQ(Dist()._surCoincheID, c.surcoincher);
+  EXPECT_TRUE(Dist().model.deal.contract.fixed);
+  EXPECT_EQ(Dist().model.deal.contract.surcoincher, c.surcoincher);
   const auto contract = Events("contract");
   ASSERT_EQ(contract.size(), 1u);
   EXPECT_EQ(contract[0]["holder"], 0);
@@ -453,7 +455,7 @@ TEST_P(CoincheOption, OnlyAgainstTheOtherSidesContract) {
   for (int d : c.draws) world.random.ForceNext({d});
   UserOptions* p = Panel();
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(Dist()._coincheID, c.bidder);
+  EXPECT_EQ(Dist().model.deal.contract.holder, c.bidder);
   EXPECT_TRUE(p->_optionsObj->ActiveSelf());
   EXPECT_FALSE(p->_coincherOptionObj->ActiveSelf());
   EXPECT_EQ(p->_coincherObj->ActiveSelf(), c.offered);
@@ -463,7 +465,7 @@ TEST_P(CoincheOption, OnlyAgainstTheOtherSidesContract) {
     // A tap where the hidden button sits does not coinche.
     world.input.Tap(p->_coincherObj);
     world.Step(1.0 / 60);
-    EXPECT_EQ(Dist()._coincheID1, -1);
+    EXPECT_EQ(Dist().model.deal.contract.coincher, -1);
     EXPECT_FALSE(SeatHasSpoken(0));
   }
 }
@@ -484,14 +486,14 @@ TEST_F(Auction, UserCoincheStartsPlayASecondLaterMarkedC) {
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(p->_coincherObj->ActiveSelf());
   Tap(p->coincheButton);
-  EXPECT_EQ(Dist()._coincheID1, 0);
+  EXPECT_EQ(Dist().model.deal.contract.coincher, 0);
   EXPECT_EQ(Speeches(), (std::vector<std::string>{"3 bid 80 K", "0 coinche"}));
 
   Run(0.9);
-  EXPECT_FALSE(Dist()._trumpDeclare) << "play started before a second had passed";
+  EXPECT_FALSE(Dist().model.deal.contract.fixed) << "play started before a second had passed";
   EXPECT_FALSE(Labelled(0));
   Run(0.2);
-  ASSERT_TRUE(Dist()._trumpDeclare);
+  ASSERT_TRUE(Dist().model.deal.contract.fixed);
   EXPECT_TRUE(Labelled(0));
   EXPECT_EQ(Label(0), "C");
   for (int s = 1; s < 4; ++s) EXPECT_FALSE(Labelled(s)) << "seat " << s;
@@ -504,7 +506,7 @@ TEST_F(Auction, UserCoincheStartsPlayASecondLaterMarkedC) {
   // The robots never surcoinche: the next thing is the first card, from the seat after the dealer.
   ASSERT_TRUE(RunUntil([this] { return !Events("play").empty(); }, 5));
   EXPECT_EQ(Events("play")[0]["seat"], 3);
-  EXPECT_EQ(Dist()._surCoincheID, -1);
+  EXPECT_EQ(Dist().model.deal.contract.surcoincher, -1);
   EXPECT_EQ(Speeches().size(), 2u);
   EXPECT_EQ(UserOptions::Inst, nullptr);
 }
@@ -539,7 +541,7 @@ TEST_F(Auction, SliderStartsAtTheLowestBidAndSnapsToTens) {
   }
   Tap(p->suitButtons[0]);
   EXPECT_EQ(Speeches(), (std::vector<std::string>{"0 bid 80 L"}));
-  EXPECT_EQ(Dist()._targetContract, 80);
+  EXPECT_EQ(Dist().model.deal.contract.value, 80);
 }
 
 // Over a high standing contract the panel offers what is left: "Capot",
@@ -557,12 +559,11 @@ TEST_P(HighStanding, OffersOnlyWhatIsLeft) {
   const HighStandingCase& c = GetParam();
   Dealt(3);
   Dist().StopAllSequences();  // the auction is set by hand
-  Dist()._targetContract = c.standing;
-  Dist()._coincheID = 1;
-  UserOptions* p = Dist().OpenOptions();
+  Dist().model.deal.contract.value = c.standing;
+  Dist().model.deal.contract.holder = 1;
+  Dist().StartSequence(Dist().SpeakTurn(0), "SpeakTurn");
+  UserOptions* p = Panel();
   ASSERT_NE(p, nullptr);
-  p->_optionsObj->SetActive(true);
-  Run(0.4);
 
   EXPECT_EQ(p->_valueTxt->GetText(), c.caption);
   for (eng::Button* b : p->suitButtons) EXPECT_EQ(b->GetNode()->ActiveInHierarchy(), c.suitsOffered);
@@ -571,10 +572,10 @@ TEST_P(HighStanding, OffersOnlyWhatIsLeft) {
   if (c.suitsOffered) {
     EXPECT_EQ(p->_valueSlider->Value(), c.standing + 10.f);
     Tap(p->suitButtons[1]);
-    EXPECT_EQ(Dist()._targetContract, c.standing + 10);
+    EXPECT_EQ(Dist().model.deal.contract.value, c.standing + 10);
   } else {
     p->OnCardOptionsClick(1);  // as if a hidden button were pressed
-    EXPECT_EQ(Dist()._targetContract, c.standing);
+    EXPECT_EQ(Dist().model.deal.contract.value, c.standing);
     EXPECT_TRUE(Speeches().empty());
     Tap(p->passButton);
     EXPECT_EQ(Speeches(), (std::vector<std::string>{"0 pass"}));
@@ -611,12 +612,12 @@ TEST_P(UserBid, ShowsInTheBubbleAndPassesTheTurnToSeatOne) {
 
   EXPECT_EQ(BubbleText(0), c.bubble);
   EXPECT_TRUE(Bubble(0).Shown());
-  EXPECT_EQ(Dist()._targetContract, c.value);
-  EXPECT_EQ(Dist()._coincheID, 0);
-  EXPECT_EQ(Gs()._trumpType, c.trump);
+  EXPECT_EQ(Dist().model.deal.contract.value, c.value);
+  EXPECT_EQ(Dist().model.deal.contract.holder, 0);
+  EXPECT_EQ(Dist().model.deal.contract.suit, c.trump);
   ASSERT_EQ(Events("speak").size(), 1u);
   EXPECT_EQ(Events("speak")[0]["value"], c.value);
-  EXPECT_EQ(Dist()._Count, 1) << "seat 1 did not take the turn";
+  EXPECT_EQ(Dist().model.deal.contract.speakers, 1) << "seat 1 did not take the turn";
 
   Run(0.2);
   EXPECT_TRUE(panel) << "removed before its leave animation";
@@ -677,23 +678,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwoTaps,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The robots' bid test ----
-
-TEST(RobotBidTest, StrengthNeededAtEachStandingContract) {
-  struct Case {
-    int standing, strength;
-    bool bids;
-  };
-  const Case cases[] = {
-      {70, 29, false},  {70, 30, true},   {80, 33, false},  {80, 34, true},   {90, 37, false},  {90, 38, true},
-      {100, 41, false}, {100, 42, true},  {110, 45, false}, {110, 46, true},  {120, 49, false}, {120, 50, true},
-      {130, 54, false}, {130, 55, true},  {130, 62, true},  {140, 62, false}, {150, 62, false}, {160, 62, false},
-      {85, 62, false},  {60, 62, false},  {70, 0, false},
-  };
-  DistributUI d;
-  for (const Case& c : cases) {
-    d._targetContract = c.standing;
-    EXPECT_EQ(d.isBid(c.strength), c.bids) << "standing " << c.standing << ", strength " << c.strength;
-  }
-}
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../scenarios/TableFixture.h"
+#include "hand/Rules.h"
 #include "hand/CardCell.h"
 #include "platform/Json.h"
 #include "state/GameLog.h"
@@ -96,7 +97,7 @@ class DealTable : public TableFixture {
     gamelog::Open(logPath_);
   }
 
-  std::vector<CARD*>& Hand(int seat) { return Play().PlayersData[seat].player_cards; }
+  std::vector<CARD*>& Hand(int seat) { return Dist().model.deal.hands[seat]; }
 
   bool AnyCardDealt() {
     for (int s = 0; s < 4; ++s)
@@ -177,7 +178,7 @@ TEST_P(FirstDealStake, EverySeatPaysOnceAndThePotCountsUpToFourStakes) {
   Start(7, 1, p.stake, true);
   GS& gs = Gs();
   std::array<int64_t, 4> chips{};
-  for (int k = 0; k < 4; ++k) chips[k] = gs._playersUIInfo[k].detail->chip;
+  for (int k = 0; k < 4; ++k) chips[k] = gs.SeatChip(k);
   const PlayerDetail profile = gs.myProfile;
   EXPECT_EQ(Play().TableBootvalue->GetText(), p.before);
 
@@ -189,16 +190,15 @@ TEST_P(FirstDealStake, EverySeatPaysOnceAndThePotCountsUpToFourStakes) {
     storedBefore = store.ToJson();
     coinSounds = static_cast<int>(std::count(sound.played.begin(), sound.played.end(), "coins"));
     world.Step(kFrame);
-    paid = gs._playersUIInfo[0].detail->chip != chips[0];
+    paid = gs.SeatChip(0) != chips[0];
   }
   ASSERT_TRUE(paid) << "no stake was taken";
   const double collected = world.clock.RealTime();
   EXPECT_NEAR(collected - started_, 1.0, kFrame + 1e-6);
 
   for (int k = 0; k < 4; ++k) {
-    const auto& detail = *gs._playersUIInfo[k].detail;
-    EXPECT_EQ(detail.chip, chips[k] - p.stake) << "seat " << k;
-    EXPECT_EQ(Play()._players[k]->_playerChips->GetText(), gs.FormatNumber(detail.chip))
+    EXPECT_EQ(gs.SeatChip(k), chips[k] - p.stake) << "seat " << k;
+    EXPECT_EQ(Play()._players[k]->_playerChips->GetText(), gs.FormatNumber(gs.SeatChip(k)))
         << "seat " << k;
     EXPECT_EQ(Play()._players[k]->_dealerTag->localScale.x, 0.f) << "dealer shown before the deal";
   }
@@ -206,7 +206,13 @@ TEST_P(FirstDealStake, EverySeatPaysOnceAndThePotCountsUpToFourStakes) {
   EXPECT_EQ(gs.myProfile.highestChip, std::max(profile.highestChip, profile.chip - p.stake));
   EXPECT_EQ(gs.myProfile.gamePlay, profile.gamePlay + 1);
   EXPECT_EQ(std::count(sound.played.begin(), sound.played.end(), "coins"), coinSounds + 1);
-  EXPECT_EQ(store.ToJson(), storedBefore) << "the stake is not stored by itself";
+  // The wallet stores the stake the moment it is taken: a kill cannot undo it.
+  EXPECT_NE(store.ToJson(), storedBefore) << "the stake was not stored";
+  ASSERT_TRUE(store.HasKey(keys::kMyProfile));
+  const auto stored = PlayerDetailFromJson(store.GetString(keys::kMyProfile, ""));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->chip, profile.chip - p.stake);
+  EXPECT_EQ(stored->gamePlay, profile.gamePlay + 1);
   // The three robots who just sat down go to the back of the roster, in seat order.
   const auto& roster = gs.ROBODetails.RoboPlayerDetails;
   ASSERT_GE(roster.size(), 3u);
@@ -242,15 +248,15 @@ TEST_P(FirstDealStake, EverySeatPaysOnceAndThePotCountsUpToFourStakes) {
 
   // The next deal takes nothing and starts dealing 1 s after it begins.
   const PlayerDetail paidProfile = gs.myProfile;
-  for (int k = 0; k < 4; ++k) chips[k] = gs._playersUIInfo[k].detail->chip;
-  ASSERT_TRUE(RunUntil([] { return ScoreUI::Inst->_scoreCard.roundNumber >= 1; }, 300))
+  for (int k = 0; k < 4; ++k) chips[k] = gs.SeatChip(k);
+  ASSERT_TRUE(RunUntil([] { return DistributUI::Inst->model.score.roundNumber >= 1; }, 300))
       << "no second deal";
   const double secondDeal = world.clock.RealTime();
   ASSERT_TRUE(RunUntil([this] { return AnyCardDealt(); }, 3));
   EXPECT_NEAR(world.clock.RealTime() - secondDeal, 1.0, kFrame + 1e-6);
   ASSERT_TRUE(RunUntil([this] { return DealOver(); }, 15));
   for (int k = 0; k < 4; ++k)
-    EXPECT_EQ(gs._playersUIInfo[k].detail->chip, chips[k]) << "seat " << k;
+    EXPECT_EQ(gs.SeatChip(k), chips[k]) << "seat " << k;
   EXPECT_EQ(gs.myProfile.chip, paidProfile.chip);
   EXPECT_EQ(gs.myProfile.gamePlay, paidProfile.gamePlay);
   EXPECT_EQ(Play().TableBootvalue->GetText(), p.after);
@@ -280,7 +286,7 @@ TEST_F(DealTable, StakeCoinsFlyFromEverySeatToThePotAndVanish) {
   };
   ASSERT_TRUE(RunUntil([&] { return !coins().empty(); }, 2));
   // Every coin takes the linear curve for its second leg.
-  world.random.ForceNext({20, 20, 20, 20});
+  world.Stream("effects").ForceNext({20, 20, 20, 20});
 
   const eng::Vec3 middle = temp->WorldPosition();
   const eng::Vec3 pot = Play().betCoinRef->WorldPosition();
@@ -361,7 +367,7 @@ TEST_P(DealOrder, ThreeTwoThreeFromTheSeatAfterTheDealerAtTheStatedPace) {
   // The deck goes away and the auction starts 4.9 s after the first bunch.
   ASSERT_TRUE(RunUntil([this] { return Dist().DeckRef->localScale.x == 0.f; }, 2));
   EXPECT_NEAR(world.clock.RealTime() - takings[0].at, 4.9, kFrame + 1e-6);
-  for (const CardProperty1& t : Dist()._Turnlist) {
+  for (const CardProperty1& t : Dist().model.deal.contract.lastBid) {
     EXPECT_EQ(t._type, CardType::N);
     EXPECT_EQ(t._suitValue, 0);
   }
@@ -476,8 +482,7 @@ TEST_P(SortHand, BySuitThenPlainRank) {
     cards.back()->setCardDetail(n);
     hand.push_back(cards.back().get());
   }
-  DistributUI d;
-  std::vector<CARD*>& out = d.SortCardList(hand);
+  std::vector<CARD*>& out = rules::SortHand(hand);
   EXPECT_EQ(&out, &hand) << "sorted in place";
   EXPECT_EQ(Names(hand), GetParam().sorted);
 }
@@ -508,7 +513,7 @@ class OwnHand : public TableFixture {
 
   void TearDown() override {
     Dist().UserCards.clear();
-    for (auto& seat : Play().PlayersData) seat.player_cards.clear();
+    for (auto& hand : Dist().model.deal.hands) hand.clear();
     for (eng::Node* n : views_) world.Destroy(n);
     world.Step(kFrame);
   }
@@ -520,7 +525,7 @@ class OwnHand : public TableFixture {
     views_.push_back(n);
     auto* v = n->Get<CardCell>();
     v->_card = cards_.back().get();
-    Play().PlayersData[0].player_cards.push_back(v->_card);
+    Dist().model.deal.hands[0].push_back(v->_card);
     Dist().UserCards.push_back(v);
     return v;
   }
@@ -548,7 +553,7 @@ TEST_F(OwnHand, ShortHandIsCentredAndSortedIntoItsSlots) {
   Dist().UserCardRepositioning();
   Run(0.3 + kFrame);
   const std::vector<std::string> sorted{"L_7", "L_11", "L_14", "K_10"};
-  EXPECT_EQ(Names(Play().PlayersData[0].player_cards), sorted);
+  EXPECT_EQ(Names(Dist().model.deal.hands[0]), sorted);
   EXPECT_EQ(DrawingOrder(), sorted);
   for (int i = 0; i < 4; ++i)
     EXPECT_NEAR(Dist().UserCardParent->Child(i)->localPosition.x, f * (2.5f + i), 0.5f)
@@ -582,7 +587,7 @@ class UserTurn : public TableFixture {
  protected:
   void SetUp() override {
     StartTable(21, 500, 100000, -1, true);
-    ASSERT_TRUE(RunUntil([this] { return Play().isMyTurn && Dist()._trumpDeclare; }, 300))
+    ASSERT_TRUE(RunUntil([this] { return Play().isMyTurn && Dist().model.deal.contract.fixed; }, 300))
         << "the user's turn never came";
     eng::Node* autoplay = world.Root()->FindDeep("PlayAutoplay");
     ASSERT_NE(autoplay, nullptr);
@@ -607,8 +612,8 @@ class UserTurn : public TableFixture {
   }
 
   bool Thrown(CardCell* v) {
-    const auto& hand = Play().PlayersData[0].player_cards;
-    const auto& trick = Dist().FourDeckCardList;
+    const auto& hand = Dist().model.deal.hands[0];
+    const auto& trick = Dist().model.deal.trick;
     return std::find(Dist().UserCards.begin(), Dist().UserCards.end(), v) ==
                Dist().UserCards.end() &&
            std::find(hand.begin(), hand.end(), v->_card) == hand.end() &&
@@ -787,7 +792,7 @@ TEST_P(ThrowHint, ShownFourTimesInTenFromTheFifthTapAtMostFiveTimesEver) {
   store.Flush();
   Gs()._Count = p.taps;
   CardCell* v = Playable();
-  world.random.ForceNext({p.draw});
+  world.Stream("hints").ForceNext({p.draw});
   world.input.Tap(v->GetNode());
 
   const eng::Toast* t = LastToast();

@@ -18,7 +18,7 @@
 
 #include "../scenarios/TableFixture.h"
 #include "hand/CardCell.h"
-#include "hand/DealEnd.h"
+#include "hand/Rules.h"
 #include "platform/Json.h"
 #include "state/GameLog.h"
 #include "state/Utilities.h"
@@ -40,14 +40,14 @@ class StillTable : public TableFixture {
     ASSERT_NE(ScoreUI::Inst, nullptr);
     for (CardCell* v : Dist().UserCards) world.Destroy(v->GetNode());
     Dist().UserCards.clear();
-    for (auto& seat : Play().PlayersData) seat.player_cards.clear();
+    for (auto& hand : Dist().model.deal.hands) hand.clear();
   }
 
   void TearDown() override {
     // The views go before the cards they show.
     Dist().UserCards.clear();
     Dist()._4DeckCardlist.clear();
-    Dist().FourDeckCardList.clear();
+    Dist().model.deal.trick.clear();
     for (auto& n : views_)
       if (n) world.Destroy(n.Get());
     world.Step(1.0 / 60);
@@ -56,13 +56,14 @@ class StillTable : public TableFixture {
   CARD* Card(const std::string& name) {
     cards_.push_back(std::make_unique<CARD>());
     cards_.back()->setCardDetail(name);
-    cards_.back()->CardReInit();
+    cards_.back()->CardReInit(Dist().model.deal.contract.suit);
     return cards_.back().get();
   }
 
   void SetTrump(CardType t) {
-    Gs()._trumpType = t;
-    for (auto& c : cards_) c->CardReInit();
+    Dist().model.deal.contract.suit = t;
+    Dist().model.deal.contract.fixed = true;
+    for (auto& c : cards_) c->CardReInit(t);
   }
 
   CardCell* View(CARD* card, eng::Node* parent) {
@@ -78,7 +79,7 @@ class StillTable : public TableFixture {
 
   CardCell* HandCard(const std::string& name) {
     CARD* c = Card(name);
-    Play().PlayersData[0].player_cards.push_back(c);
+    Dist().model.deal.hands[0].push_back(c);
     CardCell* v = View(c, Dist().UserCardParent);
     Dist().UserCards.push_back(v);
     return v;
@@ -87,7 +88,7 @@ class StillTable : public TableFixture {
   // Plays a card onto the table as the controller does, with its view.
   void Lay(CARD* c, int seat) {
     c->_deckindex = seat;
-    Dist().updateHighCardList(c);
+    rules::AddToTrick(Dist().model.deal.trick, c, Dist().model.deal.contract.Trump());
     Dist()._4DeckCardlist.push_back(View(c, Dist().DeckcardParent));
     Dist().SetHighCardShadow();
   }
@@ -160,7 +161,7 @@ TEST_P(WinningCard, MovesOnlyToACardThatBeatsIt) {
       EXPECT_EQ(played[k]->isHigh, static_cast<int>(k) == p.winnerAfterEach[i])
           << "after " << p.played[i] << ", card " << p.played[k];
   }
-  ASSERT_EQ(Dist().FourDeckCardList, played);
+  ASSERT_EQ(Dist().model.deal.trick, played);
   for (size_t k = 0; k < played.size(); ++k)
     EXPECT_EQ(Dist()._4DeckCardlist[k]->card_Img->color,
               static_cast<int>(k) == p.winnerAfterEach.back() ? kPaleYellow : kWhite)
@@ -185,20 +186,20 @@ TEST_F(StillTable, FullTrickWaitsWithNoGlowBeforeItIsCollected) {
   HandCard("L_7");  // the user still holds a card: not the last trick
   const char* trick[4] = {"S_7", "S_14", "S_8", "S_9"};
   for (int i = 0; i < 4; ++i) Lay(Card(trick[i]), (2 + i) % 4);  // seat 3 wins with the ace
-  Dist().First_Turn = 2;
-  Dist()._trumpDeclare = true;
+  Dist().model.deal.first = 2;
+  Dist().model.deal.contract.fixed = true;
   for (auto* p : Play()._players) p->_playerGlowObj->SetActive(true);
 
-  Dist().StartSequence(Dist().PlayTurn(2));
+  Dist().StartSequence(Dist().CollectTrick());
   Run(0.1);
   for (auto* p : Play()._players) {
     EXPECT_FALSE(p->_playerGlowObj->ActiveSelf());
   }
   Run(0.85);
-  EXPECT_EQ(Dist().First_Turn, 2) << "collected before the pause was over";
+  EXPECT_EQ(Dist().model.deal.first, 2) << "collected before the pause was over";
   Run(0.6);
-  EXPECT_EQ(Dist().First_Turn, 3) << "the winner leads the next trick";
-  EXPECT_EQ(ScoreUI::Inst->_scoreCard.themRoundPoint, 11);
+  EXPECT_EQ(Dist().model.deal.first, 3) << "the winner leads the next trick";
+  EXPECT_EQ(DistributUI::Inst->model.score.themRoundPoint, 11);
 }
 
 // ---- Counting a trick: the last trick's 10, and the capot ----
@@ -218,8 +219,9 @@ TEST_P(TrickCount, AddsTheTrickToTheWinnersSide) {
   const CountCase& p = GetParam();
   SetTrump(CardType::K);
   if (!p.last) HandCard("F_7");
-  Dist()._tricksWon = p.tricksBefore;
-  ScoreCard& sc = ScoreUI::Inst->_scoreCard;
+  Dist().model.deal.tricksWon = p.tricksBefore;
+  Dist().model.deal.tricksPlayed = p.tricksBefore[0] + p.tricksBefore[1];
+  ScoreCard& sc = DistributUI::Inst->model.score;
   sc.usRoundPoint = p.pointsBefore[0];
   sc.themRoundPoint = p.pointsBefore[1];
   const char* trick[4] = {"L_14", "L_7", "L_8", "L_9"};  // 11 points to seat 0
@@ -228,7 +230,7 @@ TEST_P(TrickCount, AddsTheTrickToTheWinnersSide) {
   Dist().DestroyFourDeckCardWithAnimation();
   EXPECT_EQ(sc.usRoundPoint, p.pointsAfter[0]);
   EXPECT_EQ(sc.themRoundPoint, p.pointsAfter[1]);
-  EXPECT_EQ(Dist().First_Turn, 0);
+  EXPECT_EQ(Dist().model.deal.first, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,7 +259,7 @@ class Settle : public ::testing::TestWithParam<SettleCase> {};
 
 TEST_P(Settle, ScoresTheDeal) {
   const SettleCase& p = GetParam();
-  const auto r = coinche::SettleContract(p.usHold, p.contract, p.multiplier, p.us, p.them, p.holderTookNoTrick,
+  const auto r = rules::SettleContract(p.usHold, p.contract, p.multiplier, p.us, p.them, p.holderTookNoTrick,
                                          p.beloteSide);
   EXPECT_EQ(r.made, p.made);
   EXPECT_EQ(r.us, p.usScore);
@@ -283,9 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContractMultiplier, CoincheDoublesSurcoincheDoublesAgain) {
-  EXPECT_EQ(coinche::ContractMultiplier(false, false), 1);
-  EXPECT_EQ(coinche::ContractMultiplier(true, false), 2);
-  EXPECT_EQ(coinche::ContractMultiplier(true, true), 4);
+  EXPECT_EQ(rules::ContractMultiplier(false, false), 1);
+  EXPECT_EQ(rules::ContractMultiplier(true, false), 2);
+  EXPECT_EQ(rules::ContractMultiplier(true, true), 4);
 }
 
 // ---- The outcome in the middle of the table ----
@@ -307,19 +309,19 @@ TEST_P(Outcome, ShowsTheResultAndEntersItOnTheCard) {
   const OutcomeCase& p = GetParam();
   SetTrump(CardType::L);
   DistributUI& d = Dist();
-  d._coincheID = p.holder;
-  d._targetContract = p.contract;
-  d._coincheID1 = d._surCoincheID = -1;
-  d._tricksWon = {4, 4};
-  d._isBeloteReBelote = p.beloteSeat >= 0;
-  d._beloteRebeloteId = p.beloteSeat;
-  ScoreCard& sc = ScoreUI::Inst->_scoreCard;
+  d.model.deal.contract.holder = p.holder;
+  d.model.deal.contract.value = p.contract;
+  d.model.deal.contract.coincher = d.model.deal.contract.surcoincher = -1;
+  d.model.deal.tricksWon = {4, 4};
+  d.model.deal.tricksPlayed = 8;
+  d.model.deal.beloteHolder = p.beloteSeat;
+  ScoreCard& sc = DistributUI::Inst->model.score;
   sc.usRoundPoint = p.points[0];
   sc.themRoundPoint = p.points[1];
 
   d.DestroyCards();
   EXPECT_EQ(d._centerText->GetText(), p.text);
-  EXPECT_FALSE(d._trumpDeclare);
+  EXPECT_FALSE(d.model.deal.contract.fixed);
   eng::Node* rows = ScoreUI::Inst->_scorecellParent;
   ASSERT_EQ(rows->ChildCount(), 1);
   auto* cell = rows->Child(0)->Get<ScoreCell>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "robots/RobotBid.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +82,21 @@ TEST(RobotBidEvaluationTest, SumOfSuitAsTrumpAddsTheListAsGiven) {
   const auto mixed = pool.MakeHand({"L_11", "K_9", "S_12", "F_7"}, CardType::N);
   EXPECT_EQ(RobotMove::SumOfSuitAsTrump(mixed), 37);
   EXPECT_EQ(RobotMove::SumOfSuitAsTrump({}), 0);
+}
+
+TEST(RobotBidTest, StrengthNeededAtEachStandingContract) {
+  struct Case {
+    int standing, strength;
+    bool bids;
+  };
+  const Case cases[] = {
+      {70, 29, false},  {70, 30, true},   {80, 33, false},  {80, 34, true},   {90, 37, false},  {90, 38, true},
+      {100, 41, false}, {100, 42, true},  {110, 45, false}, {110, 46, true},  {120, 49, false}, {120, 50, true},
+      {130, 54, false}, {130, 55, true},  {130, 62, true},  {140, 62, false}, {150, 62, false}, {160, 62, false},
+      {85, 62, false},  {60, 62, false},  {70, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(robotbid::isBid(c.standing, c.strength), c.bids) << "standing " << c.standing << ", strength " << c.strength;
 }
 
 }  // namespace

@@ -17,12 +17,7 @@ class CardPool {
   CardPool() = default;
   CardPool(const CardPool&) = delete;
   CardPool& operator=(const CardPool&) = delete;
-  // Every card subscribes to the re-rank notice, which drops the entries of
-  // dead cards when it is raised, as the table raises it once a deal.
-  ~CardPool() {
-    cards_.clear();
-    GS::cardReInitialize.Raise();
-  }
+  ~CardPool() = default;
 
   CARD* Make(const std::string& name, CardType trump) {
     auto& c = cards_.emplace_back(std::make_unique<CARD>());

@@ -20,7 +20,7 @@ class TableFixture : public ::testing::Test, protected HeadlessWorld {
   // dealer >= 0 fixes the dealer of the first deal.
   void StartTable(uint64_t seed, int64_t stake = 500, int target = 1000, int dealer = -1,
                   bool autoplay = false) {
-    world.random.Seed(seed);
+    world.Seed(seed);
     RunOptions opt;
     opt.tableStart = true;
     opt.stake = stake;

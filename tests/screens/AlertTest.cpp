@@ -85,8 +85,8 @@ TEST_P(LeaveAlertPhase, BackAsksTheSameQuestionAndNoLeavesTheGameRunning) {
   // The table carried on: the deal ends with full hands, and the stake was taken only once.
   ASSERT_TRUE(RunUntil(
       [this] {
-        for (auto& seat : Play().PlayersData)
-          if (seat.player_cards.size() != 8) return false;
+        for (auto& hand : Dist().model.deal.hands)
+          if (hand.size() != 8) return false;
         return Dist().DeckRef->localScale.x == 0.f;
       },
       12));

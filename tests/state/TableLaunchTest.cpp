@@ -18,7 +18,7 @@ class TableLaunchTest : public ::testing::Test {
 
   void Launch(const std::string& roster, uint64_t seed = 7) {
     world.store = &store;
-    world.random.Seed(seed);
+    world.Seed(seed);
     world.resources.SetRoot(COINCHE_ASSET_DIR);
     world.RegisterScene("Play", [](eng::World&) {});
     GSAssets a;
@@ -46,16 +46,15 @@ TEST_F(TableLaunchTest, ThreeDifferentRobotsAndTheUserCopy) {
   Launch(R"([{"id":11,"un":"A","chip":"9000000"},{"id":12,"un":"B","chip":"9000000"},
              {"id":13,"un":"C","chip":"9000000"},{"id":14,"un":"D","chip":"9000000"}])");
   for (uint64_t seed = 1; seed <= 20; ++seed) {
-    world.random.Seed(seed);
+    world.Seed(seed);
     gs->LoadGameWithTableInfo(1000);
     ASSERT_EQ(gs->_playersUIInfo.size(), 4u);
     auto ids = SeatedIds();
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 3u);
     EXPECT_EQ(gs->_playersUIInfo[0].detail->username, "Guest");
-    EXPECT_EQ(gs->_playersUIInfo[0].detail->chip, gs->myProfile.chip);
+    EXPECT_EQ(gs->SeatChip(0), gs->myProfile.chip);
     EXPECT_GE(gs->_Dealer, 0);
     EXPECT_LE(gs->_Dealer, 3);
-    EXPECT_EQ(gs->_trumpType, CardType::N);
   }
 }
 
@@ -79,7 +78,7 @@ TEST_F(TableLaunchTest, LowChipRobotIsSeatedWhenAboveTheStake) {
              {"id":3,"un":"C","chip":"9000000"},{"id":5,"un":"Low","chip":"1001"}])");
   bool lowSat = false;
   for (uint64_t seed = 1; seed <= 40 && !lowSat; ++seed) {
-    world.random.Seed(seed);
+    world.Seed(seed);
     gs->LoadGameWithTableInfo(1000);
     for (int id : SeatedIds()) lowSat |= id == 5;
   }

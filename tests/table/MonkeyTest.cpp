@@ -62,7 +62,7 @@ TEST_P(Monkey, RandomTouchesNeverBreakTheTable) {
   ASSERT_FALSE(world.QuitRequested()) << "the table closed under random touches";
   EXPECT_GE(dealsEntered(), 4) << "the game stalled under random touches";
   // Every seat still has a hand of a size a deal can have, and the profile is sane.
-  for (const auto& seat : Play().PlayersData) EXPECT_LE(seat.player_cards.size(), 8u);
+  for (const auto& hand : Dist().model.deal.hands) EXPECT_LE(hand.size(), 8u);
   EXPECT_GE(Gs().myProfile.chip, 0);
 }
 

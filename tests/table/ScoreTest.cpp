@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../scenarios/TableFixture.h"
+#include "hand/Rules.h"
 #include "state/Hooks.h"
 #include "table/ScoreUI.h"
 #include "table/WinUI.h"
@@ -38,13 +39,19 @@ class ScoreTable : public TableFixture {
     if (GS::Inst) GS::Inst->hooks.advertising = nullptr;
   }
   ScoreUI& Score() { return *ScoreUI::Inst; }
-  ScoreCard& Card() { return ScoreUI::Inst->_scoreCard; }
+  ScoreCard& Card() { return DistributUI::Inst->model.score; }
 
-  // Ends a deal as the controller does once it has judged the contract.
+  // Ends a deal as the controller does once it has judged the contract, and
+  // lets the game go on from there as its flow does.
   void EndDeal(int us, int them, bool usHeld = true, bool made = true) {
-    Card().usRoundPoint = Card().TMPusRoundPoint = us;
-    Card().themRoundPoint = Card().TMPthemRoundPoint = them;
+    rules::DealSettlement s;
+    s.usHold = usHeld;
+    s.made = made;
+    s.tricks = {us, them};
+    s.points = {us, them};
+    rules::EnterDeal(Dist().model.deal, s, Card(), Dist().model.rows);
     Score().SetScoreCard(usHeld, made, true);
+    Dist().StartSequence(Dist().DealOver(), "DealOver");
   }
 
   CountingAds ads;
@@ -88,10 +95,10 @@ class ScoreRows : public ScoreTable, public ::testing::WithParamInterface<RowCas
 
 TEST_P(ScoreRows, RowShowsTheDeal) {
   const RowCase& p = GetParam();
-  Dist()._targetContract = p.contract;
-  Gs()._trumpType = p.trump;
-  Dist()._coincheID1 = p.coincher;
-  Dist()._surCoincheID = p.surcoincher;
+  Dist().model.deal.contract.value = p.contract;
+  Dist().model.deal.contract.suit = p.trump;
+  Dist().model.deal.contract.coincher = p.coincher;
+  Dist().model.deal.contract.surcoincher = p.surcoincher;
   EndDeal(120, 42, p.usHeld, p.made);
 
   ASSERT_EQ(Score()._scorecellParent->ChildCount(), 1);
@@ -157,7 +164,7 @@ TEST_F(ScoreTable, CardLeftOpenIsNotReopenedAndTheNextDealWaitsForTheClose) {
   ASSERT_TRUE(Score().isScoreOpen);
   const int dealer = Gs()._Dealer;
 
-  world.random.ForceNext({9});  // no interstitial on this deal
+  world.Stream("effects").ForceNext({9});  // no interstitial on this deal
   EndDeal(100, 62);
   Run(5);
   EXPECT_EQ(ads.interstitials, 0) << "the open card was opened again";

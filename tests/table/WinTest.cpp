@@ -42,7 +42,7 @@ class WinTable : public TableFixture {
     Dist().StopAllSequences();
     Dist().CancelInvoke();
     ASSERT_NE(WinUI::Inst, nullptr);
-    for (int k = 0; k < 4; ++k) seatChips[k] = Gs()._playersUIInfo[k].detail->chip;
+    for (int k = 0; k < 4; ++k) seatChips[k] = Gs().SeatChip(k);
     profileBefore = Gs().myProfile;
     storedBefore = store.GetString(keys::kMyProfile, "<none>");
   }
@@ -52,8 +52,8 @@ class WinTable : public TableFixture {
 
   WinUI& Win() { return *WinUI::Inst; }
   void Finish(int us, int them) {
-    ScoreUI::Inst->_scoreCard.usTotalPoint = us;
-    ScoreUI::Inst->_scoreCard.themTotalPoint = them;
+    DistributUI::Inst->model.score.usTotalPoint = us;
+    DistributUI::Inst->model.score.themTotalPoint = them;
     coinche::OpenWinUI();
     Run(0.6);  // the fade-in
   }
@@ -92,7 +92,7 @@ TEST_P(WinnerRule, DecidesThePanelThePayoutAndTheProfile) {
     EXPECT_EQ(line->_name->GetText(), ShownName(k));
     EXPECT_EQ(line->_profilePic->picture, Play()._players[k]->_playerDP->picture);
     EXPECT_EQ(line->_chips->GetText(), winner ? "+ 2000" : "- 1000") << "seat " << k;
-    EXPECT_EQ(Gs()._playersUIInfo[k].detail->chip, seatChips[k] + (winner ? 2 * kStake : 0)) << "seat " << k;
+    EXPECT_EQ(Gs().SeatChip(k), seatChips[k] + (winner ? 2 * kStake : 0)) << "seat " << k;
   }
 
   const PlayerDetail& p = Gs().myProfile;
@@ -125,7 +125,7 @@ TEST_F(WinTable, OpeningTwicePaysOnce) {
   Run(0.6);
   EXPECT_EQ(Gs().myProfile.chip, profileBefore.chip + 2 * kStake);
   EXPECT_EQ(Gs().myProfile.gameWon, profileBefore.gameWon + 1);
-  EXPECT_EQ(Gs()._playersUIInfo[2].detail->chip, seatChips[2] + 2 * kStake);
+  EXPECT_EQ(Gs().SeatChip(2), seatChips[2] + 2 * kStake);
 }
 
 struct AchievementCase {
@@ -156,7 +156,6 @@ TEST_F(WinTable, AchievementOfTheWinCountGoesToTheGamesService) {
 
 TEST_F(WinTable, ContinueWithExactlyTheStakeStartsTheNextGame) {
   Gs().myProfile.chip = kStake;
-  Gs()._playersUIInfo[0].detail->chip = kStake;
   Finish(300, 600);  // lost: nothing comes back
   eng::Ref<PlayUI> oldTable(&Play());
   world.input.Tap(Win().continueButton->GetNode());
