@@ -483,4 +483,46 @@ TEST_P(WholeDeals, EveryCardOnceFollowSuitAndTheDealAddsUp) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeDeals, ::testing::Values(3u, 17u, 2024u, 90210u));
 
+// In real play, at every turn of the user, the cards offered are exactly the
+// ones that follow the led suit (or all of them when the user cannot), and a
+// greyed card can be neither tapped nor handed in.
+TEST_F(TableFixture, OfferedCardsFollowTheLedSuitAndAGreyedCardIsNeverPlayed) {
+  StartTable(41, 500, 100000, -1, true);
+  int turnsWithGreyedCards = 0, turns = 0;
+  bool wasAwaiting = false;
+  const bool ran = RunUntil(
+      [&] {
+        const bool awaiting = Dist().AwaitingCard();
+        if (awaiting && !wasAwaiting) {
+          ++turns;
+          const auto& trick = Dist().model.deal.trick;
+          const auto& hand = Dist().model.deal.hands[0];
+          const bool leading = trick.empty();
+          const CardType led = leading ? CardType::N : trick.front()->card_type;
+          bool holdsLed = false;
+          for (const CARD* c : hand) holdsLed = holdsLed || c->card_type == led;
+          CardCell* greyed = nullptr;
+          EXPECT_EQ(Dist().UserCards.size(), hand.size());
+          for (CardCell* v : Dist().UserCards) {
+            const bool allowed = leading || !holdsLed || v->_card->card_type == led;
+            EXPECT_EQ(v->card_Btn->interactable, allowed) << v->_card->card_name;
+            if (!allowed) greyed = v;
+          }
+          if (greyed) {
+            ++turnsWithGreyedCards;
+            const size_t before = hand.size();
+            Dist().UserThrowCard(greyed);  // as if the view let it through
+            EXPECT_EQ(Dist().model.deal.hands[0].size(), before) << "a card that does not follow was played";
+            EXPECT_TRUE(Dist().AwaitingCard());
+          }
+        }
+        wasAwaiting = awaiting;
+        return ScoreUI::Inst && ScoreUI::Inst->_scorecellParent->ChildCount() >= 2;
+      },
+      60 * 60);
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(turns, 16);
+  EXPECT_GT(turnsWithGreyedCards, 0) << "no turn put the rule to the test";
+}
+
 }  // namespace

@@ -99,4 +99,92 @@ TEST(RobotBidTest, StrengthNeededAtEachStandingContract) {
     EXPECT_EQ(robotbid::isBid(c.standing, c.strength), c.bids) << "standing " << c.standing << ", strength " << c.strength;
 }
 
+// ---- A robot's speaking turn ----
+
+struct SpeakCase {
+  const char* why;
+  int seat;
+  std::vector<std::string> hand;
+  int holder, standing;
+  int earlierStrength;     // the seat's last bid, 0 none
+  std::vector<int> draws;  // threshold, then the coincher or partner draw
+  robotbid::Speech::Kind kind;
+  int value;               // Bid: the new bid; Coinche: the coincher
+  CardType suit;
+};
+
+TEST(RobotSpeakTest, CoinchesBidsOrPasses) {
+  using K = robotbid::Speech::Kind;
+  const std::vector<std::string> spades30 = {"K_11", "K_10", "L_7", "L_8", "S_7", "S_8", "F_7", "F_8"};
+  const std::vector<std::string> nothing = {"L_7", "L_8", "K_7", "K_8", "S_7", "S_8", "F_7", "F_8"};
+  const SpeakCase cases[] = {
+      {"opens with 30 in spades", 1, spades30, -1, 70, 0, {150}, K::Bid, 80, CardType::K},
+      {"29 is not enough to open", 1, {"L_9", "L_14", "L_13", "K_7", "K_8", "S_12", "S_13", "F_12"}, -1, 70, 0,
+       {150}, K::Pass, 0, CardType::N},
+      {"coinches the user's contract at the threshold", 1, nothing, 0, 140, 0, {140, 6}, K::Coinche, 1,
+       CardType::N},
+      {"coinches the partner's contract too, drawn seat 3", 3, nothing, 2, 140, 0, {130, 5}, K::Coinche, 3,
+       CardType::N},
+      {"seat 2's contract is coinched from seat 1's turn", 1, nothing, 2, 150, 0, {131, 0}, K::Coinche, 3,
+       CardType::N},
+      {"below the threshold the user's side is not coinched", 1, nothing, 0, 140, 0, {141}, K::Pass, 0,
+       CardType::N},
+      {"its own side's contract is never coinched", 3, nothing, 1, 150, 0, {130, 0}, K::Pass, 0, CardType::N},
+      {"a strong earlier bid keeps it bidding", 1, nothing, 0, 100, 46, {150}, K::Bid, 110, CardType::L},
+      {"supports the partner on a 7 or more", 3, nothing, 1, 90, 0, {150, 7}, K::Bid, 100, CardType::L},
+      {"does not support it on a 6", 3, nothing, 1, 90, 0, {150, 6}, K::Pass, 0, CardType::N},
+      {"never bids above 160", 1, {"K_11", "K_9", "K_14", "K_10", "K_13", "K_12", "L_7", "F_7"}, 3, 160, 62,
+       {150, 9}, K::Pass, 0, CardType::N},
+  };
+  for (const auto& c : cases) {
+    CardPool pool;
+    const auto hand = pool.MakeHand(c.hand, CardType::N);
+    robotbid::AuctionView view;
+    view.holder = c.holder;
+    view.standing = c.standing;
+    view.lastBid[c.seat] = CardProperty1(CardType::L, c.earlierStrength);
+    eng::Random random(1);
+    for (int d : c.draws) random.ForceNext({d});
+    const robotbid::Speech s = robotbid::RobotSpeak(c.seat, hand, view, random);
+    EXPECT_EQ(s.kind, c.kind) << c.why;
+    if (c.kind == K::Bid) {
+      EXPECT_EQ(s.value, c.value) << c.why;
+      EXPECT_EQ(s.suit, c.suit) << c.why;
+    }
+    if (c.kind == K::Coinche) {
+      EXPECT_EQ(s.coincher, c.value) << c.why;
+    }
+  }
+}
+
+// Whatever threshold is drawn, a 160 of the user's side is coinched: the
+// highest threshold is 159. Real draws, many seeds.
+TEST(RobotSpeakTest, AHundredSixtyOfTheUsersSideIsAlwaysCoinched) {
+  CardPool pool;
+  const auto hand = pool.MakeHand({"L_7", "L_8", "K_7", "K_8", "S_7", "S_8", "F_7", "F_8"}, CardType::N);
+  int coincher[4] = {};
+  for (uint64_t seed = 1; seed <= 400; ++seed) {
+    eng::Random random(seed);
+    robotbid::AuctionView view;
+    view.holder = seed % 2 == 0 ? 0 : 2;
+    view.standing = 160;
+    const auto s = robotbid::RobotSpeak(seed % 3 == 0 ? 2 : 1, hand, view, random);
+    ASSERT_EQ(s.kind, robotbid::Speech::Kind::Coinche) << "seed " << seed;
+    ++coincher[s.coincher];
+  }
+  // Six draws in ten name seat 3.
+  EXPECT_EQ(coincher[0] + coincher[2], 0);
+  EXPECT_NEAR(coincher[3] / 400.0, 0.6, 0.08);
+  // 130 is below every threshold but the lowest: coinched about once in thirty.
+  int at130 = 0;
+  for (uint64_t seed = 1; seed <= 3000; ++seed) {
+    eng::Random random(seed);
+    robotbid::AuctionView view;
+    view.holder = 0;
+    view.standing = 130;
+    at130 += robotbid::RobotSpeak(1, hand, view, random).kind == robotbid::Speech::Kind::Coinche;
+  }
+  EXPECT_NEAR(at130 / 3000.0, 1.0 / 30, 0.015);
+}
+
 }  // namespace

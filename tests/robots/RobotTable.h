@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "state/GS.h"
+#include "hand/Rules.h"
 
 namespace robots_test {
 
@@ -46,33 +46,15 @@ class CardPool {
   std::vector<std::unique_ptr<CARD>> cards_;
 };
 
-// Appends a card played by `seat` and moves the winning mark if it wins: the
-// led suit goes by rank, any trump beats a non-trump, a third suit never wins.
+// Appends a card played by `seat` and moves the winning mark as the table does.
 inline void PlayIntoTrick(std::vector<CARD*>& trick, CARD* h, int seat, CardType trump) {
   h->_deckindex = seat;
-  const CARD* w = nullptr;
-  for (const CARD* c : trick)
-    if (c->isHigh) {
-      w = c;
-      break;
-    }
-  bool wins;
-  if (!w) wins = true;
-  else if (h->card_type == w->card_type) wins = h->card_Rank > w->card_Rank;
-  else wins = h->card_type == trump && w->card_type != trump;
-  if (wins)
-    for (CARD* c : trick) c->isHigh = false;
-  h->isHigh = wins;
-  trick.push_back(h);
+  rules::AddToTrick(trick, h, trump);
 }
 
 // The table's playing rule: follow the led suit when possible, else anything.
 inline bool IsPlayable(const std::vector<CARD*>& hand, const std::vector<CARD*>& trick, const CARD* card) {
-  if (trick.empty()) return true;
-  const CardType led = trick.front()->card_type;
-  const bool canFollow =
-      std::any_of(hand.begin(), hand.end(), [led](const CARD* c) { return c->card_type == led; });
-  return !canFollow || card->card_type == led;
+  return rules::IsPlayable(*card, hand, trick);
 }
 
 }  // namespace robots_test
