@@ -27,7 +27,7 @@ void BM_RenderTable(benchmark::State& state) {
     return;
   }
   // Into trick play: hand, table cards and seats all on screen.
-  table.world.RunUntil([] { return DistributUI::Inst && DistributUI::Inst->FourDeckCardList.size() >= 3; }, 120);
+  table.world.RunUntil([] { return DistributUI::Inst && DistributUI::Inst->model.deal.trick.size() >= 3; }, 120);
   frontend->Render();  // pictures and text rasterised once
   for (auto _ : state) frontend->Render();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "HeadlessTable.h"
+#include "hand/DistributUI.h"
 #include "table/WinUI.h"
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "hand/CardCell.h"
 #include "hand/DistributUI.h"
+#include "hand/UserOptions.h"
 #include "scenarios/HeadlessWorld.h"
 #include "state/Boot.h"
 #include "state/GameLog.h"
@@ -25,6 +26,8 @@ enum class Taps {
   None,
   Raise,  // single taps on the user's cards at the user's turns
   Play,   // double taps on a playable card: the user plays another card
+  OtherPlayer,  // the autoplayer draws its own choices anew: other bids, other cards
+  Bid,    // the user bids in hearts whenever the panel offers it
 };
 
 // Plays `deals` deals under the autoplayer and returns the game log.
@@ -46,13 +49,20 @@ std::vector<std::string> PlayDeals(uint64_t seed, int deals, Taps extraTaps = Ta
     opt.target = 100000;
     gamelog::Open(path);
     coinche::Boot(world, &headless->analytics, opt);
+    if (extraTaps == Taps::OtherPlayer) world.Stream("autoplay").Seed(seed * 977 + 1);
     eng::Random taps(seed * 31 + 7);
     double lastTap = -1;
     int extra = 0;
     const bool done = world.RunUntil(
         [&] {
           DistributUI* d = DistributUI::Inst;
-          if (extraTaps != Taps::None && d && d->AwaitingCard() && !d->UserCards.empty() &&
+          UserOptions* panel = UserOptions::Inst;
+          if (extraTaps == Taps::Bid && panel && panel->_optionsObj->ActiveInHierarchy() &&
+              panel->suitButtons[0]->GetNode()->ActiveInHierarchy() && panel->_Canvas->interactable) {
+            world.input.Tap(panel->suitButtons[0]->GetNode());
+            ++extra;
+          }
+          if ((extraTaps == Taps::Raise || extraTaps == Taps::Play) && d && d->AwaitingCard() && !d->UserCards.empty() &&
               world.clock.RealTime() - lastTap > 0.6 && taps.Range(0, 9) == 0) {
             CardCell* v = d->UserCards[taps.Range(0, static_cast<int>(d->UserCards.size()) - 1)];
             if (extraTaps == Taps::Play) {
@@ -72,8 +82,11 @@ std::vector<std::string> PlayDeals(uint64_t seed, int deals, Taps extraTaps = Ta
     EXPECT_TRUE(done) << "the deals did not finish";
     // When the last deal was entered: every pause replays too.
     if (enteredAtFrame) *enteredAtFrame = world.clock.Frame();
-    if (extraTaps != Taps::None) {
+    if (extraTaps == Taps::Raise || extraTaps == Taps::Play) {
       EXPECT_GT(extra, 5) << "too few taps to tell";
+    }
+    if (extraTaps == Taps::Bid) {
+      EXPECT_GT(extra, 1) << "too few bids to tell";
     }
   }
   std::ifstream in(path);
@@ -100,18 +113,20 @@ TEST(Replay, SameSeedSameLogAndTapsThatPlayNothingChangeNothing) {
   EXPECT_NE(PlayDeals(13, 3), first) << "another seed played the same game";
 }
 
-TEST(Replay, CardsPlayedOtherwiseLeaveEveryLaterDeckAsItWas) {
+TEST(Replay, PlayingOtherwiseLeavesEveryLaterDeckAsItWas) {
   const auto first = PlayDeals(21, 4);
-  const auto other = PlayDeals(21, 4, Taps::Play);
-  ASSERT_NE(other, first) << "the taps did not change the play";
-  // Each deal is dealt and its hands sorted before anyone plays, so its
-  // "deal" line holds the deck and the hands.
-  auto a = Decks(first), b = Decks(other);
-  const size_t n = std::min(a.size(), b.size());
-  ASSERT_GE(n, 4u);
-  a.resize(n);
-  b.resize(n);
-  EXPECT_EQ(b, a);
+  for (Taps how : {Taps::Play, Taps::OtherPlayer, Taps::Bid}) {
+    const auto other = PlayDeals(21, 4, how);
+    ASSERT_NE(other, first) << "the user played as before";
+    // Each deal is dealt and its hands sorted before anyone plays, so its
+    // "deal" line holds the deck and the hands.
+    auto a = Decks(first), b = Decks(other);
+    const size_t n = std::min(a.size(), b.size());
+    ASSERT_GE(n, 4u);
+    a.resize(n);
+    b.resize(n);
+    EXPECT_EQ(b, a);
+  }
 }
 
 }  // namespace
