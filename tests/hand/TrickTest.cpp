@@ -18,6 +18,7 @@
 
 #include "../scenarios/TableFixture.h"
 #include "hand/CardCell.h"
+#include "hand/Views.h"
 #include "hand/Rules.h"
 #include "platform/Json.h"
 #include "state/GameLog.h"
@@ -91,6 +92,14 @@ class StillTable : public TableFixture {
     rules::AddToTrick(Dist().model.deal.trick, c, Dist().model.deal.contract.Trump());
     Dist()._4DeckCardlist.push_back(View(c, Dist().DeckcardParent));
     Dist().SetHighCardShadow();
+  }
+
+  // The picture of the label flying over the table, "" when none flies.
+  std::string FlyingLabel() {
+    for (auto& c : Dist().TempCardParent->Children())
+      if (auto* l = c->GetInChildren<TurnLabel>(); l && !c->PendingDestroy() && l->_lbl && l->_lbl->picture)
+        return l->_lbl->picture->name;
+    return "";
   }
 
   std::vector<std::unique_ptr<CARD>> cards_;
@@ -202,6 +211,36 @@ TEST_F(StillTable, FullTrickWaitsWithNoGlowBeforeItIsCollected) {
   EXPECT_EQ(DistributUI::Inst->model.score.themRoundPoint, 11);
 }
 
+// ---- The belote: its words and its label ----
+
+TEST_F(StillTable, BeloteAtTheFirstCardRebeloteAndItsLabelAtTheSecond) {
+  SetTrump(CardType::S);
+  DealModel& deal = Dist().model.deal;
+  deal.beloteHolder = 1;
+  const auto bubble = [this] { return Play()._players[1]->_playerTooltip; };
+
+  deal.hands[1] = {Card("S_12")};
+  Dist().RobotThrowCard(1);
+  EXPECT_EQ(bubble()->msg->GetText(), "Belote");
+  EXPECT_TRUE(bubble()->Shown());
+  EXPECT_EQ(FlyingLabel(), "") << "the label flew at the first card";
+  Run(1.6);
+  EXPECT_FALSE(bubble()->Shown()) << "the word stays";
+
+  deal.hands[1] = {Card("S_13")};
+  Dist().RobotThrowCard(1);
+  EXPECT_EQ(bubble()->msg->GetText(), "Rebelote");
+  EXPECT_EQ(FlyingLabel(), "belote");
+  EXPECT_EQ(deal.belotePlayed, 2);
+
+  // The same cards from another seat say nothing.
+  deal.beloteHolder = 3;
+  deal.hands[1] = {Card("S_12")};
+  bubble()->msg->SetText("");
+  Dist().RobotThrowCard(1);
+  EXPECT_EQ(bubble()->msg->GetText(), "");
+}
+
 // ---- Counting a trick: the last trick's 10, and the capot ----
 
 struct CountCase {
@@ -231,6 +270,9 @@ TEST_P(TrickCount, AddsTheTrickToTheWinnersSide) {
   EXPECT_EQ(sc.usRoundPoint, p.pointsAfter[0]);
   EXPECT_EQ(sc.themRoundPoint, p.pointsAfter[1]);
   EXPECT_EQ(Dist().model.deal.first, 0);
+  // The capot label flies only for a capot.
+  const bool capot = p.pointsAfter[0] - p.pointsBefore[0] > 100;
+  EXPECT_EQ(FlyingLabel(), capot ? "capot" : "") << p.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -73,6 +73,23 @@ TEST_F(GsTest, StoredProfileIsReadByKeyNameInAnyOrder) {
   EXPECT_TRUE(sound.played.empty());
 }
 
+TEST_F(GsTest, StoredProfileMissingAKeyKeepsTheRestAndTheNewProfileValue) {
+  store.SetString(keys::kMyProfile, R"({"userId":0,"username":"Zoé","chip":777,"gamePlay":3,"gameWon":1})");
+  store.Flush();
+  Launch();
+  EXPECT_EQ(gs->myProfile.username, "Zoé");
+  EXPECT_EQ(gs->myProfile.chip, 777);
+  EXPECT_EQ(gs->myProfile.gamePlay, 3);
+  EXPECT_EQ(gs->myProfile.gameWon, 1);
+  EXPECT_EQ(gs->myProfile.highestChip, 0);
+  EXPECT_FALSE(gs->myProfile.isFBLogin);
+  EXPECT_TRUE(analytics.Events().empty()) << "a readable profile was reported as damaged";
+  // The next save writes the whole record back.
+  gs->updatePrefsData(false);
+  EXPECT_EQ(store.GetString(keys::kMyProfile),
+            R"({"userId":0,"username":"Zoé","chip":777,"highestChip":0,"gamePlay":3,"gameWon":1,"isFBLogin":false})");
+}
+
 TEST_F(GsTest, TruncatedProfileGivesAFreshGuestAndTheAnalyticsEvent) {
   std::string damaged = std::string(kNewProfile).substr(0, 40);
   store.SetString(keys::kMyProfile, damaged);

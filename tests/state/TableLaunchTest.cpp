@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 #include "platform/Log.h"
@@ -90,13 +92,26 @@ TEST_F(TableLaunchTest, AnotherGameReseatsOnlyTheBrokeRobot) {
              {"id":3,"un":"C","chip":"9000000"},{"id":4,"un":"D","chip":"9000000"},{"id":5,"un":"E","chip":"9000000"}])");
   gs->LoadGameWithTableInfo(1000);
   auto before = SeatedIds();
-  gs->_playersUIInfo[2].detail->chip = 999;  // seat 2 can no longer pay
+  gs->_playersUIInfo[2].detail->chip = 999;   // seat 2 can no longer pay
+  gs->_playersUIInfo[3].detail->chip = 1000;  // seat 3 holds exactly the stake: it stays
   gs->LoadGameWithExistingTableInfo();
   auto after = SeatedIds();
   EXPECT_EQ(after[0], before[0]);
   EXPECT_EQ(after[2], before[2]);
   EXPECT_NE(after[1], before[1]);
   EXPECT_EQ(std::set<int>(after.begin(), after.end()).size(), 3u);
+}
+
+TEST_F(TableLaunchTest, ARobotWithExactlyTheStakeDoesNotSitDownButOneCoinMoreDoes) {
+  Launch(R"([{"id":1,"un":"A","chip":"9000000"},{"id":2,"un":"B","chip":"9000000"},
+             {"id":3,"un":"C","chip":"9000000"},{"id":4,"un":"D","chip":"1000"},{"id":5,"un":"E","chip":"1001"}])");
+  gs->LoadGameWithTableInfo(1000);
+  // Seats 1 and 2 can no longer pay; D (exactly the stake) never sits, E (one more) may.
+  for (int k = 1; k <= 2; ++k) gs->_playersUIInfo[k].detail->chip = 0;
+  gs->LoadGameWithExistingTableInfo();
+  const auto ids = SeatedIds();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 4), 0) << "a robot with exactly the stake sat down";
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 5), 1);
 }
 
 TEST_F(TableLaunchTest, SceneLoadsAfterTheWaitWithEnterCoins) {

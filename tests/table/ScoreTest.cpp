@@ -195,4 +195,74 @@ TEST_F(ScoreTable, ReachingTheTargetDeclaresTheResult) {
   EXPECT_EQ(Card().roundNumber, 0);
 }
 
+TEST_F(ScoreTable, ATotalExactlyOnTheTargetEndsTheGame) {
+  Card().usTotalPoint = 800;
+  Card().themTotalPoint = 700;
+  EndDeal(200, 0);  // 1000 : 700 against a target of 1000
+  Run(1.6);
+  world.input.Tap(Score().closeButton->GetNode());
+  Run(0.1);
+  EXPECT_EQ(Dist()._centerText->GetText(), "Result Declaring ..");
+  Run(2.1);
+  ASSERT_NE(WinUI::Inst, nullptr);
+  EXPECT_TRUE(WinUI::Inst->opened);
+  EXPECT_TRUE(WinUI::Inst->usWon);
+}
+
+// Deals entered while the user holds the card open bring an interstitial
+// five times in ten, drawn for real.
+TEST_F(ScoreTable, AnOpenCardBringsAnInterstitialHalfTheTime) {
+  world.input.Tap(Score().openButton->GetNode());
+  Run(0.6);
+  ASSERT_TRUE(Score().isScoreOpen);
+  const int before = ads.interstitials;
+  constexpr int kDeals = 300;
+  for (int i = 0; i < kDeals; ++i) {
+    rules::DealSettlement s;
+    s.usHold = true;
+    s.made = true;
+    rules::EnterDeal(Dist().model.deal, s, Card(), Dist().model.rows);
+    Score().SetScoreCard(true, true, true);
+  }
+  const double share = static_cast<double>(ads.interstitials - before) / kDeals;
+  EXPECT_GT(share, 0.4);
+  EXPECT_LT(share, 0.6);
+}
+
+TEST_F(ScoreTable, EveryDealIsListedAndTheCardScrollsToOlderOnes) {
+  constexpr int kDeals = 12;
+  for (int i = 0; i < kDeals; ++i) EndDeal(100 + i, 62 - i);
+  eng::Node* rows = Score()._scorecellParent;
+  ASSERT_EQ(rows->ChildCount(), kDeals) << "a finished deal is missing";
+  auto shown = [rows] {
+    std::vector<std::string> out;
+    for (int i = 0; i < rows->ChildCount(); ++i)
+      if (rows->Child(i)->ActiveSelf()) out.push_back(rows->Child(i)->Get<ScoreCell>()->_pointsTxt->GetText());
+    return out;
+  };
+  // The newest deals are in view, in order, as many as fit.
+  auto inView = shown();
+  ASSERT_EQ(inView.size(), static_cast<size_t>(ScoreUI::kVisibleRows));
+  EXPECT_EQ(inView.front(), "103 : 59");
+  EXPECT_EQ(inView.back(), "111 : 51");
+  ASSERT_TRUE(Score()._scrollBar->GetNode()->ActiveSelf());
+
+  // A touch at the top of the bar brings the first deals back.
+  Run(1.6);
+  ASSERT_TRUE(Score().isScoreOpen);
+  eng::Node* bar = Score()._scrollBar->GetNode();
+  const eng::Rect r = bar->LocalRect();
+  const eng::Vec2 top = bar->WorldMatrix().Apply({0, r.y + 1});
+  world.input.PointerDown(0, top);
+  world.input.PointerUp(0, top);
+  inView = shown();
+  ASSERT_EQ(inView.size(), static_cast<size_t>(ScoreUI::kVisibleRows));
+  EXPECT_EQ(inView.front(), "100 : 62");
+  EXPECT_EQ(Score().FirstShownRow(), 0);
+
+  // With few deals there is nothing to scroll.
+  Score().ScrollTo(5);
+  EXPECT_EQ(Score().FirstShownRow(), kDeals - ScoreUI::kVisibleRows);
+}
+
 }  // namespace

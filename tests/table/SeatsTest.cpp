@@ -1,0 +1,58 @@
+// The seats of the table: names shortened to fit, the contract and coinche
+// badges of a deal gone at the next, and the user's coins shown as the
+// wallet changes them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../scenarios/TableFixture.h"
+#include "platform/Store.h"
+#include "state/Records.h"
+#include "table/ScoreUI.h"
+
+namespace {
+
+TEST_F(TableFixture, SeatNamesAreCutAtTenCharacters) {
+  PlayerDetail me;
+  me.username = "Bartholomew";  // eleven
+  store.SetString(keys::kMyProfile, ToJson(me));
+  store.Flush();
+  StartTable(3);
+  Run(0.1);
+  EXPECT_EQ(Play()._players[0]->_playerName->GetText(), "Bartholome");
+  Run(3.5);  // past the stake, which writes the names again
+  EXPECT_EQ(Play()._players[0]->_playerName->GetText(), "Bartholome");
+  for (int k = 1; k < 4; ++k) EXPECT_LE(Play()._players[k]->_playerName->GetText().size(), 10u) << "seat " << k;
+}
+
+TEST_F(TableFixture, BadgesOfTheLastDealAreGoneAtTheNext) {
+  StartTable(8, 500, 100000, -1, true);
+  ASSERT_TRUE(RunUntil([this] { return Dist().model.deal.contract.fixed; }, 120));
+  const int holder = Dist().model.deal.contract.holder;
+  HUDPlayer* badged = Play()._players[holder];
+  EXPECT_TRUE(badged->contractObj->ActiveSelf());
+  EXPECT_EQ(badged->contrctTxt->GetText(), std::to_string(Dist().model.deal.contract.value));
+  Play()._players[(holder + 1) % 4]->setCoinceTxt("C");  // as a coinche would
+
+  ASSERT_TRUE(RunUntil([this] { return Dist().model.score.roundNumber == 1; }, 600));
+  for (int k = 0; k < 4; ++k) {
+    HUDPlayer* p = Play()._players[k];
+    EXPECT_FALSE(p->contractObj->ActiveSelf()) << "seat " << k;
+    EXPECT_EQ(p->_coincheLbl->localScale.x, 0.f) << "seat " << k;
+  }
+}
+
+TEST_F(TableFixture, TheUsersSeatShowsEveryChangeOfTheWallet) {
+  StartTable(4);
+  Run(3.5);
+  EXPECT_EQ(Play()._players[0]->_playerChips->GetText(), "49,500");
+  Gs().wallet.Credit(1500, "payout");
+  EXPECT_EQ(Play()._players[0]->_playerChips->GetText(), "51,000");
+  EXPECT_EQ(Gs().SeatChip(0), 51000);
+  // Stored at once.
+  const auto stored = PlayerDetailFromJson(store.GetString(keys::kMyProfile, ""));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->chip, 51000);
+}
+
+}  // namespace
