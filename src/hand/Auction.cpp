@@ -92,46 +92,53 @@ eng::Task DistributUI::TrumpChooseFlow() {
 }
 
 eng::Task DistributUI::SpeakTurn(int seat) {
+  HideBubble(seat);
+  if (seat == 0)
+    co_await UserSpeakTurn();
+  else
+    co_await RobotSpeakTurn(seat);
+}
+
+eng::Task DistributUI::UserSpeakTurn() {
   eng::World& w = GetWorld();
   Contract& c = model.deal.contract;
-  HideBubble(seat);
-
-  if (seat == 0) {
-    co_await eng::WaitReal{0.5};
-    UpdateUserCards(false);
-    TurnIndicatorObj(0);
-    if (GS* gs = GS::Inst) {
-      gs->PlaySFX(1);
-      if (gs->isVibrateOn && w.vibration) w.vibration->Vibrate();
-    }
-    UserOptions* panel = OpenOptions();
-    if (!panel) co_return;
-    if (panel->_optionsObj) panel->_optionsObj->SetActive(true);
-    // The user may coinche only a contract of the other side.
-    if (panel->_coincherObj) panel->_coincherObj->SetActive(seats::Them(c.holder) && c.value != rules::kNoBid);
-    speech_.Reset();
-    awaitingSpeech_ = true;
-    const UserSpeech said = co_await speech_;
-    awaitingSpeech_ = false;
-    switch (said.kind) {
-      case UserSpeech::Kind::Bid:
-        TrumpValueWithType(said.suit, 0, said.value);
-        ShowBubble(0);
-        break;
-      case UserSpeech::Kind::Coinche:
-        c.coincher = 0;
-        Speak(0, "coinche");
-        co_await CoincheUser();
-        break;
-      default:
-        SetBubbleText(0, "Pass");
-        ShowBubble(0);
-        Speak(0, "pass");
-        break;
-    }
-    co_return;
+  co_await eng::WaitReal{0.5};
+  UpdateUserCards(false);
+  TurnIndicatorObj(0);
+  if (GS* gs = GS::Inst) {
+    gs->PlaySFX(1);
+    if (gs->isVibrateOn && w.vibration) w.vibration->Vibrate();
   }
+  UserOptions* panel = OpenOptions();
+  if (!panel) co_return;
+  if (panel->_optionsObj) panel->_optionsObj->SetActive(true);
+  // The user may coinche only a contract of the other side.
+  if (panel->_coincherObj) panel->_coincherObj->SetActive(seats::Them(c.holder) && c.value != rules::kNoBid);
+  speech_.Reset();
+  awaitingSpeech_ = true;
+  const UserSpeech said = co_await speech_;
+  awaitingSpeech_ = false;
+  switch (said.kind) {
+    case UserSpeech::Kind::Bid:
+      TrumpValueWithType(said.suit, 0, said.value);
+      ShowBubble(0);
+      break;
+    case UserSpeech::Kind::Coinche:
+      c.coincher = 0;
+      Speak(0, "coinche");
+      co_await CoincheUser();
+      break;
+    default:
+      SetBubbleText(0, "Pass");
+      ShowBubble(0);
+      Speak(0, "pass");
+      break;
+  }
+}
 
+eng::Task DistributUI::RobotSpeakTurn(int seat) {
+  eng::World& w = GetWorld();
+  Contract& c = model.deal.contract;
   robotbid::AuctionView view;
   view.holder = c.holder;
   view.standing = c.value;

@@ -103,6 +103,8 @@ class DistributUI : public eng::Behaviour {
   eng::Task TrumpChooseFlow();
   // The seat's speaking turn: a robot's decision, or the user's panel.
   eng::Task SpeakTurn(int seat);
+  eng::Task UserSpeakTurn();
+  eng::Task RobotSpeakTurn(int seat);
   void TrumpValueWithType(CardType type, int seat, int value);
   eng::Task CoincheUser();
   void ShowTrump();
