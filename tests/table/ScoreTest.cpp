@@ -41,6 +41,17 @@ class ScoreTable : public TableFixture {
   ScoreUI& Score() { return *ScoreUI::Inst; }
   ScoreCard& Card() { return DistributUI::Inst->model.score; }
 
+  // Closing the card after the last deal declares the result, and the
+  // end-of-game panel opens.
+  void CloseAndExpectTheResult() {
+    world.input.Tap(Score().closeButton->GetNode());
+    Run(0.1);
+    EXPECT_EQ(Dist()._centerText->GetText(), "Result Declaring ..");
+    Run(2.1);
+    ASSERT_NE(WinUI::Inst, nullptr);
+    EXPECT_TRUE(WinUI::Inst->opened);
+  }
+
   // Ends a deal as the controller does once it has judged the contract, and
   // lets the game go on from there as its flow does.
   void EndDeal(int us, int them, bool usHeld = true, bool made = true) {
@@ -186,12 +197,7 @@ TEST_F(ScoreTable, ReachingTheTargetDeclaresTheResult) {
   Run(1.6);
   ASSERT_TRUE(Score().isScoreOpen);
   EXPECT_EQ(ads.interstitials, 1);
-  world.input.Tap(Score().closeButton->GetNode());
-  Run(0.1);
-  EXPECT_EQ(Dist()._centerText->GetText(), "Result Declaring ..");
-  Run(2.1);
-  ASSERT_NE(WinUI::Inst, nullptr);
-  EXPECT_TRUE(WinUI::Inst->opened);
+  CloseAndExpectTheResult();
   EXPECT_EQ(Card().roundNumber, 0);
 }
 
@@ -200,13 +206,8 @@ TEST_F(ScoreTable, ATotalExactlyOnTheTargetEndsTheGame) {
   Card().themTotalPoint = 700;
   EndDeal(200, 0);  // 1000 : 700 against a target of 1000
   Run(1.6);
-  world.input.Tap(Score().closeButton->GetNode());
-  Run(0.1);
-  EXPECT_EQ(Dist()._centerText->GetText(), "Result Declaring ..");
-  Run(2.1);
-  ASSERT_NE(WinUI::Inst, nullptr);
-  EXPECT_TRUE(WinUI::Inst->opened);
-  EXPECT_TRUE(WinUI::Inst->usWon);
+  CloseAndExpectTheResult();
+  EXPECT_TRUE(WinUI::Inst && WinUI::Inst->usWon);
 }
 
 // Deals entered while the user holds the card open bring an interstitial
