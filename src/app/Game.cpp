@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/Boot.h"
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -18,7 +20,6 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "platform/sdl/Frontend.h"
-#include "state/Boot.h"
 #include "state/GameLog.h"
 #include "state/RunOptions.h"
 
@@ -199,7 +200,7 @@ int RunGame(const Options& o) {
     eng::log::Warn("playing on without saving; prefs.sqlite left untouched");
     store = std::make_unique<eng::MemoryStore>();
   }
-  eng::FileAnalytics analytics((data / "analytics.jsonl").string());
+  coinche::Services services((data / "analytics.jsonl").string());
   eng::DesktopDevice device(DeviceNetwork(o.network));
   device.launchLinks = !o.headless;
   eng::RecordingSoundPlayer silentSound;
@@ -290,7 +291,7 @@ int RunGame(const Options& o) {
   run.stake = o.stake;
   run.target = o.target;
   run.headless = o.headless;
-  coinche::Boot(world, &analytics, run);
+  coinche::Boot(world, services, run);
   InstallStopHandlers();  // after SDL, which installs its own
 
   int code = o.headless ? RunHeadless(world, o) : RunWindow(world, *frontend, o);

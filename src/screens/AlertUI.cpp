@@ -42,7 +42,7 @@ void AlertUI::OnAlertBtnClick(const std::string& str) {
   if (str == "no") {
     onCloseScreen();
   } else if (str == "leave") {
-    if (gs && gs->hooks.busy) gs->hooks.busy->PreloaderOnOff(true);
+    if (gs) gs->hooks.busy->PreloaderOnOff(true);
     // The alert leaves with the scene; nothing on it may answer meanwhile.
     Freeze();
     float delay = GetWorld().random.Uniform(0.6f, 0.8f);

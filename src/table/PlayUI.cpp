@@ -83,8 +83,7 @@ void PlayUI::Start() {
                              {"seats", std::move(seats)}});
   }
   GameStart();
-  if (GS::Inst && GS::Inst->internetAvail() && GS::Inst->hooks.advertising)
-    GS::Inst->hooks.advertising->RequestBanner();
+  if (GS::Inst && GS::Inst->internetAvail()) GS::Inst->hooks.advertising->RequestBanner();
 }
 
 void PlayUI::InitPlayUI() {

@@ -130,7 +130,7 @@ void ScoreUI::SetScoreCard(bool isAttack, bool Result, bool roundFinished) {
 }
 
 void ScoreUI::OpenScoreCard() {
-  if (GS::Inst && GS::Inst->hooks.advertising) GS::Inst->hooks.advertising->ShowInterstial();
+  if (GS::Inst) GS::Inst->hooks.advertising->ShowInterstial();
   OnOpenFullScorecard(true);
 }
 
@@ -141,7 +141,7 @@ void ScoreUI::OnOpenFullScorecard(bool isOpen) {
   _fullscorecanvas->interactable = isOpen;
   _fullscorecanvas->blocksInput = isOpen;
   // No banner over the open card; it comes back when the card closes.
-  if (GS::Inst && GS::Inst->hooks.advertising) GS::Inst->hooks.advertising->HideShowBanner(!isOpen);
+  if (GS::Inst) GS::Inst->hooks.advertising->HideShowBanner(!isOpen);
 
   eng::World& w = GetWorld();
   eng::Node* layer = _fullscorecanvas->GetNode();

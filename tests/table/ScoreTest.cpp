@@ -35,7 +35,7 @@ class ScoreTable : public TableFixture {
     Gs().hooks.advertising = &ads;
   }
   void TearDown() override {
-    if (GS::Inst) GS::Inst->hooks.advertising = nullptr;
+    if (GS::Inst) GS::Inst->hooks.advertising = &services.advertising;
   }
   ScoreUI& Score() { return *ScoreUI::Inst; }
   ScoreCard& Card() { return ScoreUI::Inst->_scoreCard; }

@@ -47,7 +47,7 @@ class WinTable : public TableFixture {
     storedBefore = store.GetString(keys::kMyProfile, "<none>");
   }
   void TearDown() override {
-    if (GS::Inst) GS::Inst->hooks.gamesService = nullptr;
+    if (GS::Inst) GS::Inst->hooks.gamesService = &services.gamesService;
   }
 
   WinUI& Win() { return *WinUI::Inst; }

@@ -1,22 +1,32 @@
-#include "state/Boot.h"
+#include "app/Boot.h"
 
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "quests/QuestManager.h"
 #include "screens/Preloader.h"
 #include "state/GS.h"
-
-RunOptions& Run() {
-  static RunOptions options;
-  return options;
-}
+#include "state/GameLog.h"
+#include "table/PlayUI.h"
 
 namespace coinche {
 
-// Registered by the screens' own files; each adds its scenes and templates.
-void RegisterScreens(eng::World& world);
-
 namespace {
+
+void RegisterScenes(eng::World& world) {
+  RegisterPlayScene(world);
+  // Until the lobby exists, leaving a table ends the run.
+  world.RegisterScene("Dashboard", [](eng::World& w) { w.Quit(0); });
+}
+
+// What the player saw, in the game log: every scene load and every screen
+// or pop-up put on or taken off the stack.
+void WireGameLog(eng::World& world) {
+  static eng::Subscription screens;
+  screens = world.screens.changed.Subscribe([](const eng::ScreenChange& c) {
+    gamelog::Write("screen", {{c.pushed ? "push" : "pop", c.name}});
+  });
+  world.onSceneLoaded = [](const std::string& name) { gamelog::Write("scene", {{"name", name}}); };
+}
 
 // Starts the table once every long-lived object has run its start-up.
 class TableLauncher : public eng::Behaviour {
@@ -57,15 +67,17 @@ class TableLauncher : public eng::Behaviour {
   return a;
 }
 
-void Boot(eng::World& world, eng::IAnalytics* analytics, const RunOptions& options) {
+void Boot(eng::World& world, Services& services, const RunOptions& options) {
   Run() = options;
-  RegisterScreens(world);
-  // The first screen holds the long-lived objects; GS comes first.
+  WireGameLog(world);
+  RegisterScenes(world);
+  // The long-lived objects, GS first; each manager gets its services here.
   eng::Node* keep = world.CreateNode("GS");
   auto* gs = keep->Add<GS>(LoadGSAssets(world));
-  gs->analytics = analytics;
-  world.CreateNode("QuestManager")->Add<QuestManager>();
-  coinche::CreatePreloader(world);
+  gs->analytics = &services.analytics;
+  auto* quests = world.CreateNode("QuestManager")->Add<QuestManager>();
+  Preloader* busy = coinche::CreatePreloader(world);
+  gs->hooks = {&services.gamesService, &services.advertising, quests, busy};
   world.onSuspend = [] { SaveEverything(); };
   // Without a lobby to start in, every run starts at a table (the command
   // line's, or a quick 500-coin table).
