@@ -1,6 +1,7 @@
 #include "table/WinUI.h"
 
 #include "platform/Log.h"
+#include "platform/ScreenStack.h"
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GameLog.h"
@@ -25,6 +26,9 @@ void WinUI::OpenWinUI() {
   SetDetails();
   GetNode()->SetActive(true);
   GetNode()->localScale = {1, 1, 1};
+  // The game is over and paid: the back key leaves as Exit does. The panel
+  // stays up until the scene goes.
+  GetWorld().screens.PushPopup("WinUI", this, [this] { return eng::PressLikeFinger(GetWorld(), exitButton); });
   GetWorld()
       .tweens.Value(GetNode(), 0.f, 1.f, 0.5f, [this](float v) { changeAlpha(v); })
       .SetEase(eng::Ease::OutExpo)
