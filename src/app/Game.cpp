@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/Analytics.h"
+#include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
@@ -206,6 +207,25 @@ int RunGame(const Options& o) {
   eng::RecordingSoundPlayer silentSound;
   eng::RecordingVibration noVibration;
 
+  // The script is read whole before anything runs: a bad line stops the run
+  // before the game starts, named, rather than part way through it.
+  eng::InputScript script;
+  if (!o.inputScript.empty()) {
+    std::string error;
+    if (!script.Load(o.inputScript, error)) {
+      Fail(error);
+      return 1;
+    }
+  }
+  eng::InputRecorder recorder;
+  if (!o.recordInput.empty()) {
+    std::string error;
+    if (!recorder.Open(o.recordInput, error)) {
+      Fail(error);
+      return 1;
+    }
+  }
+
   if (!o.gameLog.empty()) {
     gamelog::Open(o.gameLog);
     if (!gamelog::Enabled()) {
@@ -258,18 +278,23 @@ int RunGame(const Options& o) {
 
   // Before the front end goes (also when an exception unwinds), the world
   // falls back to silence: nodes torn down later may still play a sound.
+  // The input record and script let go of the world's input before it goes.
   struct Detach {
     eng::World& world;
     eng::DesktopDevice& device;
     eng::ISoundPlayer& sound;
     eng::IVibration& vibration;
+    eng::InputRecorder& recorder;
+    eng::InputScript& script;
     ~Detach() {
       world.onMoment = nullptr;
       world.sound = &sound;
       world.vibration = &vibration;
       device.setClipboard = nullptr;
+      recorder.Detach();
+      script.Detach();
     }
-  } detach{world, device, silentSound, noVibration};
+  } detach{world, device, silentSound, noVibration, recorder, script};
 
   if (!o.screenshotDir.empty()) {
     fs::create_directories(o.screenshotDir, ec);
@@ -291,6 +316,8 @@ int RunGame(const Options& o) {
   run.stake = o.stake;
   run.target = o.target;
   run.headless = o.headless;
+  if (!o.recordInput.empty()) recorder.Attach(world.input);
+  if (!o.inputScript.empty()) script.Attach(world.input);
   coinche::Boot(world, services, run);
   InstallStopHandlers();  // after SDL, which installs its own
 
