@@ -317,7 +317,7 @@ int RunGame(const Options& o) {
   run.target = o.target;
   run.headless = o.headless;
   if (!o.recordInput.empty()) recorder.Attach(world.input);
-  if (!o.inputScript.empty()) script.Attach(world.input);
+  if (!o.inputScript.empty()) script.Attach(world);
   coinche::Boot(world, services, run);
   InstallStopHandlers();  // after SDL, which installs its own
 

@@ -28,10 +28,10 @@ struct PointerEvent {
 struct InputEvent {
   enum class Kind { Down, Move, Up, Key, Text };
   Kind kind = Kind::Down;
-  double t = 0;        // game time of the frame that handles it
+  double t = 0;  // game time of the frame that handles it
   int pointerId = 0;
-  Vec2 position;       // design pixels
-  std::string text;    // Key: "Escape" or "Backspace"; Text: what was typed
+  Vec2 position;     // design pixels
+  std::string text;  // Key: "Escape" or "Backspace"; Text: what was typed
 };
 
 class World;

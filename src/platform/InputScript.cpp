@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Json.h"
+#include "platform/World.h"
 
 namespace eng {
 namespace {
@@ -73,9 +74,12 @@ bool ParseInputLine(const std::string& line, InputEvent& out, std::string& error
     return false;
   }
   if (ev == "down" || ev == "move" || ev == "up") {
-    e.kind = ev == "down" ? InputEvent::Kind::Down : ev == "move" ? InputEvent::Kind::Move : InputEvent::Kind::Up;
+    e.kind = ev == "down"   ? InputEvent::Kind::Down
+             : ev == "move" ? InputEvent::Kind::Move
+                            : InputEvent::Kind::Up;
     double x = 0, y = 0;
-    if (!ReadDouble(*j, "x", x) || !ReadDouble(*j, "y", y) || !std::isfinite(x) || !std::isfinite(y)) {
+    if (!ReadDouble(*j, "x", x) || !ReadDouble(*j, "y", y) || !std::isfinite(x) ||
+        !std::isfinite(y)) {
       error = "a pointer event needs numbers \"x\" and \"y\"";
       return false;
     }
@@ -106,7 +110,9 @@ bool ParseInputLine(const std::string& line, InputEvent& out, std::string& error
 
 // ---- InputRecorder ----
 
-InputRecorder::~InputRecorder() { Detach(); }
+InputRecorder::~InputRecorder() {
+  Detach();
+}
 
 bool InputRecorder::Open(const std::string& path, std::string& error) {
   out_.open(path, std::ios::trunc);
@@ -132,7 +138,9 @@ void InputRecorder::Detach() {
 
 // ---- InputScript ----
 
-InputScript::~InputScript() { Detach(); }
+InputScript::~InputScript() {
+  Detach();
+}
 
 bool InputScript::Load(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
@@ -160,8 +168,8 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
       return false;
     }
     if (!events_.empty() && e.t < events_.back().t) {
-      error = source + " line " + std::to_string(number) + ": time goes back (" + Number(e.t, true) +
-              " after " + Number(events_.back().t, true) + ")";
+      error = source + " line " + std::to_string(number) + ": time goes back (" +
+              Number(e.t, true) + " after " + Number(events_.back().t, true) + ")";
       return false;
     }
     events_.push_back(std::move(e));
@@ -169,11 +177,13 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
   return true;
 }
 
-void InputScript::Attach(Input& input) {
-  input_ = &input;
-  input.beforeFrame = [this](double now) {
+void InputScript::Attach(World& world) {
+  input_ = &world.input;
+  world.input.beforeFrame = [this, &world](double now) {
     // An event may quit or change the scene; the rest still go in their frames.
-    while (next_ < events_.size() && events_[next_].t <= now + kTolerance) input_->Inject(events_[next_++]);
+    while (next_ < events_.size() && events_[next_].t <= now + kTolerance)
+      input_->Inject(events_[next_++]);
+    if (next_ < events_.size()) world.MarkDirty();
   };
 }
 

@@ -15,6 +15,8 @@
 
 namespace eng {
 
+class World;
+
 std::string InputLine(const InputEvent& e);
 // One event from one line; false with the reason when the line is anything else.
 bool ParseInputLine(const std::string& line, InputEvent& out, std::string& error);
@@ -44,7 +46,9 @@ class InputScript {
   // Reads a whole script; on a bad line, error names the line and says why.
   bool Load(const std::string& path, std::string& error);
   bool Parse(const std::string& text, const std::string& source, std::string& error);
-  void Attach(Input& input);
+  // Plays into the world's input. While events remain, every frame counts
+  // as busy, so a window does not sleep past the next one.
+  void Attach(World& world);
   void Detach();
 
   const std::vector<InputEvent>& Events() const { return events_; }

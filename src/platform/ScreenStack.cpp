@@ -6,11 +6,13 @@
 
 namespace eng {
 
-void ScreenStack::PushScreen(const std::string& name, Behaviour* owner, BackHandler onBack, Node* root) {
+void ScreenStack::PushScreen(const std::string& name, Behaviour* owner, BackHandler onBack,
+                             Node* root) {
   Push({name, {}, {}, std::move(onBack), false}, owner, root);
 }
 
-void ScreenStack::PushPopup(const std::string& name, Behaviour* owner, BackHandler onBack, Node* root) {
+void ScreenStack::PushPopup(const std::string& name, Behaviour* owner, BackHandler onBack,
+                            Node* root) {
   Push({name, {}, {}, std::move(onBack), true}, owner, root);
 }
 
@@ -106,7 +108,9 @@ std::vector<std::string> ScreenStack::Names() const {
   return out;
 }
 
-std::string ScreenStack::TopName() const { return entries_.empty() ? std::string() : entries_.back().name; }
+std::string ScreenStack::TopName() const {
+  return entries_.empty() ? std::string() : entries_.back().name;
+}
 
 bool PressLikeFinger(World& world, Button* button) {
   if (!button || !button->IsInteractable()) return false;

@@ -29,10 +29,12 @@ class ScreenStack {
   using BackHandler = std::function<bool()>;
 
   // A base screen (the table, a lobby screen): nothing below it to guard.
-  void PushScreen(const std::string& name, Behaviour* owner, BackHandler onBack, Node* root = nullptr);
+  void PushScreen(const std::string& name, Behaviour* owner, BackHandler onBack,
+                  Node* root = nullptr);
   // A pop-up: on push it is raised above its siblings, so drawing (bottom up)
   // follows the stack; it keeps pointer input and the back key from below.
-  void PushPopup(const std::string& name, Behaviour* owner, BackHandler onBack, Node* root = nullptr);
+  void PushPopup(const std::string& name, Behaviour* owner, BackHandler onBack,
+                 Node* root = nullptr);
   // An owner holds one screen: pushing it again while it is up does nothing.
   // Takes the owner's screen off. A screen whose owner or root dies
   // leaves by itself at the next frame's end.

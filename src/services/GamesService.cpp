@@ -11,7 +11,8 @@ void DesktopGamesService::AuthenticateGplusService() {
 }
 
 void DesktopGamesService::UnLockAchivement(const std::string& achievementId) {
-  if (achievementId.empty() || std::find(unlocked.begin(), unlocked.end(), achievementId) != unlocked.end())
+  if (achievementId.empty() ||
+      std::find(unlocked.begin(), unlocked.end(), achievementId) != unlocked.end())
     return;
   unlocked.push_back(achievementId);
   eng::log::Info("games service: achievement " + achievementId + " unlocked");

@@ -22,7 +22,8 @@ TEST(InputLine, WritesAndReadsBackEveryKindExactly) {
   const Case cases[] = {
       {{K::Down, 12.345, 0, {640, 650}, {}}, R"({"t":12.345,"ev":"down","x":640,"y":650})"},
       {{K::Key, 3.0, 0, {}, "Escape"}, R"({"t":3.0,"ev":"key","key":"Escape"})"},
-      {{K::Move, 1.0 / 60 * 7, 0, {523.5f, 0.1f}, {}}, R"({"t":0.11666666666666667,"ev":"move","x":523.5,"y":0.1})"},
+      {{K::Move, 1.0 / 60 * 7, 0, {523.5f, 0.1f}, {}},
+       R"({"t":0.11666666666666667,"ev":"move","x":523.5,"y":0.1})"},
       {{K::Up, 0.0, 2, {1.f / 3, 720}, {}}, R"({"t":0.0,"ev":"up","x":0.33333334,"y":720,"id":2})"},
       {{K::Key, 5.5, 0, {}, "Backspace"}, R"({"t":5.5,"ev":"key","key":"Backspace"})"},
       {{K::Text, 6.25, 0, {}, "é\"\n"}, R"({"t":6.25,"ev":"text","text":"é\"\n"})"},
@@ -130,7 +131,7 @@ TEST(InputScript, APlaybackPutsEveryEventIntoTheFrameItWasRecordedIn) {
   ASSERT_TRUE(script.Parse(text, "rec", error)) << error;
 
   Scene play;
-  script.Attach(play.w.input);
+  script.Attach(play.w);
   for (uint64_t f = 0; f < 216010; ++f) play.w.Step(1.0 / 60);
   EXPECT_TRUE(script.Done());
   // A tap from inside a frame comes back in that frame (at its start); one
@@ -157,7 +158,7 @@ TEST(InputScript, AHandWrittenTimeGoesToTheFirstFrameThatReachesIt) {
                            R"({"t":0.0506,"ev":"up","x":300.25,"y":200})",
                            "hand", error))
       << error;
-  script.Attach(play.w.input);
+  script.Attach(play.w);
   for (int f = 0; f < 10; ++f) play.w.Step(1.0 / 60);
   EXPECT_EQ(play.clickFrames, (std::vector<uint64_t>{3, 4}));
 }

@@ -63,7 +63,8 @@ TEST_F(ScreenStackTest, ChangesWaitForTheFrameEndAndAPopupKeepsTouchesFromBelow)
   Frame();
   EXPECT_EQ(w.screens.Names(), (std::vector<std::string>{"Table", "Popup"}));
   EXPECT_EQ(notices, (std::vector<std::string>{"+Table", "+Popup"}));
-  EXPECT_GT(popup->SiblingIndex(), later->SiblingIndex()) << "the pop-up is not drawn over what came before it";
+  EXPECT_GT(popup->SiblingIndex(), later->SiblingIndex())
+      << "the pop-up is not drawn over what came before it";
 
   TapAt({100, 100});
   TapAt({640, 400});
