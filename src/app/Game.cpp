@@ -210,20 +210,11 @@ int RunGame(const Options& o) {
   // The script is read whole before anything runs: a bad line stops the run
   // before the game starts, named, rather than part way through it.
   eng::InputScript script;
-  if (!o.inputScript.empty()) {
-    std::string error;
-    if (!script.Load(o.inputScript, error)) {
-      Fail(error);
-      return 1;
-    }
-  }
   eng::InputRecorder recorder;
-  if (!o.recordInput.empty()) {
-    std::string error;
-    if (!recorder.Open(o.recordInput, error)) {
-      Fail(error);
-      return 1;
-    }
+  if (std::string error; (!o.inputScript.empty() && !script.Load(o.inputScript, error)) ||
+                         (!o.recordInput.empty() && !recorder.Open(o.recordInput, error))) {
+    Fail(error);
+    return 1;
   }
 
   if (!o.gameLog.empty()) {
