@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "scenarios/HeadlessWorld.h"
-#include "state/Boot.h"
+#include "app/Boot.h"
 #include "state/GS.h"
 #include "table/PlayUI.h"
 #include "table/ScoreUI.h"
@@ -18,7 +18,7 @@ struct HeadlessTable : HeadlessWorld {
     opt.headless = true;
     opt.stake = 500;
     opt.target = target;
-    coinche::Boot(world, &analytics, opt);
+    coinche::Boot(world, services, opt);
     world.RunUntil([] { return PlayUI::Inst != nullptr && ScoreUI::Inst != nullptr; }, 5);
   }
 };

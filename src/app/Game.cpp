@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/Boot.h"
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -13,12 +15,12 @@
 #include <system_error>
 
 #include "platform/Analytics.h"
+#include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "platform/sdl/Frontend.h"
-#include "state/Boot.h"
 #include "state/GameLog.h"
 #include "state/RunOptions.h"
 
@@ -199,11 +201,21 @@ int RunGame(const Options& o) {
     eng::log::Warn("playing on without saving; prefs.sqlite left untouched");
     store = std::make_unique<eng::MemoryStore>();
   }
-  eng::FileAnalytics analytics((data / "analytics.jsonl").string());
+  coinche::Services services((data / "analytics.jsonl").string());
   eng::DesktopDevice device(DeviceNetwork(o.network));
   device.launchLinks = !o.headless;
   eng::RecordingSoundPlayer silentSound;
   eng::RecordingVibration noVibration;
+
+  // The script is read whole before anything runs: a bad line stops the run
+  // before the game starts, named, rather than part way through it.
+  eng::InputScript script;
+  eng::InputRecorder recorder;
+  if (std::string error; (!o.inputScript.empty() && !script.Load(o.inputScript, error)) ||
+                         (!o.recordInput.empty() && !recorder.Open(o.recordInput, error))) {
+    Fail(error);
+    return 1;
+  }
 
   if (!o.gameLog.empty()) {
     gamelog::Open(o.gameLog);
@@ -257,18 +269,23 @@ int RunGame(const Options& o) {
 
   // Before the front end goes (also when an exception unwinds), the world
   // falls back to silence: nodes torn down later may still play a sound.
+  // The input record and script let go of the world's input before it goes.
   struct Detach {
     eng::World& world;
     eng::DesktopDevice& device;
     eng::ISoundPlayer& sound;
     eng::IVibration& vibration;
+    eng::InputRecorder& recorder;
+    eng::InputScript& script;
     ~Detach() {
       world.onMoment = nullptr;
       world.sound = &sound;
       world.vibration = &vibration;
       device.setClipboard = nullptr;
+      recorder.Detach();
+      script.Detach();
     }
-  } detach{world, device, silentSound, noVibration};
+  } detach{world, device, silentSound, noVibration, recorder, script};
 
   if (!o.screenshotDir.empty()) {
     fs::create_directories(o.screenshotDir, ec);
@@ -290,7 +307,9 @@ int RunGame(const Options& o) {
   run.stake = o.stake;
   run.target = o.target;
   run.headless = o.headless;
-  coinche::Boot(world, &analytics, run);
+  if (!o.recordInput.empty()) recorder.Attach(world.input);
+  if (!o.inputScript.empty()) script.Attach(world);
+  coinche::Boot(world, services, run);
   InstallStopHandlers();  // after SDL, which installs its own
 
   int code = o.headless ? RunHeadless(world, o) : RunWindow(world, *frontend, o);

@@ -92,6 +92,16 @@ const std::vector<OptionRule>& Rules() {
          o.gameLog = v;
          return !v.empty();
        }},
+      {"--record-input", true,
+       [](Options& o, const std::string& v) {
+         o.recordInput = v;
+         return !v.empty();
+       }},
+      {"--input-script", true,
+       [](Options& o, const std::string& v) {
+         o.inputScript = v;
+         return !v.empty();
+       }},
       {"--screenshot-dir", true,
        [](Options& o, const std::string& v) {
          o.screenshotDir = v;
@@ -227,6 +237,10 @@ std::string UsageText() {
   --table STAKE[:TARGET]  the table to sit at (default 500, target 1000)
   --game-log FILE         append the game's events as JSON lines
   --screenshot-dir DIR    save PNG screenshots at key moments (works headless)
+  --record-input FILE     write every pointer and key event that reaches the game,
+                          the autoplayer's too, as JSON lines (game time, design pixels)
+  --input-script FILE     play such a file back at its times (headless or in a window,
+                          with or without --autoplay)
   --quit-after SECONDS    exit 0 after that much game time
   --now "MM/dd/yyyy HH:mm:ss"   start the wall clock there (local time)
   --network on|off        override the reachability report

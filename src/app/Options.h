@@ -22,6 +22,8 @@ struct Options {
   int target = 1000;
   std::string gameLog;
   std::string screenshotDir;
+  std::string recordInput;          // write every input event here
+  std::string inputScript;          // play these input events back
   std::optional<double> quitAfter;  // game seconds
   std::optional<std::time_t> now;   // wall clock start
   NetworkOverride network = NetworkOverride::Auto;

@@ -22,7 +22,66 @@ Node* HitIn(Node* n, Vec2 p) {
 
 }  // namespace
 
-Node* Input::HitTest(Vec2 p) const { return HitIn(world_.Root(), p); }
+Node* Input::HitTest(Vec2 p) const {
+  Node* hit = HitIn(world_.Root(), p);
+  return world_.screens.Blocks(hit) ? nullptr : hit;
+}
+
+void Input::Note(InputEvent e) {
+  if (!onEvent) return;
+  if (!inFrame_) {
+    between_.push_back(std::move(e));
+    return;
+  }
+  e.t = world_.clock.GameTime();
+  onEvent(e);
+}
+
+void Input::BeginFrame() {
+  inFrame_ = true;
+  const double now = world_.clock.GameTime();
+  auto waiting = std::move(between_);
+  between_.clear();
+  for (InputEvent& e : waiting) {
+    e.t = now;
+    if (onEvent) onEvent(e);
+  }
+  if (beforeFrame) beforeFrame(now);
+}
+
+void Input::BackKey() {
+  Note({InputEvent::Kind::Key, 0, 0, {}, "Escape"});
+  backPressed_ = true;
+  world_.screens.Back();
+  world_.MarkDirty();
+}
+
+void Input::TextEntered(const std::string& utf8) {
+  Note({InputEvent::Kind::Text, 0, 0, {}, utf8});
+  typed_ += utf8;
+}
+
+void Input::Backspace() {
+  Note({InputEvent::Kind::Key, 0, 0, {}, "Backspace"});
+  ++backspaces_;
+}
+
+void Input::Inject(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::Down:
+      return PointerDown(e.pointerId, e.position);
+    case InputEvent::Kind::Move:
+      return PointerMove(e.pointerId, e.position);
+    case InputEvent::Kind::Up:
+      return PointerUp(e.pointerId, e.position);
+    case InputEvent::Kind::Key:
+      if (e.text == "Escape") return BackKey();
+      if (e.text == "Backspace") return Backspace();
+      return;
+    case InputEvent::Kind::Text:
+      return TextEntered(e.text);
+  }
+}
 
 Behaviour* Input::HandlerFor(Node* hit) const {
   for (Node* n = hit; n; n = n->Parent())
@@ -56,6 +115,7 @@ PointerEvent Input::Make(int id, Vec2 p, const PointerState& s, Node* hit) const
 }
 
 void Input::PointerMove(int id, Vec2 p) {
+  Note({InputEvent::Kind::Move, 0, id, p, {}});
   if (!Accept(id, false)) return;
   auto& s = pointers_[id];
   Node* hit = HitTest(p);
@@ -80,6 +140,7 @@ void Input::PointerMove(int id, Vec2 p) {
 }
 
 void Input::PointerDown(int id, Vec2 p) {
+  Note({InputEvent::Kind::Down, 0, id, p, {}});
   if (!Accept(id, true)) return;
   auto& s = pointers_[id];
   Node* hit = HitTest(p);
@@ -101,6 +162,7 @@ void Input::PointerDown(int id, Vec2 p) {
 }
 
 void Input::PointerUp(int id, Vec2 p) {
+  Note({InputEvent::Kind::Up, 0, id, p, {}});
   if (!Accept(id, false)) return;
   auto& s = pointers_[id];
   if (!s.pressed) return;

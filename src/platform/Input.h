@@ -5,6 +5,8 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Node.h"
@@ -22,6 +24,16 @@ struct PointerEvent {
   bool pressed = false;     // a finger on the screen or a mouse button held
 };
 
+// An event as it reached the game, kept for recording and playback.
+struct InputEvent {
+  enum class Kind { Down, Move, Up, Key, Text };
+  Kind kind = Kind::Down;
+  double t = 0;  // game time of the frame that handles it
+  int pointerId = 0;
+  Vec2 position;     // design pixels
+  std::string text;  // Key: "Escape" or "Backspace"; Text: what was typed
+};
+
 class World;
 
 class Input {
@@ -32,9 +44,20 @@ class Input {
   void PointerMove(int id, Vec2 p);
   void PointerUp(int id, Vec2 p);
   void PointerCancel(int id);
-  void BackKey() { backPressed_ = true; }
-  void TextEntered(const std::string& utf8) { typed_ += utf8; }
-  void Backspace() { ++backspaces_; }
+  // The back key goes to the screen stack, top first; the flag stays for the frame.
+  void BackKey();
+  void TextEntered(const std::string& utf8);
+  void Backspace();
+  // Feeds a recorded event in as if it had just arrived.
+  void Inject(const InputEvent& e);
+
+  // Every event that reaches the game, from a window, a test or the
+  // autoplayer, is shown here once its frame's time is known: events that
+  // arrive between frames are handled by the next one and carry its time.
+  std::function<void(const InputEvent&)> onEvent;
+  // Called at the start of every frame, once the clock has moved, with the
+  // frame's game time: where recorded input is played back.
+  std::function<void(double gameTime)> beforeFrame;
 
   // Only the first pointer counts while multi-touch is off.
   void SetMultiTouch(bool on) { multiTouch_ = on; }
@@ -44,10 +67,12 @@ class Input {
   bool BackPressed() const { return backPressed_; }
   const std::string& Typed() const { return typed_; }
   int Backspaces() const { return backspaces_; }
+  void BeginFrame();
   void EndFrame() {
     backPressed_ = false;
     typed_.clear();
     backspaces_ = 0;
+    inFrame_ = false;
   }
 
   // The topmost node taking input at the point, and the behaviour that handles it.
@@ -70,6 +95,7 @@ class Input {
     Node* pressHit = nullptr;
   };
   bool Accept(int id, bool press);
+  void Note(InputEvent e);
   PointerEvent Make(int id, Vec2 p, const PointerState& s, Node* hit) const;
 
   World& world_;
@@ -82,6 +108,8 @@ class Input {
   Ref<Behaviour> lastClickTarget_;
   double lastClickTime_ = -10;
   int clickCount_ = 0;
+  bool inFrame_ = false;
+  std::vector<InputEvent> between_;  // arrived between frames, not yet stamped
 };
 
 }  // namespace eng

@@ -110,6 +110,7 @@ void World::Collect(Node* n, std::vector<Behaviour*>& out) {
 
 void World::Step(double realDt) {
   clock.Advance(realDt);
+  input.BeginFrame();
   scratch_.clear();
   Collect(root_.get(), scratch_);
   // Start before the first update; then update.
@@ -140,6 +141,7 @@ void World::Step(double realDt) {
   std::erase_if(delayedDestroys_, [](const Delayed& d) { return !d.node; });
   std::erase_if(toasts_, [&](const Toast& t) { return clock.RealTime() >= t.until; });
   FlushDestroys();
+  screens.Flush();
   input.EndFrame();
   if (!pendingScene_.empty()) SwitchScene();
 }
@@ -190,6 +192,7 @@ void World::SwitchScene() {
   for (auto& c : root_->children_)
     if (!c->survivesScene) Destroy(c.get());
   FlushDestroys();
+  screens.Flush();  // the old scene's screens leave before the new one is announced
   tweens.Clear();  // tweens of survivors continue only if restarted by their owners
   scene_ = name;
   log::Info("scene " + name);
@@ -199,6 +202,7 @@ void World::SwitchScene() {
     log::Error("building scene " + name + " failed: " + e.what());
   }
   if (onSceneLoaded) onSceneLoaded(name);
+  screens.Flush();  // the screens the builders opened
   dirty_ = true;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/ScreenStack.h"
 #include "platform/Tween.h"
 
 namespace eng {
@@ -45,6 +46,7 @@ class World {
 
   Clock clock;
   Tweens tweens;
+  ScreenStack screens;
   Input input{*this};
   Resources resources;
   // The rules' stream: the table reseeds it at every deal (see Stream).

@@ -75,12 +75,11 @@ void QuestManager::Awake() {
 }
 
 void QuestManager::OnDestroy() {
-  if (GS::Inst && GS::Inst->hooks.quests == this) GS::Inst->hooks.quests = nullptr;
+  if (GS::Inst && GS::Inst->hooks.quests == this) GS::Inst->hooks.quests = &quiet::gQuests;
   if (Inst == this) Inst = nullptr;
 }
 
 void QuestManager::Start() {
-  if (GS::Inst) GS::Inst->hooks.quests = this;
   DailyQuests.clear();
   AchivementQuests.clear();
   eng::IKeyValueStore* store = GetWorld().store;

@@ -1,10 +1,15 @@
 #include "screens/AlertUI.h"
 
-#include "platform/World.h"
+#include "platform/ScreenStack.h"
 #include "platform/Store.h"
+#include "platform/World.h"
 #include "state/GS.h"
 
 AlertUI* AlertUI::Inst = nullptr;
+
+namespace {
+constexpr const char* kTemplate = "AlertUI";
+}
 
 const std::array<const char*, 7> AlertUI::kSlotStrings = {"no",   "leave", "no",     "",
                                                           "free", "gsign", "gcancel"};
@@ -42,7 +47,7 @@ void AlertUI::OnAlertBtnClick(const std::string& str) {
   if (str == "no") {
     onCloseScreen();
   } else if (str == "leave") {
-    if (gs && gs->hooks.busy) gs->hooks.busy->PreloaderOnOff(true);
+    if (gs) gs->hooks.busy->PreloaderOnOff(true);
     // The alert leaves with the scene; nothing on it may answer meanwhile.
     Freeze();
     float delay = GetWorld().Stream("effects").Uniform(0.6f, 0.8f);
@@ -88,12 +93,30 @@ void AlertUI::onCloseScreen() {
       .OnComplete([this] { GetWorld().Destroy(GetNode()); });
 }
 
+bool AlertUI::OnBack() {
+  for (size_t i = 0; i < ButtonObjs.size(); ++i) {
+    eng::Button* b = ButtonObjs[i];
+    if (b && std::string(kSlotStrings[i]) == "no" && b->GetNode()->ActiveSelf())
+      return eng::PressLikeFinger(GetWorld(), b);
+  }
+  return false;
+}
+
 #include "screens/UiKit.h"
 
 namespace coinche {
 
+AlertUI* OpenAlert(eng::Node* parent, const std::string& screenName) {
+  eng::World* w = parent ? parent->GetWorld() : nullptr;
+  eng::Node* n = w ? w->Instantiate(kTemplate, parent) : nullptr;
+  auto* alert = n ? n->Get<AlertUI>() : nullptr;
+  if (!alert) return nullptr;
+  w->screens.PushPopup(screenName, alert, [alert] { return alert->OnBack(); });
+  return alert;
+}
+
 void RegisterAlertTemplate(eng::World& world) {
-  world.RegisterTemplate("AlertUI", [](eng::Node* parent) {
+  world.RegisterTemplate(kTemplate, [](eng::Node* parent) {
     eng::Node* root = parent->AddChild("AlertUI");
     root->pivot = {0, 0};
     root->size = {1280, 720};

@@ -24,6 +24,8 @@ class AlertUI : public eng::Behaviour {
   void ShowButtons(std::initializer_list<int> slots);
   void OnAlertBtnClick(const std::string& str);
   void onCloseScreen();
+  // The back key: the button that sends "no", pressed as a finger would.
+  bool OnBack();
 
  private:
   eng::Task Open();
@@ -32,6 +34,9 @@ class AlertUI : public eng::Behaviour {
 };
 
 namespace coinche {
-// Registers the alert's template under the name GS::alertPrefeb holds.
+// Registers the alert's template; each scene that asks questions calls it.
 void RegisterAlertTemplate(eng::World& world);
+// Opens an alert over `parent` (all its buttons hidden) and puts it on the
+// screen stack as `screenName`; it leaves the stack when it is destroyed.
+AlertUI* OpenAlert(eng::Node* parent, const std::string& screenName);
 }

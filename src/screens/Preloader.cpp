@@ -8,12 +8,8 @@ Preloader* Preloader::Inst = nullptr;
 
 void Preloader::Awake() { Inst = this; }
 
-void Preloader::Start() {
-  if (GS::Inst) GS::Inst->hooks.busy = this;
-}
-
 void Preloader::OnDestroy() {
-  if (GS::Inst && GS::Inst->hooks.busy == this) GS::Inst->hooks.busy = nullptr;
+  if (GS::Inst && GS::Inst->hooks.busy == this) GS::Inst->hooks.busy = &quiet::gBusy;
   if (Inst == this) Inst = nullptr;
 }
 

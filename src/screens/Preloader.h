@@ -11,7 +11,6 @@ class Preloader : public eng::Behaviour, public IBusyIndicator {
   eng::Node* spinner = nullptr;
 
   void Awake() override;
-  void Start() override;
   void Update() override;
   void OnDestroy() override;
   void PreloaderOnOff(bool on) override;

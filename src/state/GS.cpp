@@ -140,7 +140,7 @@ bool GS::internetAvail() const {
 }
 
 void GS::AuthenticateGPG() {
-  if (internetAvail() && hooks.gamesService) hooks.gamesService->AuthenticateGplusService();
+  if (internetAvail()) hooks.gamesService->AuthenticateGplusService();
 }
 
 void GS::LoadNextScene(const std::string& name) { GetWorld().LoadScene(name); }

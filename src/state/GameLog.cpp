@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/Log.h"
+#include "platform/World.h"
 #include "state/TableEvents.h"
 #include "state/Wallet.h"
 
@@ -110,4 +111,16 @@ void GameLogWriter::Listen(Wallet& wallet) {
   subs_.push_back(wallet.changed.Subscribe([](const CoinChange& c) {
     Write("coins", {{"reason", c.reason}, {"delta", c.delta}, {"balance", c.balance}});
   }));
+  // What the player saw: every scene load and every screen or pop-up put on
+  // or taken off the stack.
+  eng::World& world = GetWorld();
+  subs_.push_back(world.screens.changed.Subscribe([](const eng::ScreenChange& c) {
+    Write("screen", {{c.pushed ? "push" : "pop", c.name}});
+  }));
+  world.onSceneLoaded = [](const std::string& name) { Write("scene", {{"name", name}}); };
+}
+
+void GameLogWriter::OnDestroy() {
+  subs_.clear();
+  GetWorld().onSceneLoaded = nullptr;
 }

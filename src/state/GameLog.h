@@ -25,8 +25,10 @@ void Write(const std::string& ev, const eng::Json& fields = eng::Json::object())
 // Writes the log from the notices for as long as it lives (the whole run).
 class GameLogWriter : public eng::Behaviour {
  public:
-  // Listens to the run's table notices and to `wallet`.
+  // Listens to the run's table notices, to `wallet`, and to the world's
+  // scenes and screens.
   void Listen(Wallet& wallet);
+  void OnDestroy() override;
 
  private:
   std::vector<eng::Subscription> subs_;

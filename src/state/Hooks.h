@@ -1,6 +1,7 @@
 // What the game state asks of the managers that sit outside it (games
-// service, advertising, quests, busy indicator). Each manager registers
-// itself here when it exists; until then the calls are skipped.
+// service, advertising, quests, busy indicator). The app hands the real ones
+// in at start-up; a game state built on its own (its tests) starts with quiet
+// stand-ins, so no call site ever checks for a missing manager.
 #pragma once
 #include <string>
 
@@ -36,9 +37,31 @@ class IBusyIndicator {
   virtual void PreloaderOnOff(bool on) = 0;
 };
 
+namespace quiet {
+struct GamesService : IGamesServiceManager {
+  void AuthenticateGplusService() override {}
+  void UnLockAchivement(const std::string&) override {}
+};
+struct Advertising : IAdvertisingManager {
+  void RequestBanner() override {}
+  void RemoveBanner() override {}
+  void ShowInterstial() override {}
+};
+struct Quests : IQuestTracker {
+  void UpdateQuest(QuestType, int) override {}
+};
+struct Busy : IBusyIndicator {
+  void PreloaderOnOff(bool) override {}
+};
+inline GamesService gGamesService;
+inline Advertising gAdvertising;
+inline Quests gQuests;
+inline Busy gBusy;
+}  // namespace quiet
+
 struct ServiceHooks {
-  IGamesServiceManager* gamesService = nullptr;
-  IAdvertisingManager* advertising = nullptr;
-  IQuestTracker* quests = nullptr;
-  IBusyIndicator* busy = nullptr;
+  IGamesServiceManager* gamesService = &quiet::gGamesService;
+  IAdvertisingManager* advertising = &quiet::gAdvertising;
+  IQuestTracker* quests = &quiet::gQuests;
+  IBusyIndicator* busy = &quiet::gBusy;
 };

@@ -48,7 +48,7 @@ TablePlayerUIInfo GS::getRobo(bool isShuffle) {
 
 void GS::LoadGameWithTableInfo(int64_t bootAmount) {
   launchError.clear();
-  if (hooks.busy) hooks.busy->PreloaderOnOff(true);
+  hooks.busy->PreloaderOnOff(true);
   _tableInfo.boot_amount = bootAmount;
   for (int attempt = 0;; ++attempt) {
     _playersUIInfo.clear();
@@ -67,7 +67,7 @@ void GS::LoadGameWithTableInfo(int64_t bootAmount) {
       launchError = "Not enough players can afford this table right now.";
       eng::log::Error("table launch stopped: fewer than three robots can afford a stake of " +
                       std::to_string(bootAmount) + " even after reloading the roster");
-      if (hooks.busy) hooks.busy->PreloaderOnOff(false);
+      hooks.busy->PreloaderOnOff(false);
       ShowToastMsg(launchError, 2);
       return;
     }
@@ -79,7 +79,7 @@ void GS::LoadGameWithTableInfo(int64_t bootAmount) {
 }
 
 void GS::LoadGameWithExistingTableInfo() {
-  if (hooks.busy) hooks.busy->PreloaderOnOff(true);
+  hooks.busy->PreloaderOnOff(true);
   for (int k = 1; k <= 3 && k < static_cast<int>(_playersUIInfo.size()); ++k) {
     // The broke robot still holds its seat while the new one is drawn, so it cannot be drawn again.
     if (_playersUIInfo[k].detail->chip < _tableInfo.boot_amount) _playersUIInfo[k] = getRobo(true);
@@ -90,6 +90,6 @@ void GS::LoadGameWithExistingTableInfo() {
 eng::Task GS::LoadPlayScene() {
   co_await eng::WaitReal{GetWorld().Stream("effects").Uniform(0.6f, 0.8f)};
   enterCoins = myProfile.chip;
-  if (hooks.quests) hooks.quests->UpdateQuest(QuestType::_PlayGame, 1);
+  hooks.quests->UpdateQuest(QuestType::_PlayGame, 1);
   GetWorld().LoadScene("Play");
 }

@@ -7,6 +7,7 @@
 #include "hand/DistributUI.h"
 #include "hand/Views.h"
 #include "platform/Log.h"
+#include "platform/ScreenStack.h"
 #include "platform/World.h"
 #include "screens/AlertUI.h"
 #include "state/GS.h"
@@ -64,6 +65,12 @@ void HUDPlayer::ResetPlayer() {
 void PlayUI::Awake() {
   Inst = this;
   PlayersData.clear();
+  GetWorld().screens.PushScreen("PlayUI", this, [this] { return OnBack(); });
+}
+
+bool PlayUI::OnBack() {
+  eng::Node* back = GetNode()->Find("Back");
+  return back && eng::PressLikeFinger(GetWorld(), back->Get<eng::Button>());
 }
 
 void PlayUI::OnDestroy() {
@@ -87,8 +94,7 @@ void PlayUI::Start() {
     });
   }
   if (DistributUI* d = DistributUI::Inst) d->StartSequence(d->PlayGame(), "PlayGame");
-  if (GS::Inst && GS::Inst->internetAvail() && GS::Inst->hooks.advertising)
-    GS::Inst->hooks.advertising->RequestBanner();
+  if (GS::Inst && GS::Inst->internetAvail()) GS::Inst->hooks.advertising->RequestBanner();
 }
 
 void PlayUI::InitPlayUI() {
@@ -130,9 +136,7 @@ void PlayUI::onPlayingScreenButtonclick(const std::string& str) {
   if (gs) gs->PlaySFX(0);
   eng::World& w = GetWorld();
   if (str == "back") {
-    if (!gs) return;
-    eng::Node* n = w.Instantiate(gs->alertPrefeb, GetNode());
-    auto* alert = n ? n->Get<AlertUI>() : nullptr;
+    AlertUI* alert = coinche::OpenAlert(GetNode(), "LeaveAlert");
     if (!alert) return;
     alert->Title->SetText("Alert");
     alert->Msg->SetText("If you leave the table, You lose your boot amount.");

@@ -61,12 +61,15 @@ class PlayUI : public eng::Behaviour {
   void InitPlayer();
   void ResetPlayerBID_TAG();
   void onPlayingScreenButtonclick(const std::string& str);
+  // The back key with nothing over the table: its back button, pressed as a finger would.
+  bool OnBack();
 
  private:
   eng::Subscription walletSub_;  // the user's seat shows the balance
 };
 
-// Builds the "Play" scene and registers the table's templates.
+// Builds the "Play" scene and registers the table's templates. The table is
+// the scene's base screen ("PlayUI"); its pop-ups go on the stack over it.
 namespace coinche {
 void RegisterPlayScene(eng::World& world);
 }

@@ -11,6 +11,7 @@
 #include "hand/DistributUI.h"
 #include "hand/Rules.h"
 #include "platform/Log.h"
+#include "platform/ScreenStack.h"
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
@@ -136,18 +137,26 @@ void ScoreUI::ScrollTo(int first) {
 }
 
 void ScoreUI::OpenScoreCard() {
-  if (GS::Inst && GS::Inst->hooks.advertising) GS::Inst->hooks.advertising->ShowInterstial();
+  if (GS::Inst) GS::Inst->hooks.advertising->ShowInterstial();
   OnOpenFullScorecard(true);
 }
 
 void ScoreUI::OnOpenFullScorecard(bool isOpen) {
   if (!_fullscorecanvas || !_fullscorecard) return;
+  const bool wasOpen = isScoreOpen;
   isScoreOpen = isOpen;
+  // Off the stack as soon as it starts to close: the table takes touches again then.
+  eng::ScreenStack& stack = GetWorld().screens;
+  if (isOpen && !wasOpen)
+    stack.PushPopup("ScoreCard", this, [this] { return eng::PressLikeFinger(GetWorld(), closeButton); },
+                    _fullscorecanvas->GetNode());
+  else if (!isOpen && wasOpen)
+    stack.Pop(this);
   if (_alertMsg) _alertMsg->SetActive(!_scorecellParent || _scorecellParent->ChildCount() == 0);
   _fullscorecanvas->interactable = isOpen;
   _fullscorecanvas->blocksInput = isOpen;
   // No banner over the open card; it comes back when the card closes.
-  if (GS::Inst && GS::Inst->hooks.advertising) GS::Inst->hooks.advertising->HideShowBanner(!isOpen);
+  if (GS::Inst) GS::Inst->hooks.advertising->HideShowBanner(!isOpen);
 
   eng::World& w = GetWorld();
   eng::Node* layer = _fullscorecanvas->GetNode();
@@ -174,6 +183,11 @@ void ScoreUI::OnOpenFullScorecard(bool isOpen) {
       if (DistributUI* d = DistributUI::Inst) d->ScoreCardClosed();
     }
   }
+}
+
+void ScoreUI::OnCloseBtnClick() {
+  OnBtnClickSound();
+  OnOpenFullScorecard(false);
 }
 
 void ScoreUI::OnBtnClickSound() {
@@ -290,10 +304,7 @@ void BuildScoreUI(eng::Node* tableRoot) {
   score->_alertMsg = empty->GetNode();
 
   score->closeButton = ui::ButtonWith(c, "Close", "UI/btn_red", "Close", {0, 222, 0}, {200, 60},
-                                      [score] {
-                                        score->OnBtnClickSound();
-                                        score->OnOpenFullScorecard(false);
-                                      },
+                                      [score] { score->OnCloseBtnClick(); },
                                       24);
   layer->GetNode()->SetActive(false);
 

@@ -47,7 +47,9 @@ class ScoreUI : public eng::Behaviour {
   void PointUpdate(float val);
   void SetScoreCard(bool isAttack, bool Result, bool isRoundFinished);
   void OpenScoreCard();
+  // Opening puts the card on the screen stack as "ScoreCard"; closing takes it off.
   void OnOpenFullScorecard(bool isOpen);
+  void OnCloseBtnClick();
   void OnBtnClickSound();
   void CompleteClose();
   void AlphaUpdateScorecard(float val);

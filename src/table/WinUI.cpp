@@ -3,6 +3,7 @@
 #include "hand/DistributUI.h"
 #include "hand/Rules.h"
 #include "platform/Log.h"
+#include "platform/ScreenStack.h"
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
@@ -22,15 +23,18 @@ void WinUI::OpenWinUI() {
   if (opened) return;  // at most once per game
   opened = true;
   GS* gs = GS::Inst;
-  if (gs && gs->hooks.advertising) gs->hooks.advertising->RemoveBanner();
+  if (gs) gs->hooks.advertising->RemoveBanner();
   SetDetails();
   GetNode()->SetActive(true);
   GetNode()->localScale = {1, 1, 1};
+  // The game is over and paid: the back key leaves as Exit does. The panel
+  // stays up until the scene goes.
+  GetWorld().screens.PushPopup("WinUI", this, [this] { return eng::PressLikeFinger(GetWorld(), exitButton); });
   GetWorld()
       .tweens.Value(GetNode(), 0.f, 1.f, 0.5f, [this](float v) { changeAlpha(v); })
       .SetEase(eng::Ease::OutExpo)
       .SetOwner(this);
-  if (gs && gs->hooks.gamesService) gs->hooks.gamesService->UnLockAchivement(gs->FetchUnloackedAchiecvement());
+  if (gs) gs->hooks.gamesService->UnLockAchivement(gs->FetchUnloackedAchiecvement());
   Invoke("GameEndMoment", 0.6, [this] { GetWorld().Moment("game_end"); });
 }
 
@@ -105,7 +109,7 @@ void WinUI::onExitBtnClick() {
   GS* gs = GS::Inst;
   if (gs) {
     gs->PlaySFX(0);
-    if (gs->hooks.busy) gs->hooks.busy->PreloaderOnOff(true);
+    gs->hooks.busy->PreloaderOnOff(true);
   }
   if (_UI) _UI->interactable = false;
   Invoke("LoadDashboard", GetWorld().Stream("effects").Uniform(0.6f, 0.8f), [this] { LoadDashboard(); }, true);

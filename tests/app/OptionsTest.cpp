@@ -62,6 +62,11 @@ TEST(ParseOptionsTest, AcceptsWellFormedArguments) {
          EXPECT_EQ(o.gameLog, "g.jsonl");
          EXPECT_EQ(o.screenshotDir, "shots");
        }},
+      {{"--record-input", "in.jsonl", "--input-script=play.jsonl"},
+       [](const Options& o) {
+         EXPECT_EQ(o.recordInput, "in.jsonl");
+         EXPECT_EQ(o.inputScript, "play.jsonl");
+       }},
       // A value that looks like an option is still the value.
       {{"--game-log", "--headless"},
        [](const Options& o) {
@@ -116,6 +121,8 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
       {{"--network", "maybe"}, {"--network", "'maybe'"}},
       {{"--renderer", "opengl"}, {"--renderer", "'opengl'"}},
       {{"--data-dir="}, {"--data-dir"}},
+      {{"--record-input="}, {"--record-input"}},
+      {{"--input-script"}, {"missing value", "--input-script"}},
       {{"--headless=yes"}, {"--headless", "takes no value"}},
       {{"--now", "13/45/2026 10:00:00"}, {"--now", "13/45/2026"}},
       {{"--now", "tomorrow"}, {"--now"}},

@@ -1,4 +1,6 @@
 // The real program, run as a user would: exit codes and what it prints.
+#include <cmath>
+#include <fstream>
 #include <optional>
 
 #include "ProgramFixture.h"
@@ -31,7 +33,7 @@ TEST_F(ProgramTest, HelpListsEveryOption) {
   for (const char* option :
        {"--data-dir", "--seed", "--headless", "--autoplay", "--games", "--table", "--game-log",
         "--screenshot-dir", "--quit-after", "--now", "--network", "--print-store",
-        "--time-scale", "--renderer", "--version", "--help"})
+        "--time-scale", "--renderer", "--record-input", "--input-script", "--version", "--help"})
     EXPECT_NE(o.out.find(option), std::string::npos) << option;
 }
 
@@ -154,6 +156,54 @@ TEST_F(ProgramTest, TableFromTheCommandLineNeedsCoinsForTheStake) {
     EXPECT_EQ(profile->chip, c.chipAfter);
     EXPECT_EQ(profile->gamePlay, c.gamePlayAfter);
   }
+}
+
+// The autoplayer's taps and swipes are recorded as they reach the game; a
+// headless run without the autoplayer plays them back in the same frames,
+// so recording the playback gives the same file, and the same game log byte
+// for byte: a bug report is the seed and that file.
+TEST_F(ProgramTest, RecordedInputPlaysBackInTheSameFrames) {
+  const fs::path data = scratch_ / "data", first = scratch_ / "first.jsonl", again = scratch_ / "again.jsonl";
+  const fs::path logA = scratch_ / "a.jsonl", logB = scratch_ / "b.jsonl";
+  Outcome o = Run({"--data-dir", data.string(), "--headless", "--autoplay", "--seed", "7", "--quit-after", "150",
+                   "--record-input", first.string(), "--game-log", logA.string()});
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const std::string recorded = ReadAll(first);
+  ASSERT_FALSE(recorded.empty());
+  // Every line is an event the script reader takes, at a headless frame's time.
+  size_t lines = 0, pos = 0;
+  for (size_t end; (end = recorded.find('\n', pos)) != std::string::npos; pos = end + 1, ++lines) {
+    auto j = eng::ParseJson(recorded.substr(pos, end - pos));
+    ASSERT_TRUE(j && j->contains("t") && j->contains("ev")) << recorded.substr(pos, end - pos);
+    const double frames = (*j)["t"].get<double>() * 60;
+    EXPECT_NEAR(frames, std::round(frames), 1e-6) << recorded.substr(pos, end - pos);
+  }
+  EXPECT_GT(lines, 10u);
+
+  o = Run({"--data-dir", (scratch_ / "data2").string(), "--headless", "--seed", "7", "--quit-after", "150",
+           "--input-script", first.string(), "--record-input", again.string(), "--game-log", logB.string()});
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(ReadAll(again), recorded);
+  const std::string log = ReadAll(logA);
+  EXPECT_NE(log.find(R"("ev":"play")"), std::string::npos) << "nothing was played in 150 s";
+  EXPECT_EQ(ReadAll(logB), log) << "the playback played another game";
+}
+
+TEST_F(ProgramTest, ABadInputScriptStopsBeforeTheGameNamingTheLine) {
+  const fs::path script = scratch_ / "bad.jsonl", log = scratch_ / "game.jsonl";
+  {
+    std::ofstream out(script);
+    out << R"({"t":1.0,"ev":"down","x":640,"y":650})" << "\n" << R"({"t":2.0,"ev":"press","x":1,"y":2})" << "\n";
+  }
+  Outcome o = Run({"--data-dir", (scratch_ / "data").string(), "--headless", "--input-script", script.string(),
+                   "--game-log", log.string(), "--quit-after", "5"});
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_NE(o.err.find(script.string() + " line 2: unknown \"ev\" \"press\""), std::string::npos) << o.err;
+  EXPECT_FALSE(fs::exists(log)) << "the game started";
+  o = Run({"--data-dir", (scratch_ / "data").string(), "--headless", "--input-script",
+           (scratch_ / "missing.jsonl").string()});
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_NE(o.err.find("missing.jsonl"), std::string::npos) << o.err;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "hand/DistributUI.h"
 #include "hand/UserOptions.h"
 #include "scenarios/HeadlessWorld.h"
-#include "state/Boot.h"
+#include "app/Boot.h"
 #include "state/GameLog.h"
 #include "table/ScoreUI.h"
 
@@ -48,7 +48,7 @@ std::vector<std::string> PlayDeals(uint64_t seed, int deals, Taps extraTaps = Ta
     opt.headless = true;
     opt.target = 100000;
     gamelog::Open(path);
-    coinche::Boot(world, &headless->analytics, opt);
+    coinche::Boot(world, headless->services, opt);
     if (extraTaps == Taps::OtherPlayer) world.Stream("autoplay").Seed(seed * 977 + 1);
     eng::Random taps(seed * 31 + 7);
     double lastTap = -1;

@@ -1,19 +1,25 @@
 // A world with the desktop's headless services wired in: in-memory store,
 // recording sound and vibration, no network, no links opened, the generated
-// art. Shared by the scenario tests and the benchmarks.
+// art, and the run's outside services (analytics kept in memory). Shared by
+// the scenario tests and the benchmarks.
 #pragma once
+#include "app/Boot.h"
 #include "platform/Analytics.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 
-struct HeadlessWorld {
+// A base of their own, so that the services outlive the world.
+struct RunServices {
+  coinche::Services services{""};
+};
+
+struct HeadlessWorld : RunServices {
   eng::World world;
   eng::MemoryStore store;
   eng::RecordingSoundPlayer sound;
   eng::RecordingVibration vibration;
   eng::DesktopDevice device{eng::DesktopDevice::Network::Off};
-  eng::FileAnalytics analytics{""};
 
   HeadlessWorld() {
     world.store = &store;

@@ -10,7 +10,7 @@
 #include "hand/DistributUI.h"
 #include "platform/Log.h"
 #include "scenarios/HeadlessWorld.h"
-#include "state/Boot.h"
+#include "app/Boot.h"
 #include "state/GS.h"
 #include "table/PlayUI.h"
 
@@ -27,7 +27,7 @@ class TableFixture : public ::testing::Test, protected HeadlessWorld {
     opt.target = target;
     opt.autoplay = autoplay;
     opt.headless = true;
-    coinche::Boot(world, &analytics, opt);
+    coinche::Boot(world, services, opt);
     world.Step(1.0 / 60);  // start-up of the long-lived objects and the launch
     ASSERT_NE(GS::Inst, nullptr);
     if (dealer >= 0) GS::Inst->_Dealer = dealer;

@@ -2,12 +2,18 @@
 // and closes, and what its two answers do.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../scenarios/TableFixture.h"
 #include "screens/AlertUI.h"
 #include "screens/Preloader.h"
+#include "state/GameLog.h"
 
 namespace {
 
@@ -96,6 +102,57 @@ TEST_P(LeaveAlertPhase, BackAsksTheSameQuestionAndNoLeavesTheGameRunning) {
 
 INSTANTIATE_TEST_SUITE_P(Phases, LeaveAlertPhase, ::testing::Values(0.5, 1.5, 4.5, 12.0));
 
+// The back key does at the table what the back button does, and on the
+// question what "no" does, with the same timings; the log shows both screens.
+TEST_F(LeaveAlert, EscapeAsksAndEscapeAgainAnswersNo) {
+  namespace fs = std::filesystem;
+  const fs::path log = fs::path(testing::TempDir()) / ("leave-log-" + std::to_string(::getpid()) + ".jsonl");
+  fs::remove(log);
+  gamelog::Open(log.string());
+  StartTable(31, 500, 1000, 3);
+  Run(4.5);
+  const int64_t chip = Gs().myProfile.chip;
+  world.input.BackKey();
+  world.input.BackKey();  // a second press in the same frame asks nothing more
+  ASSERT_NE(AlertUI::Inst, nullptr) << "Escape at the table asked nothing";
+  alert_ = AlertUI::Inst;
+  EXPECT_EQ(alert_->Msg->GetText(), "If you leave the table, You lose your boot amount.");
+  EXPECT_EQ(Shown(), (std::set<std::string>{"leave", "no"}));
+  Run(kFrame);
+  EXPECT_EQ(world.screens.Names(), (std::vector<std::string>{"PlayUI", "LeaveAlert"}));
+
+  Run(0.2 - 2 * kFrame);
+  EXPECT_EQ(PanelScale(), 0.f);
+  Run(0.5 + 2 * kFrame);
+  EXPECT_FLOAT_EQ(PanelScale(), 1.f);
+
+  world.input.BackKey();
+  Run(0.3 - 2 * kFrame);
+  ASSERT_NE(AlertUI::Inst, nullptr) << "gone before the panel shrank";
+  EXPECT_LT(PanelScale(), 1.f);
+  world.input.BackKey();  // while it closes: neither a second "no" nor a new question
+  Run(3 * kFrame);
+  EXPECT_EQ(AlertUI::Inst, nullptr);
+  EXPECT_EQ(world.screens.Names(), (std::vector<std::string>{"PlayUI"}));
+  Run(2);
+  EXPECT_EQ(Gs().myProfile.chip, chip);
+  EXPECT_FALSE(world.QuitRequested());
+  gamelog::Close();
+
+  std::ifstream in(log);
+  std::vector<std::string> seen;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(R"({"ev":"table")", 0) == 0)
+      seen.push_back("table");
+    else if (line.rfind(R"({"ev":"screen")", 0) == 0 || line.rfind(R"({"ev":"scene")", 0) == 0)
+      seen.push_back(line);
+  }
+  fs::remove(log);
+  EXPECT_EQ(seen, (std::vector<std::string>{R"({"ev":"scene","name":"Play"})", R"({"ev":"screen","push":"PlayUI"})",
+                                            "table", R"({"ev":"screen","push":"LeaveAlert"})",
+                                            R"({"ev":"screen","pop":"LeaveAlert"})"}));
+}
+
 // Opened once the launch's own busy indicator has switched itself off.
 class LeaveAlertLater : public LeaveAlert {
  protected:
@@ -126,6 +183,15 @@ TEST_F(LeaveAlertLater, LeaveShowsTheBusyIndicatorThenGoesToTheDashboard) {
   EXPECT_LE(waited, 0.8 + kFrame + 1e-6);
   EXPECT_EQ(world.ExitCode(), 0);
   EXPECT_EQ(Gs().myProfile.chip, 50000 - 500) << "the stake is not given back";
+}
+
+TEST_F(LeaveAlertLater, EscapeWhileLeavingIsIgnored) {
+  Press("leave");
+  world.input.BackKey();
+  Run(0.35);
+  EXPECT_FLOAT_EQ(PanelScale(), 1.f) << "the alert closed while leaving";
+  EXPECT_EQ(world.screens.TopName(), "LeaveAlert");
+  ASSERT_TRUE(RunUntil([this] { return world.QuitRequested(); }, 2));
 }
 
 TEST_F(LeaveAlertLater, LeaveWhileClosingIsIgnored) {

@@ -128,6 +128,7 @@ TEST_F(TableLaunchTest, SceneLoadsAfterTheWaitWithEnterCoins) {
 TEST_F(TableLaunchTest, EveryLaunchCountsAStartedGameForTheQuests) {
   Launch(R"([{"id":1,"un":"A","chip":"9000000"},{"id":2,"un":"B","chip":"9000000"},{"id":3,"un":"C","chip":"9000000"}])");
   QuestManager* qm = world.CreateNode("QuestManager")->Add<QuestManager>();
+  gs->hooks.quests = qm;  // as the app hands it in
   world.Step(1.0 / 60);
   // From the lobby and again from the end-of-game panel, ten games in all.
   for (int i = 0; i < 10; ++i) {

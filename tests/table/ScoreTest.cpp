@@ -36,7 +36,7 @@ class ScoreTable : public TableFixture {
     Gs().hooks.advertising = &ads;
   }
   void TearDown() override {
-    if (GS::Inst) GS::Inst->hooks.advertising = nullptr;
+    if (GS::Inst) GS::Inst->hooks.advertising = &services.advertising;
   }
   ScoreUI& Score() { return *ScoreUI::Inst; }
   ScoreCard& Card() { return DistributUI::Inst->model.score; }
@@ -186,6 +186,29 @@ TEST_F(ScoreTable, CardLeftOpenIsNotReopenedAndTheNextDealWaitsForTheClose) {
   Run(0.1);
   EXPECT_EQ(Dist()._centerText->GetText(), "New Round Starting ..");
   Run(2.1);
+  EXPECT_EQ(Card().roundNumber, 1);
+  EXPECT_EQ(Gs()._Dealer, (dealer + 1) % 4);
+}
+
+TEST_F(ScoreTable, EscapeClosesTheCardAsCloseDoesAndTheNextDealFollows) {
+  const int dealer = Gs()._Dealer;
+  world.random.ForceNext({9});
+  EndDeal(100, 62);
+  Run(1.6);
+  ASSERT_TRUE(Score().isScoreOpen);
+  EXPECT_EQ(world.screens.TopName(), "ScoreCard");
+  const size_t clips = sound.played.size();
+
+  world.input.BackKey();
+  EXPECT_FALSE(Score().isScoreOpen);
+  EXPECT_EQ(sound.played.size(), clips + 1) << "no button sound, unlike Close";
+  EXPECT_EQ(ads.banner.back(), true) << "the banner did not come back";
+  Run(0.1);
+  EXPECT_EQ(world.screens.Names(), (std::vector<std::string>{"PlayUI"}));
+  EXPECT_EQ(Dist()._centerText->GetText(), "New Round Starting ..");
+  Run(0.5);
+  EXPECT_FALSE(Score()._fullscorecanvas->GetNode()->ActiveSelf());
+  Run(1.6);
   EXPECT_EQ(Card().roundNumber, 1);
   EXPECT_EQ(Gs()._Dealer, (dealer + 1) % 4);
 }

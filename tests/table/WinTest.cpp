@@ -47,7 +47,7 @@ class WinTable : public TableFixture {
     storedBefore = store.GetString(keys::kMyProfile, "<none>");
   }
   void TearDown() override {
-    if (GS::Inst) GS::Inst->hooks.gamesService = nullptr;
+    if (GS::Inst) GS::Inst->hooks.gamesService = &services.gamesService;
   }
 
   WinUI& Win() { return *WinUI::Inst; }
@@ -195,6 +195,44 @@ TEST_F(WinTable, ExitShowsTheBusyIndicatorThenLeavesForTheLobby) {
   EXPECT_EQ(world.SceneName(), "Dashboard");
   world.Step(1.0 / 60);  // the lobby stands in for the end of the run here, so step by hand
   EXPECT_FALSE(Preloader::Inst->On()) << "the indicator stayed over the lobby";
+}
+
+// The game is over and paid: the back key leaves as Exit does, and does
+// nothing once a button has been pressed.
+TEST_F(WinTable, EscapeLeavesAsExitDoes) {
+  Finish(512, 430);
+  EXPECT_EQ(world.screens.TopName(), "WinUI");
+  world.input.BackKey();
+  Run(0.05);
+  EXPECT_TRUE(Preloader::Inst->On());
+  Run(0.5);
+  EXPECT_EQ(world.SceneName(), "Play");
+  Run(0.3);
+  EXPECT_EQ(world.SceneName(), "Dashboard");
+}
+
+TEST_F(WinTable, EscapeAfterPlayAgainStaysAtTheTableAndTheLogShowsTheScreens) {
+  namespace fs = std::filesystem;
+  const fs::path log = fs::path(testing::TempDir()) / ("win-screens-" + std::to_string(::getpid()) + ".jsonl");
+  fs::remove(log);
+  gamelog::Open(log.string());
+  Finish(512, 430);
+  world.input.Tap(Win().continueButton->GetNode());
+  world.input.BackKey();
+  ASSERT_TRUE(RunUntil([this] { return WinUI::Inst && !WinUI::Inst->opened && PlayUI::Inst; }, 2));
+  Run(1);
+  EXPECT_EQ(world.SceneName(), "Play");
+  EXPECT_EQ(world.screens.Names(), (std::vector<std::string>{"PlayUI"}));
+  gamelog::Close();
+
+  std::ifstream in(log);
+  std::vector<std::string> seen;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(R"({"ev":"screen")", 0) == 0 || line.rfind(R"({"ev":"scene")", 0) == 0) seen.push_back(line);
+  fs::remove(log);
+  EXPECT_EQ(seen, (std::vector<std::string>{R"({"ev":"screen","push":"WinUI"})", R"({"ev":"screen","pop":"WinUI"})",
+                                            R"({"ev":"screen","pop":"PlayUI"})", R"({"ev":"scene","name":"Play"})",
+                                            R"({"ev":"screen","push":"PlayUI"})"}));
 }
 
 TEST_F(WinTable, GameEndEventCarriesTheSettledChips) {

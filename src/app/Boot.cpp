@@ -1,4 +1,4 @@
-#include "state/Boot.h"
+#include "app/Boot.h"
 
 #include "platform/Log.h"
 #include "platform/Store.h"
@@ -6,18 +6,17 @@
 #include "screens/Preloader.h"
 #include "state/GS.h"
 #include "state/GameLog.h"
-
-RunOptions& Run() {
-  static RunOptions options;
-  return options;
-}
+#include "table/PlayUI.h"
 
 namespace coinche {
 
-// Registered by the screens' own files; each adds its scenes and templates.
-void RegisterScreens(eng::World& world);
-
 namespace {
+
+void RegisterScenes(eng::World& world) {
+  RegisterPlayScene(world);
+  // Until the lobby exists, leaving a table ends the run.
+  world.RegisterScene("Dashboard", [](eng::World& w) { w.Quit(0); });
+}
 
 // Starts the table once every long-lived object has run its start-up.
 class TableLauncher : public eng::Behaviour {
@@ -58,19 +57,20 @@ class TableLauncher : public eng::Behaviour {
   return a;
 }
 
-void Boot(eng::World& world, eng::IAnalytics* analytics, const RunOptions& options) {
+void Boot(eng::World& world, Services& services, const RunOptions& options) {
   Run() = options;
-  RegisterScreens(world);
-  // The first screen holds the long-lived objects; GS comes first.
+  RegisterScenes(world);
+  // The long-lived objects, GS first; each manager gets its services here.
   eng::Node* keep = world.CreateNode("GS");
   auto* gs = keep->Add<GS>(LoadGSAssets(world));
-  gs->analytics = analytics;
+  gs->analytics = &services.analytics;
   // The game log's one writer, listening before anything can happen.
   eng::Node* log = world.CreateNode("GameLog");
   world.KeepAcrossScenes(log);
   log->Add<GameLogWriter>()->Listen(gs->wallet);
-  world.CreateNode("QuestManager")->Add<QuestManager>();
-  coinche::CreatePreloader(world);
+  auto* quests = world.CreateNode("QuestManager")->Add<QuestManager>();
+  Preloader* busy = coinche::CreatePreloader(world);
+  gs->hooks = {&services.gamesService, &services.advertising, quests, busy};
   world.onSuspend = [] { SaveEverything(); };
   // Without a lobby to start in, every run starts at a table (the command
   // line's, or a quick 500-coin table).

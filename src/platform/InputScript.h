@@ -1,0 +1,64 @@
+// Recorded input, one event a line as JSON: game seconds since the start and
+// design pixels of the 1280 x 720 layout.
+//   {"t":12.345,"ev":"down","x":640,"y":650}     ev: down, move, up
+//   {"t":3.0,"ev":"key","key":"Escape"}          key: Escape, Backspace
+//   {"t":4.5,"ev":"text","text":"a"}
+// A pointer other than the first carries "id". Times are written with every
+// digit they need, so a headless run played back injects each event in the
+// frame it was recorded in.
+#pragma once
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+
+namespace eng {
+
+class World;
+
+std::string InputLine(const InputEvent& e);
+// One event from one line; false with the reason when the line is anything else.
+bool ParseInputLine(const std::string& line, InputEvent& out, std::string& error);
+
+// Writes every event that reaches an Input to a file, flushed per line.
+class InputRecorder {
+ public:
+  ~InputRecorder();
+  bool Open(const std::string& path, std::string& error);
+  void Attach(Input& input);
+  void Detach();
+
+ private:
+  std::ofstream out_;
+  Input* input_ = nullptr;
+};
+
+// Plays a recording back: at the start of each frame, every event due by the
+// frame's game time goes in, in the file's order.
+class InputScript {
+ public:
+  // An event is due in the frame whose time reaches its own, give or take
+  // this much (clock sums and the printed digits may differ in the last bit).
+  static constexpr double kTolerance = 0.0005;
+
+  ~InputScript();
+  // Reads a whole script; on a bad line, error names the line and says why.
+  bool Load(const std::string& path, std::string& error);
+  bool Parse(const std::string& text, const std::string& source, std::string& error);
+  // Plays into the world's input. While events remain, every frame counts
+  // as busy, so a window does not sleep past the next one.
+  void Attach(World& world);
+  void Detach();
+
+  const std::vector<InputEvent>& Events() const { return events_; }
+  size_t Played() const { return next_; }
+  bool Done() const { return next_ >= events_.size(); }
+
+ private:
+  std::vector<InputEvent> events_;
+  size_t next_ = 0;
+  Input* input_ = nullptr;
+};
+
+}  // namespace eng

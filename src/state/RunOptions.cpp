@@ -1,0 +1,6 @@
+#include "state/RunOptions.h"
+
+RunOptions& Run() {
+  static RunOptions options;
+  return options;
+}
