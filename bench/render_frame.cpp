@@ -20,6 +20,7 @@ void BM_RenderTable(benchmark::State& state) {
   HeadlessTable table(7, 100000);
   eng::sdl::FrontendOptions o;
   o.renderer = "software";
+  o.holdFrameRate = false;  // the CPU of drawing and presenting, not the display's pace
   std::string error;
   auto frontend = eng::sdl::Frontend::Create(table.world, o, &error);
   if (!frontend) {
@@ -32,7 +33,7 @@ void BM_RenderTable(benchmark::State& state) {
   for (auto _ : state) frontend->Render();
 }
 
-BENCHMARK(BM_RenderTable)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderTable)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 
 }  // namespace
 

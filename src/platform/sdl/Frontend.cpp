@@ -122,9 +122,9 @@ SDL_Renderer* SoftwareRenderer(SDL_Window* w) {
 
 // A GL that draws on the CPU (llvmpipe) costs ten times what SDL's own
 // software renderer does for this game's 2D, so "auto" prefers the latter there.
-SDL_Renderer* MakeRenderer(SDL_Window* w, const std::string& choice) {
+SDL_Renderer* MakeRenderer(SDL_Window* w, const std::string& choice, bool vsync) {
   if (choice == "software") return SoftwareRenderer(w);
-  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
   if (!r) {
     log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing in software");
@@ -172,7 +172,7 @@ struct Frontend::Impl {
     // Without vsync a busy animation would spin the CPU: hold frames to 60 a second.
     uint64_t now = SDL_GetTicks64();
     uint64_t due = lastPresent + static_cast<uint64_t>(kFrame * 1000);
-    if (!vsync && now < due) SDL_Delay(static_cast<Uint32>(due - now));
+    if (!vsync && opt.holdFrameRate && now < due) SDL_Delay(static_cast<Uint32>(due - now));
     lastPresent = SDL_GetTicks64();
   }
 
@@ -235,14 +235,14 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
     d.renderer = SDL_CreateSoftwareRenderer(d.canvas);
     if (!d.renderer) return fail(std::string("cannot make the software renderer: ") + SDL_GetError());
   } else {
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, opt.holdFrameRate ? "1" : "0");
     d.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(1, opt.windowWidth), std::max(1, opt.windowHeight),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    d.renderer = MakeRenderer(d.window, opt.renderer);
+    d.renderer = MakeRenderer(d.window, opt.renderer, opt.holdFrameRate);
     if (!d.renderer) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
-    SDL_RenderSetVSync(d.renderer, 1);  // the software renderer may still refuse
+    SDL_RenderSetVSync(d.renderer, opt.holdFrameRate ? 1 : 0);  // the software renderer may still refuse
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(d.renderer, &info) == 0) {
       d.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;

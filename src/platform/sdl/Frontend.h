@@ -24,6 +24,9 @@ struct FrontendOptions {
   std::string renderer = "auto";  // "software" | "gpu" | "auto"
   std::string title = "Coinche";
   int windowWidth = 1280, windowHeight = 720;
+  // Without vsync, presenting waits out the rest of a 1/60 s frame; a
+  // benchmark of the drawing turns that off.
+  bool holdFrameRate = true;
 };
 
 // The design point under a point of an output of outW x outH (window points
