@@ -160,6 +160,9 @@ int RunWindow(eng::World& world, eng::sdl::Frontend& frontend, const Options& o)
   loop.QuitAfter(o.quitAfter);
   while (!gStopRequested && loop.Turn()) {
   }
+  eng::log::Info("window: " + std::to_string(loop.Renders()) + " frames drawn in " +
+                 std::to_string(loop.Steps()) + " steps over " +
+                 std::to_string(world.clock.RealTime()) + " s");
   return world.ExitCode();
 }
 

@@ -47,7 +47,8 @@ TEST(FrameLoop, GameTimeKeepsPaceAcrossPlannedSleepsAndDropsUnplannedStalls) {
   const double before = w.clock.RealTime();
   host.now += 5;
   ASSERT_TRUE(loop.Turn());
-  EXPECT_LE(w.clock.RealTime() - before, eng::FrameLoop::kMaxStallSeconds + eng::FrameLoop::kLongestSleep + 1e-9);
+  EXPECT_LE(w.clock.RealTime() - before,
+            eng::FrameLoop::kMaxStallSeconds + eng::FrameLoop::kLongestSleep + 1e-9);
 }
 
 TEST(FrameLoop, QuitAfterEndsTheRunAtThatGameTime) {
@@ -83,7 +84,8 @@ TEST_F(IdleTableTest, TableWaitingForTheUsersBidDrawsNothingForAMinute) {
 
   const int renders = host.renders;
   const uint64_t busy = loop.BusyTurns(), steps = loop.Steps();
-  const double hostStart = host.now, stepStart = host.Stepped(), worldStart = world.clock.RealTime();
+  const double hostStart = host.now, stepStart = host.Stepped(),
+               worldStart = world.clock.RealTime();
   while (host.now - hostStart < 60) ASSERT_TRUE(loop.Turn());
   EXPECT_EQ(host.renders - renders, 0);
   EXPECT_EQ(loop.BusyTurns() - busy, 0u);

@@ -21,38 +21,39 @@ struct Played {
 };
 
 Played Play(uint64_t seed, bool skip) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("coinche_jump_" + std::to_string(::getpid()) + "_" + std::to_string(skip) + ".jsonl");
-    std::filesystem::remove(path);
-    gamelog::Open(path.string());
-    Played out;
-    {
-      HeadlessWorld t;
-      t.world.random.Seed(seed);
-      RunOptions opt;
-      opt.tableStart = true;
-      opt.autoplay = true;
-      opt.headless = true;
-      opt.stake = 500;
-      opt.target = 500;
-      coinche::Boot(t.world, &t.analytics, opt);
-      constexpr double kStep = 1.0 / 60;
-      auto over = [] { return WinUI::Inst && WinUI::Inst->opened; };
-      while (!over() && t.world.clock.RealTime() < 3600) {
-        if (skip) t.world.SkipIdleFrames(kStep, 1e300);
-        t.world.Step(kStep);
-        ++out.steps;
-      }
-      out.frame = t.world.clock.Frame();
-      out.realTime = t.world.clock.RealTime();
+  const auto path =
+      std::filesystem::temp_directory_path() /
+      ("coinche_jump_" + std::to_string(::getpid()) + "_" + std::to_string(skip) + ".jsonl");
+  std::filesystem::remove(path);
+  gamelog::Open(path.string());
+  Played out;
+  {
+    HeadlessWorld t;
+    t.world.random.Seed(seed);
+    RunOptions opt;
+    opt.tableStart = true;
+    opt.autoplay = true;
+    opt.headless = true;
+    opt.stake = 500;
+    opt.target = 500;
+    coinche::Boot(t.world, &t.analytics, opt);
+    constexpr double kStep = 1.0 / 60;
+    auto over = [] { return WinUI::Inst && WinUI::Inst->opened; };
+    while (!over() && t.world.clock.RealTime() < 3600) {
+      if (skip) t.world.SkipIdleFrames(kStep, 1e300);
+      t.world.Step(kStep);
+      ++out.steps;
     }
-    gamelog::Close();
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out.log = ss.str();
-    std::filesystem::remove(path);
-    return out;
+    out.frame = t.world.clock.Frame();
+    out.realTime = t.world.clock.RealTime();
+  }
+  gamelog::Close();
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out.log = ss.str();
+  std::filesystem::remove(path);
+  return out;
 }
 
 TEST(HeadlessJump, SkippingIdleFramesPlaysTheSameGameAsSteppingEveryFrame) {
