@@ -307,20 +307,20 @@ void Painter::DrawNode(const Node* n, const Affine& parent, float parentAlpha) {
 
 namespace {
 bool AllOpaque(SDL_Surface* s) {
-  if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return false;
+  const SDL_PixelFormat* f = s->format;
+  if (!SDL_ISPIXELFORMAT_ALPHA(f->format)) return true;
+  if (f->BytesPerPixel != 4) return false;  // rare: blended, to be safe
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
   bool opaque = true;
-  for (int y = 0; y < argb->h && opaque; ++y) {
-    auto* row =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    for (int x = 0; x < argb->w; ++x)
-      if ((row[x] >> 24) != 0xFF) {
+  for (int y = 0; y < s->h && opaque; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) {
         opaque = false;
         break;
       }
   }
-  SDL_FreeSurface(argb);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return opaque;
 }
 }  // namespace
@@ -334,7 +334,10 @@ const Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
   if (SDL_Surface* s = IMG_Load(p.path.c_str())) {
     pt.opaque = AllOpaque(s);
     Uint32 format = pt.opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-    if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, format, 0)) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, format, 0);
+    SDL_FreeSurface(s);  // only one copy of a large picture at a time besides the texture
+    s = nullptr;
+    if (c) {
       pt.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, c->w, c->h);
       if (pt.texture && SDL_UpdateTexture(pt.texture, nullptr, c->pixels, c->pitch) != 0) {
         SDL_DestroyTexture(pt.texture);
@@ -344,7 +347,6 @@ const Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
       pt.h = c->h;
       SDL_FreeSurface(c);
     }
-    SDL_FreeSurface(s);
   }
   if (pt.texture)
     SDL_SetTextureBlendMode(pt.texture, pt.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
