@@ -32,8 +32,11 @@ bool FrameLoop::Turn() {
     planned_ = std::max(0.0, kFrameSeconds - spent);
     if (planned_ > 0) host_.WaitForEvent(planned_);
   } else {
-    // Nothing moves: sleep until input arrives or the next timer is due.
+    // Nothing moves: sleep until input arrives, the next timer is due or the run's end.
     planned_ = std::min(idle / timeScale_, kLongestSleep);
+    const double pace = timeScale_ * world_.clock.TimeScale();  // game seconds a real second
+    if (quitAfter_ && pace > 0)
+      planned_ = std::min(planned_, std::max(0.0, (*quitAfter_ - world_.clock.GameTime()) / pace));
     host_.WaitForEvent(planned_);
   }
   return true;

@@ -61,8 +61,8 @@ TEST(FrameLoop, QuitAfterEndsTheRunAtThatGameTime) {
   int turns = 0;
   while (loop.Turn()) ASSERT_LT(++turns, 100);
   EXPECT_EQ(moments, 1);
-  EXPECT_GE(w.clock.GameTime(), 2.0);
-  EXPECT_LT(w.clock.GameTime(), 2.0 + eng::FrameLoop::kLongestSleep + 1e-9);
+  // Woken for it, not at the next look at the clock.
+  EXPECT_NEAR(w.clock.GameTime(), 2.0, 1e-9);
 }
 
 class IdleTableTest : public TableFixture {};
