@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/Log.h"
@@ -121,12 +122,20 @@ uint64_t Fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
   return h;
 }
 
-// Field by field, so that no padding byte enters the hash.
+// Field by field, so that no padding byte enters the hash; a word at a time.
 struct Hash {
   uint64_t h = 1469598103934665603ull;
+  template <class T>
+  void Mix(const T& v) {
+    static_assert(sizeof(T) <= 8);
+    uint64_t x = 0;
+    std::memcpy(&x, &v, sizeof v);
+    h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
   template <class... T>
   Hash& operator()(const T&... v) {
-    ((h = Fnv(&v, sizeof v, h)), ...);
+    (Mix(v), ...);
     return *this;
   }
 };
@@ -209,7 +218,8 @@ bool Painter::Record(uint64_t what, float x0, float y0, float x1, float y1, bool
   box.w = static_cast<int>(std::ceil(x1)) + 2 - box.x;
   box.h = static_cast<int>(std::ceil(y1)) + 2 - box.y;
   frame_.push_back({what, box, exact});
-  return !surveying_;
+  // Drawing a region: what lies outside it costs no call into the renderer.
+  return !surveying_ && (!region_ || SDL_HasIntersection(&box, region_));
 }
 
 SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool partial,
@@ -267,7 +277,9 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
         static_cast<int64_t>(inside.w) * inside.h * 2 < static_cast<int64_t>(clip.w) * clip.h) {
       region = inside;
       SDL_RenderSetClipRect(renderer_, &region);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_RenderFillRect(renderer_, nullptr);  // clipped: black under the region, as a clear
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
   }
   if (region.w == whole.w && region.h == whole.h) {
@@ -276,7 +288,9 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
   }
   // The copies are made in the frame's first walk; a second one uses what the first decided.
   lookOnly_ = !makeCopies || (partial && lastValid_);
+  if (region.w != whole.w || region.h != whole.h) region_ = &region;
   walk();
+  region_ = nullptr;
   lookOnly_ = false;
   lastFrame_.swap(frame_);
   lastValid_ = true;

@@ -149,6 +149,7 @@ class Painter {
   // While a region is drawn after its survey: the survey decided which copies
   // exist, and the drawing must use exactly those.
   bool lookOnly_ = false;
+  const SDL_Rect* region_ = nullptr;  // the region being drawn, if not the whole output
   int lastOutW_ = 0, lastOutH_ = 0;
   Text toast_;  // lays toasts out like any text
 };
