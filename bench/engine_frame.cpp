@@ -51,7 +51,7 @@ void BM_EngineFrame(benchmark::State& state) {
   state.counters["tweens"] = static_cast<double>(screen.world.tweens.Count());
 }
 
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly(true);
 
 }  // namespace
 

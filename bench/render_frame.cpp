@@ -1,7 +1,11 @@
-// Drawing one frame of the table screen through the SDL front end: the felt,
+// Drawing frames of the table screen through the SDL front end: the felt,
 // four seats, eight cards in hand, three cards on the table, score board and
-// texts. SDL's dummy video driver with the software renderer, so the figure
-// is the CPU cost of a frame on a machine without a GPU (the worst case).
+// texts. SDL's software renderer (on the dummy video driver unless a display
+// is set), so the figure is the CPU cost of a frame on a machine without a
+// GPU (the worst case). Presenting does not wait for the display's pace.
+//
+// BM_RenderTable: every frame drawn whole. BM_RenderOneCardMoves: one card
+// moves over the still table, and only the region it crosses is redrawn.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,30 +13,64 @@
 #include <string>
 
 #include "HeadlessTable.h"
+#include "hand/CardCell.h"
 #include "hand/DistributUI.h"
 #include "platform/sdl/Frontend.h"
 
 namespace {
 
-void BM_RenderTable(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  HeadlessTable table(7, 100000);
-  eng::sdl::FrontendOptions o;
-  o.renderer = "software";
+struct TableOnScreen {
+  std::unique_ptr<HeadlessTable> table;
+  std::unique_ptr<eng::sdl::Frontend> frontend;
   std::string error;
-  auto frontend = eng::sdl::Frontend::Create(table.world, o, &error);
-  if (!frontend) {
-    state.SkipWithError(error.c_str());
-    return;
+
+  explicit TableOnScreen(bool dirtyRects) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    table = std::make_unique<HeadlessTable>(7, 100000);
+    eng::sdl::FrontendOptions o;
+    o.renderer = "software";
+    o.holdFrameRate = false;
+    o.dirtyRects = dirtyRects;
+    frontend = eng::sdl::Frontend::Create(table->world, o, &error);
+    if (!frontend) return;
+    // Into trick play: hand, table cards and seats all on screen.
+    table->world.RunUntil(
+        [] { return DistributUI::Inst && DistributUI::Inst->model.deal.trick.size() >= 3; }, 120);
+    table->world.RunFor(1.0);                        // the last throw lands
+    for (int i = 0; i < 3; ++i) frontend->Render();  // pictures, text and copies made once
   }
-  // Into trick play: hand, table cards and seats all on screen.
-  table.world.RunUntil([] { return DistributUI::Inst && DistributUI::Inst->model.deal.trick.size() >= 3; }, 120);
-  frontend->Render();  // pictures and text rasterised once
-  for (auto _ : state) frontend->Render();
+};
+
+void BM_RenderTable(benchmark::State& state) {
+  TableOnScreen s(false);
+  if (!s.frontend) return state.SkipWithError(s.error.c_str());
+  for (auto _ : state) s.frontend->Render();
 }
 
-BENCHMARK(BM_RenderTable)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_RenderOneCardMoves(benchmark::State& state) {
+  TableOnScreen s(true);
+  if (!s.frontend) return state.SkipWithError(s.error.c_str());
+  DistributUI* d = DistributUI::Inst;
+  eng::Node* card = d && !d->UserCards.empty() ? d->UserCards.front()->GetNode() : nullptr;
+  if (!card) return state.SkipWithError("no card in hand");
+  const eng::Vec3 rest = card->localPosition;
+  double pixels = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    // Up and back, a few pixels a frame, as a card lifted by a tap.
+    const float lift = static_cast<float>(frame++ % 16) * 3.f;
+    card->localPosition = {rest.x, rest.y - lift, rest.z};
+    s.frontend->Render();
+    const eng::Rect r = s.frontend->LastRegion();
+    pixels += r.w * r.h;
+  }
+  card->localPosition = rest;
+  state.counters["region_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_RenderTable)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderOneCardMoves)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 
 }  // namespace
 

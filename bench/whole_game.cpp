@@ -38,7 +38,7 @@ void BM_WholeGame(benchmark::State& state) {
 }
 
 // The same eight seeds in every repetition, so the repetitions compare like with like.
-BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond)->Iterations(8)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond)->Iterations(8)->ReportAggregatesOnly(true);
 
 }  // namespace
 

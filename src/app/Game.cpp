@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/Analytics.h"
+#include "platform/FrameLoop.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -33,9 +34,6 @@ constexpr double kHeadlessStep = 1.0 / 60;
 // A headless run that neither quits nor reaches --quit-after is stuck: give up
 // after this much simulated time rather than spin forever.
 constexpr double kHeadlessLimitSeconds = 10 * 3600;
-constexpr double kMaxFrameSeconds = 0.1;  // a stall must not jump the game ahead
-constexpr double kFrameSeconds = 1.0 / 60;
-constexpr double kLongestSleep = 0.5;
 
 // Ctrl-C or a polite kill ends the run the way closing the window does:
 // the loop stops and what the player earned is saved on the way out.
@@ -123,13 +121,17 @@ int PrintStore(const std::string& dataDir) {
 
 int RunHeadless(eng::World& world, const Options& o) {
   const double step = kHeadlessStep * o.timeScale;
-  const auto frameLimit = static_cast<uint64_t>(kHeadlessLimitSeconds / kHeadlessStep);
-  for (uint64_t frame = 0; !world.QuitRequested() && !gStopRequested; ++frame) {
-    if (frame >= frameLimit) {
+  const double realLimit = world.clock.RealTime() + kHeadlessLimitSeconds * o.timeScale;
+  const double quitAt = o.quitAfter.value_or(1e300);
+  while (!world.QuitRequested() && !gStopRequested) {
+    if (world.clock.RealTime() >= realLimit) {
       Fail("the headless run neither finished nor quit within 10 hours of simulated time "
            "(use --autoplay or --quit-after)");
       return 1;
     }
+    // Frames with nothing due pass on the clock alone; they land on the same
+    // 1/60 s grid as stepping, so every wait ends on the same frame.
+    world.SkipIdleFrames(step, realLimit, quitAt);
     world.Step(step);
     if (o.quitAfter && world.clock.GameTime() >= *o.quitAfter) {
       world.Moment("quit");
@@ -139,33 +141,30 @@ int RunHeadless(eng::World& world, const Options& o) {
   return world.ExitCode();
 }
 
-int RunWindow(eng::World& world, eng::sdl::Frontend& frontend, const Options& o) {
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  while (!world.QuitRequested() && !gStopRequested) {
-    if (!frontend.PumpEvents()) break;  // the window was closed: a normal end
-    auto frameStart = Clock::now();
-    double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), kMaxFrameSeconds);
-    last = frameStart;
-    world.Step(dt * o.timeScale);
-    if (o.quitAfter && world.clock.GameTime() >= *o.quitAfter) {
-      world.Moment("quit");
-      break;
-    }
-    if (world.QuitRequested()) break;
-
-    bool dirty = world.TakeDirty();
-    double idle = world.IdleFor();
-    if (dirty || idle <= 0) {
-      frontend.Render();
-      // Keep to about one frame a display refresh even when presenting does not wait.
-      double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-      if (spent < kFrameSeconds) frontend.WaitForEvent(kFrameSeconds - spent);
-    } else {
-      // Nothing moves: sleep until input arrives or the next timer is due.
-      frontend.WaitForEvent(std::min(idle / o.timeScale, kLongestSleep));
-    }
+// The window as the frame loop sees it.
+class WindowHost final : public eng::FrameHost {
+ public:
+  explicit WindowHost(eng::sdl::Frontend& frontend) : frontend_(frontend) {}
+  bool PumpEvents() override { return frontend_.PumpEvents(); }
+  void Render() override { frontend_.Render(); }
+  void WaitForEvent(double seconds) override { frontend_.WaitForEvent(seconds); }
+  double Now() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   }
+
+ private:
+  eng::sdl::Frontend& frontend_;
+};
+
+int RunWindow(eng::World& world, eng::sdl::Frontend& frontend, const Options& o) {
+  WindowHost host(frontend);
+  eng::FrameLoop loop(world, host, o.timeScale);
+  loop.QuitAfter(o.quitAfter);
+  while (!gStopRequested && loop.Turn()) {
+  }
+  eng::log::Info("window: " + std::to_string(loop.Renders()) + " frames drawn in " +
+                 std::to_string(loop.Steps()) + " steps over " +
+                 std::to_string(world.clock.RealTime()) + " s");
   return world.ExitCode();
 }
 

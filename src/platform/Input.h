@@ -58,6 +58,9 @@ class Input {
   // Called at the start of every frame, once the clock has moved, with the
   // frame's game time: where recorded input is played back.
   std::function<void(double gameTime)> beforeFrame;
+  // Game time from which a played-back event is due (none: a huge number),
+  // so that frames with nothing else due are skipped up to it, not past it.
+  double scriptedDue = 1e300;
 
   // Only the first pointer counts while multi-touch is off.
   void SetMultiTouch(bool on) { multiTouch_ = on; }

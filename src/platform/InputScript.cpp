@@ -179,16 +179,20 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
 
 void InputScript::Attach(World& world) {
   input_ = &world.input;
-  world.input.beforeFrame = [this, &world](double now) {
+  world.input.beforeFrame = [this](double now) {
     // An event may quit or change the scene; the rest still go in their frames.
     while (next_ < events_.size() && events_[next_].t <= now + kTolerance)
       input_->Inject(events_[next_++]);
-    if (next_ < events_.size()) world.MarkDirty();
+    input_->scriptedDue = next_ < events_.size() ? events_[next_].t - kTolerance : 1e300;
   };
+  input_->scriptedDue = events_.empty() ? 1e300 : events_.front().t - kTolerance;
 }
 
 void InputScript::Detach() {
-  if (input_) input_->beforeFrame = nullptr;
+  if (input_) {
+    input_->beforeFrame = nullptr;
+    input_->scriptedDue = 1e300;
+  }
   input_ = nullptr;
 }
 

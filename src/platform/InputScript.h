@@ -46,8 +46,8 @@ class InputScript {
   // Reads a whole script; on a bad line, error names the line and says why.
   bool Load(const std::string& path, std::string& error);
   bool Parse(const std::string& text, const std::string& source, std::string& error);
-  // Plays into the world's input. While events remain, every frame counts
-  // as busy, so a window does not sleep past the next one.
+  // Plays into the world's input. The next event's time is due like a timer,
+  // so neither a sleeping window nor a skipping headless clock passes it.
   void Attach(World& world);
   void Detach();
 

@@ -29,6 +29,7 @@ World& Behaviour::GetWorld() const { return *node_->world_; }
 
 Sequencer::Id Behaviour::StartSequence(Task task, std::string name) {
   if (!life_->alive || !node_ || node_->PendingDestroy()) return 0;
+  GetWorld().MarkDirty();  // it runs up to its first wait right now
   return sequences_.Start(std::move(task), GetWorld().clock, node_->name, std::move(name));
 }
 
@@ -55,18 +56,20 @@ bool Behaviour::IsInvoking(const std::string& name) const {
                      [&](const Timer& t) { return t.name == name && !t.cancelled; });
 }
 
-void Behaviour::TickOwned() {
+bool Behaviour::TickOwned() {
+  if (!Owns()) return false;
   World& w = GetWorld();
   // A sequence that destroys the node ends the tick for the others too.
-  sequences_.Tick(w.clock, node_->name, &node_->pendingDestroy_);
+  bool ran = sequences_.Tick(w.clock, node_->name, &node_->pendingDestroy_);
   // Index loop: a timer's call may add timers; those wait for a later frame.
   size_t n = timers_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (!life_->alive || node_->PendingDestroy()) return;
+    if (!life_->alive || node_->PendingDestroy()) return true;
     Timer& t = timers_[i];
     if (t.cancelled) continue;
     double now = t.realTime ? w.clock.RealTime() : w.clock.GameTime();
     if (now + 1e-9 < t.due) continue;
+    ran = true;
     auto fn = t.fn;
     if (t.rate > 0) {
       t.due += t.rate;
@@ -81,6 +84,7 @@ void Behaviour::TickOwned() {
     }
   }
   std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+  return ran;
 }
 
 // ---- Node ----
@@ -96,6 +100,7 @@ Node::~Node() {
 
 void Node::AttachBehaviour(Behaviour* b) {
   b->node_ = this;
+  if (world_) world_->StructureChanged();
   try {
     b->Awake();
   } catch (const std::exception& e) {
@@ -109,7 +114,10 @@ Node* Node::AddChild(std::string childName) {
   c->world_ = world_;
   Node* raw = c.get();
   children_.push_back(std::move(c));
-  if (world_) world_->MarkDirty();
+  if (world_) {
+    world_->StructureChanged();
+    world_->MarkDirty();
+  }
   return raw;
 }
 
@@ -137,7 +145,11 @@ void Node::SetParent(Node* np, bool keepWorld) {
     localScale = {ps.x ? ws.x / ps.x : 1, ps.y ? ws.y / ps.y : 1, ps.z ? ws.z / ps.z : 1};
     SetWorldPosition(wp);
   }
-  if (world_) world_->MarkDirty();
+  if (world_) {
+    world_->StructureChanged();
+    world_->ActivityChanged();
+    world_->MarkDirty();
+  }
 }
 
 int Node::SiblingIndex() const {
@@ -157,7 +169,10 @@ void Node::SetSiblingIndex(int index) {
   auto self = std::move(sib[cur]);
   sib.erase(sib.begin() + cur);
   sib.insert(sib.begin() + index, std::move(self));
-  if (world_) world_->MarkDirty();
+  if (world_) {
+    world_->StructureChanged();
+    world_->MarkDirty();
+  }
 }
 
 void Node::SetAsLastSibling() {
@@ -198,10 +213,22 @@ bool Node::IsAncestorOf(const Node* other) const {
   return false;
 }
 
+void Node::SetActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  if (world_) {
+    world_->ActivityChanged();
+    world_->MarkDirty();
+  }
+}
+
 bool Node::ActiveInHierarchy() const {
-  for (const Node* n = this; n; n = n->parent_)
-    if (!n->active_) return false;
-  return true;
+  const uint64_t epoch = world_ ? world_->activeEpoch_ : 0;
+  if (epoch != 0 && activeEpoch_ == epoch) return activeCached_;
+  bool active = active_ && (!parent_ || parent_->ActiveInHierarchy());
+  activeCached_ = active;
+  activeEpoch_ = epoch;
+  return active;
 }
 
 Affine Node::WorldMatrix() const {

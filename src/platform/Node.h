@@ -72,7 +72,8 @@ class Behaviour {
 
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The default does nothing and says so: the frame stops calling it.
+  virtual void Update() { updates_ = false; }
   virtual void OnDestroy() {}
 
   // Pointer events; a behaviour opts in by setting receivesPointer.
@@ -102,6 +103,11 @@ class Behaviour {
   void CancelInvoke();
   bool IsInvoking(const std::string& name) const;
 
+  // An Update that watches the clock (rather than reacting to what changed)
+  // says when it next needs to look, in real time; without it an idle window
+  // or a headless jump over empty frames would look later than it asked.
+  void WakeAt(double realTime) { wakeAt_ = realTime; }
+
  private:
   friend class Node;
   friend class World;
@@ -113,10 +119,14 @@ class Behaviour {
     std::function<void()> fn;
     bool cancelled = false;
   };
-  void TickOwned();
+  // True when a sequence resumed or a delayed call ran.
+  bool TickOwned();
+  bool Owns() const { return !timers_.empty() || !sequences_.Empty(); }
   Node* node_ = nullptr;
+  double wakeAt_ = -1;
   std::shared_ptr<Life> life_;
   bool started_ = false;
+  bool updates_ = true;
   Sequencer sequences_;
   std::vector<Timer> timers_;
 };
@@ -154,7 +164,7 @@ class Node {
 
   // Activity.
   bool ActiveSelf() const { return active_; }
-  void SetActive(bool active) { active_ = active; }
+  void SetActive(bool active);
   bool ActiveInHierarchy() const;
 
   // Transform.
@@ -190,6 +200,10 @@ class Node {
 
   std::string path_;
   bool active_ = true;
+  // ActiveInHierarchy as of the world's activity epoch `activeEpoch_`: the
+  // answer holds until some node's active flag or parent changes.
+  mutable bool activeCached_ = false;
+  mutable uint64_t activeEpoch_ = 0;
   bool pendingDestroy_ = false;
   Node* parent_ = nullptr;
   World* world_ = nullptr;

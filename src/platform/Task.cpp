@@ -30,7 +30,7 @@ Task::promise_type::TimeAwaiter Task::promise_type::await_transform(NextFrame) {
   return {this};
 }
 
-bool Task::Step(const Clock& clock, const std::string& ownerName) {
+bool Task::Step(const Clock& clock, const std::string& ownerName, bool* resumed) {
   if (!h_ || h_.done()) return false;
   Handle leaf = h_;
   while (leaf.promise().child) leaf = leaf.promise().child;
@@ -45,6 +45,7 @@ bool Task::Step(const Clock& clock, const std::string& ownerName) {
     case WaitKind::Signal: ready = clock.Frame() > p.waitFrame && p.signal && *p.signal; break;
   }
   if (!ready) return true;
+  if (resumed) *resumed = true;
   const Clock* saved = gClock;
   gClock = &clock;
   leaf.resume();
@@ -78,6 +79,26 @@ double Task::SecondsUntilDue(const Clock& clock) const {
   }
 }
 
+bool Task::DueEveryFrame(double& real, double& game) const {
+  if (!h_ || h_.done()) return false;
+  Handle leaf = h_;
+  while (leaf.promise().child) leaf = leaf.promise().child;
+  const auto& p = leaf.promise();
+  switch (p.waitKind) {
+    case WaitKind::Real: real = std::min(real, p.waitUntil); return false;
+    case WaitKind::Game: game = std::min(game, p.waitUntil); return false;
+    // Waiting for another object: nothing is due until it answers.
+    case WaitKind::Signal: return p.signal && *p.signal;
+    default: return true;
+  }
+}
+
+bool Sequencer::DueEveryFrame(double& real, double& game) const {
+  for (auto& e : entries_)
+    if (!e->stopped && e->task.DueEveryFrame(real, game)) return true;
+  return false;
+}
+
 double Sequencer::SecondsUntilDue(const Clock& clock) const {
   double best = 1e9;
   for (auto& e : entries_)
@@ -104,7 +125,9 @@ Sequencer::Id Sequencer::Start(Task task, const Clock& clock, const std::string&
   return id;
 }
 
-void Sequencer::Tick(const Clock& clock, const std::string& ownerName, const bool* halt) {
+bool Sequencer::Tick(const Clock& clock, const std::string& ownerName, const bool* halt) {
+  if (entries_.empty()) return false;
+  bool resumed = false;
   ticking_ = true;
   // Index loop: sequences started during the tick are appended and already ran once.
   size_t n = entries_.size();
@@ -112,10 +135,11 @@ void Sequencer::Tick(const Clock& clock, const std::string& ownerName, const boo
     if (halt && *halt) break;
     Entry* e = entries_[i].get();
     if (e->stopped) continue;
-    if (!e->task.Step(clock, ownerName)) e->stopped = true;
+    if (!e->task.Step(clock, ownerName, &resumed)) e->stopped = true;
   }
   ticking_ = false;
   std::erase_if(entries_, [](const auto& x) { return x->stopped; });
+  return resumed;
 }
 
 void Sequencer::Stop(Id id) {

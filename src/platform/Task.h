@@ -147,9 +147,12 @@ class Task {
   }
   // Resumes the innermost awaited step if its wait is over. Returns false once
   // the whole sequence has finished (or failed; the failure is logged).
-  bool Step(const Clock& clock, const std::string& ownerName);
+  bool Step(const Clock& clock, const std::string& ownerName, bool* resumed = nullptr);  // *resumed: it ran code
   // Real seconds until the next step is due (0: next frame).
   double SecondsUntilDue(const Clock& clock) const;
+  // Adds this sequence's next due time to the earliest real and game times
+  // seen; true when it is due every frame instead.
+  bool DueEveryFrame(double& real, double& game) const;
 
  private:
   explicit Task(Handle h) : h_(h) {}
@@ -177,15 +180,17 @@ class Sequencer {
   using Id = uint64_t;
   Id Start(Task task, const Clock& clock, const std::string& ownerName, std::string name = {});
   // Steps every sequence once; stops stepping as soon as *halt turns true
-  // (the owner was destroyed by one of them).
-  void Tick(const Clock& clock, const std::string& ownerName, const bool* halt = nullptr);
+  // (the owner was destroyed by one of them). True when any of them ran code.
+  bool Tick(const Clock& clock, const std::string& ownerName, const bool* halt = nullptr);
   void Stop(Id id);
   void Stop(const std::string& name);
   void StopAll();
   bool Running(Id id) const;
   bool Running(const std::string& name) const;
   size_t Count() const;
+  bool Empty() const { return entries_.empty(); }
   double SecondsUntilDue(const Clock& clock) const;  // a large number when idle
+  bool DueEveryFrame(double& real, double& game) const;
 
  private:
   struct Entry {

@@ -53,7 +53,7 @@ void World::Destroy(Node* n) {
     for (auto& c : x->children_) stack.push_back(c.get());
   }
   destroyQueue_.push_back(Ref<Node>(n));
-  dirty_ = true;
+  MarkDirty();
 }
 
 void World::Destroy(Node* n, double delay) {
@@ -78,7 +78,7 @@ void World::LoadScene(const std::string& name) {
     return;
   }
   pendingScene_ = name;
-  dirty_ = true;
+  MarkDirty();
 }
 
 void World::RegisterTemplate(const std::string& name, Template build) {
@@ -100,26 +100,43 @@ void World::ShowToast(const std::string& text, int durationCode) {
   toasts_.clear();
   toasts_.push_back({text, clock.RealTime(), clock.RealTime() + len});
   log::Info("toast: " + text);
-  dirty_ = true;
+  MarkDirty();
 }
 
-void World::Collect(Node* n, std::vector<Behaviour*>& out) {
+void World::Collect(Node* n, std::vector<Behaviour*>& out) const {
   for (auto& b : n->behaviours_) out.push_back(b.get());
   for (auto& c : n->children_) Collect(c.get(), out);
+}
+
+const std::vector<Behaviour*>& World::Ordered() const {
+  if (!orderValid_) {
+    ordered_.clear();
+    Collect(root_.get(), ordered_);
+    orderValid_ = true;
+  }
+  return ordered_;
 }
 
 void World::Step(double realDt) {
   clock.Advance(realDt);
   input.BeginFrame();
-  scratch_.clear();
-  Collect(root_.get(), scratch_);
+  // busy_ already holds what changed since the last frame (input, a test's pokes).
+  // The list is only marked stale while the frame runs: behaviours added
+  // during it wait for the next frame, as they always have.
+  const std::vector<Behaviour*>& list = Ordered();
+  const size_t count = list.size();
   // Start before the first update; then update.
-  for (Behaviour* b : scratch_) {
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = list[i];
+    if (b->started_ && !b->updates_) continue;
     Node* n = b->node_;
     if (n->pendingDestroy_ || !b->enabled || !n->ActiveInHierarchy()) continue;
+    // A wake-up the behaviour asked for is spent once its Update has looked.
+    if (b->wakeAt_ >= 0 && clock.RealTime() + 1e-9 >= b->wakeAt_) b->wakeAt_ = -1;
     try {
       if (!b->started_) {
         b->started_ = true;
+        busy_ = true;
         b->Start();
       }
       if (!n->pendingDestroy_) b->Update();
@@ -127,10 +144,15 @@ void World::Step(double realDt) {
       log::Error("update of " + n->name + " failed: " + e.what());
     }
   }
-  for (Behaviour* b : scratch_) {
-    if (b->node_->pendingDestroy_) continue;
-    b->TickOwned();
+  bool ran = false;
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = list[i];
+    if (!b->Owns() || b->node_->pendingDestroy_) continue;
+    ran |= b->TickOwned();
   }
+  // What a sequence or delayed call did may not have marked anything: draw it.
+  if (ran) MarkDirty();
+  if (tweens.Count() > 0) busy_ = true;
   tweens.Tick(clock);
   for (auto& d : delayedDestroys_) {
     if (d.node && clock.GameTime() + 1e-9 >= d.due) {
@@ -139,11 +161,15 @@ void World::Step(double realDt) {
     }
   }
   std::erase_if(delayedDestroys_, [](const Delayed& d) { return !d.node; });
-  std::erase_if(toasts_, [&](const Toast& t) { return clock.RealTime() >= t.until; });
+  if (std::erase_if(toasts_, [&](const Toast& t) { return clock.RealTime() >= t.until; }) > 0) MarkDirty();
+  if (input.BackPressed() || !input.Typed().empty() || input.Backspaces() > 0) busy_ = true;
+  if (!destroyQueue_.empty()) busy_ = true;
   FlushDestroys();
   screens.Flush();
   input.EndFrame();
   if (!pendingScene_.empty()) SwitchScene();
+  lastBusy_ = busy_;
+  busy_ = false;
 }
 
 void World::DestroyNow(Node* n) {
@@ -180,6 +206,7 @@ void World::FlushDestroys() {
           auto owned = std::move(*it);
           sib.erase(it);
           owned.reset();
+          StructureChanged();
         }
       }
     }
@@ -203,46 +230,75 @@ void World::SwitchScene() {
   }
   if (onSceneLoaded) onSceneLoaded(name);
   screens.Flush();  // the screens the builders opened
-  dirty_ = true;
+  MarkDirty();
 }
 
 void World::RunFor(double seconds, double step) {
   double end = clock.RealTime() + seconds - 1e-9;
-  while (clock.RealTime() < end && !quit_) Step(step);
+  while (clock.RealTime() < end && !quit_) {
+    SkipIdleFrames(step, end);
+    if (clock.RealTime() < end) Step(step);
+  }
 }
 
 bool World::RunUntil(const std::function<bool()>& done, double maxSeconds, double step) {
   double end = clock.RealTime() + maxSeconds;
   while (!done()) {
     if (clock.RealTime() >= end || quit_) return done();
+    // Short of the end: the frame that reaches it still runs and is checked.
+    SkipIdleFrames(step, end - step);
     Step(step);
   }
   return true;
 }
 
-double World::IdleFor() const {
-  if (dirty_ || tweens.Count() > 0 || !pendingScene_.empty() || !destroyQueue_.empty()) return 0;
-  double best = 1e9;
-  std::vector<const Node*> stack{root_.get()};
-  while (!stack.empty()) {
-    const Node* n = stack.back();
-    stack.pop_back();
-    for (auto& b : n->behaviours_) {
-      best = std::min(best, b->sequences_.SecondsUntilDue(clock));
-      for (auto& t : b->timers_) {
-        if (t.cancelled) continue;
-        double now = t.realTime ? clock.RealTime() : clock.GameTime();
-        double wait = t.due - now;
-        if (!t.realTime) wait = clock.TimeScale() > 0 ? wait / clock.TimeScale() : 1e9;
-        best = std::min(best, std::max(0.0, wait));
-      }
-      if (!b->started_) best = 0;
+bool World::DueNextFrame(double& real, double& game) const {
+  if (tweens.Count() > 0 || !pendingScene_.empty() || !destroyQueue_.empty()) return true;
+  if (input.BackPressed() || !input.Typed().empty() || input.Backspaces() > 0) return true;
+  for (const Behaviour* b : Ordered()) {
+    const Node* n = b->node_;
+    if (n->pendingDestroy_) continue;
+    // A behaviour that has yet to start starts in the next frame it is shown.
+    if (!b->started_ && b->enabled && n->ActiveInHierarchy()) return true;
+    if (b->wakeAt_ >= 0 && b->enabled && n->ActiveInHierarchy()) real = std::min(real, b->wakeAt_);
+    if (!b->Owns()) continue;
+    if (b->sequences_.DueEveryFrame(real, game)) return true;
+    for (auto& t : b->timers_) {
+      if (t.cancelled) continue;
+      (t.realTime ? real : game) = std::min(t.realTime ? real : game, t.due);
     }
-    for (auto& c : n->children_) stack.push_back(c.get());
   }
-  for (auto& t : toasts_) best = std::min(best, std::max(0.0, t.until - clock.RealTime()));
-  for (auto& d : delayedDestroys_) best = std::min(best, std::max(0.0, d.due - clock.GameTime()));
-  return best;
+  for (auto& t : toasts_) real = std::min(real, t.until);
+  for (auto& d : delayedDestroys_) game = std::min(game, d.due);
+  game = std::min(game, input.scriptedDue);
+  return false;
+}
+
+uint64_t World::SkipIdleFrames(double step, double untilReal, double untilGame) {
+  if (LastFrameBusy() || step <= 0 || quit_) return 0;
+  double real = 1e300, game = 1e300;
+  if (DueNextFrame(real, game)) return 0;
+  uint64_t skipped = 0;
+  for (;;) {
+    Clock next = clock;
+    next.Advance(step);
+    // The same tolerance as the waits themselves: stop one frame early rather than late.
+    if (next.RealTime() + 1e-9 >= real || next.GameTime() + 1e-9 >= game) break;
+    if (next.RealTime() >= untilReal || next.GameTime() >= untilGame) break;
+    clock = next;
+    ++skipped;
+  }
+  return skipped;
+}
+
+double World::IdleFor() const {
+  if (dirty_) return 0;
+  double real = 1e300, game = 1e300;
+  if (DueNextFrame(real, game)) return 0;
+  double wait = std::max(0.0, real - clock.RealTime());
+  if (game < 1e300 && clock.TimeScale() > 0)
+    wait = std::min(wait, std::max(0.0, (game - clock.GameTime()) / clock.TimeScale()));
+  return std::min(wait, 1e9);
 }
 
 size_t World::NodeCount() const {

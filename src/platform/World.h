@@ -91,8 +91,20 @@ class World {
   // Advances the clock by realDt seconds and runs one frame.
   void Step(double realDt);
   // Headless helper: runs frames of 1/60 s until the time has passed or the predicate holds.
+  // Frames in which nothing is due are skipped (see SkipIdleFrames).
   void RunFor(double realSeconds, double step = 1.0 / 60);
   bool RunUntil(const std::function<bool()>& done, double maxRealSeconds, double step = 1.0 / 60);
+
+  // Simulated time: when the last frame did nothing and nothing is due,
+  // moves the clock over the frames of `step` seconds that would have passed
+  // idle, exactly as stepping would have moved it, and stops before the first
+  // frame with something due or the first that reaches one of the limits.
+  // Returns the number of frames skipped. Behaviours' Updates are taken to
+  // react to change; one that watches the clock tells when by WakeAt.
+  uint64_t SkipIdleFrames(double step, double untilRealTime, double untilGameTime = 1e300);
+  // False when the last frame ran no code of the game's: no update that
+  // changed anything, no sequence, delayed call, tween, input or scene change.
+  bool LastFrameBusy() const { return lastBusy_ || busy_; }
 
   void Quit(int code) {
     quit_ = true;
@@ -104,7 +116,10 @@ class World {
   // Seconds of real time until something is due (0: animate now). Lets the
   // window loop sleep while nothing moves.
   double IdleFor() const;
-  void MarkDirty() { dirty_ = true; }
+  void MarkDirty() {
+    dirty_ = true;
+    busy_ = true;
+  }
   bool TakeDirty() {
     bool d = dirty_;
     dirty_ = false;
@@ -126,7 +141,15 @@ class World {
   }
 
  private:
-  void Collect(Node* n, std::vector<Behaviour*>& out);
+  friend class Node;
+  // The behaviours in tree order, rebuilt only after the tree changed.
+  const std::vector<Behaviour*>& Ordered() const;
+  void Collect(Node* n, std::vector<Behaviour*>& out) const;
+  void StructureChanged() { orderValid_ = false; }
+  void ActivityChanged() { ++activeEpoch_; }
+  // Whether anything needs the very next frame; otherwise the earliest real
+  // and game times at which something falls due.
+  bool DueNextFrame(double& real, double& game) const;
   void FlushDestroys();
   void DestroyNow(Node* n);
   void SwitchScene();
@@ -142,9 +165,13 @@ class World {
   std::map<std::string, Template> templates_;
   std::string scene_, pendingScene_;
   std::vector<Toast> toasts_;
-  std::vector<Behaviour*> scratch_;
   uint64_t runSeed_ = 0;
   std::map<std::string, std::unique_ptr<Random>> streams_;
+  mutable std::vector<Behaviour*> ordered_;
+  mutable bool orderValid_ = false;
+  uint64_t activeEpoch_ = 1;
+  bool busy_ = true;  // since the last frame ended
+  bool lastBusy_ = true;
   bool quit_ = false;
   int exitCode_ = 0;
   bool dirty_ = true;

@@ -24,6 +24,7 @@ void Preloader::Update() {
     return;
   }
   if (spinner) spinner->localEuler.z += static_cast<float>(GetWorld().clock.RealDelta() * 360.0);
+  GetWorld().MarkDirty();  // it turns every frame while shown: an idle window must still draw it
 }
 
 void Preloader::PreloaderOnOff(bool on) {

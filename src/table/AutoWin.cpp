@@ -17,6 +17,7 @@ class AutoWin : public eng::Behaviour {
       counted_ = true;
       ++Run().finishedGames;
       wait_ = GetWorld().clock.RealTime() + GetWorld().Stream("autoplay").Uniform(1.0f, 2.0f);
+      WakeAt(wait_);
     }
     if (GetWorld().clock.RealTime() < wait_) return;
     pressed_ = true;

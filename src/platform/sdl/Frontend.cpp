@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -120,21 +122,61 @@ SDL_Renderer* SoftwareRenderer(SDL_Window* w) {
   return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
 }
 
-// A GL that draws on the CPU (llvmpipe) costs ten times what SDL's own
-// software renderer does for this game's 2D, so "auto" prefers the latter there.
-SDL_Renderer* MakeRenderer(SDL_Window* w, const std::string& choice) {
-  if (choice == "software") return SoftwareRenderer(w);
-  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+// A GPU shows up as a DRM render node; without one any GL is Mesa drawing
+// on the CPU, and there is nothing to ask.
+bool HasRenderNode() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+// With a render node the GL may still be a software one (a virtual GPU).
+// A short-lived child opens it and reports, so that the GL libraries and
+// their threads never load into this process unless they are used.
+bool ChildFindsSoftwareGl() {
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    int code = 2;
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+      SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+      if (r) code = IsSoftwareGl(r) ? 1 : 0;
+    }
+    _exit(code);  // no exit handlers: they belong to the parent
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return false;
+  return WEXITSTATUS(status) == 1;
+}
+
+// "auto": a GL that draws on the CPU (llvmpipe) costs ten times what SDL's
+// own software renderer does for this game's 2D, and its libraries take
+// memory and threads, so it is decided before the window exists.
+bool WantsSoftware(const std::string& choice) {
+  if (choice == "software") return true;
+  if (choice == "gpu") return false;
+  if (!HasRenderNode()) {
+    log::Info("no GPU render node: using the software renderer");
+    return true;
+  }
+  if (ChildFindsSoftwareGl()) {
+    log::Info("software GL: using the software renderer");
+    return true;
+  }
+  return false;
+}
+
+SDL_Renderer* MakeRenderer(SDL_Window* w, bool software, bool vsync) {
+  if (software) return SoftwareRenderer(w);
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
   if (!r) {
     log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing in software");
     return SoftwareRenderer(w);
   }
-  if (choice == "auto" && IsSoftwareGl(r)) {
-    log::Info("software GL: using the software renderer");
-    SDL_DestroyRenderer(r);
-    return SoftwareRenderer(w);
-  }
+  IsSoftwareGl(r);  // logs the GL's name
   return r;
 }
 
@@ -161,18 +203,24 @@ struct Frontend::Impl {
     if (sdl) SDL_Quit();
   }
 
-  void Draw() {
+  SDL_Rect Draw(bool partial = false, bool makeCopies = true) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    painter->Draw(world, w, h, shake.Offset());
+    return painter->Draw(world, w, h, shake.Offset(), partial, makeCopies);
   }
 
-  void Present() {
-    SDL_RenderPresent(renderer);
+  void Present(const SDL_Rect* region = nullptr) {
+    if (region) {
+      // The window surface keeps the rest of the last frame: send only what changed.
+      SDL_RenderFlush(renderer);
+      if (region->w > 0 && region->h > 0) SDL_UpdateWindowSurfaceRects(window, region, 1);
+    } else {
+      SDL_RenderPresent(renderer);
+    }
     // Without vsync a busy animation would spin the CPU: hold frames to 60 a second.
     uint64_t now = SDL_GetTicks64();
     uint64_t due = lastPresent + static_cast<uint64_t>(kFrame * 1000);
-    if (!vsync && now < due) SDL_Delay(static_cast<Uint32>(due - now));
+    if (!vsync && opt.holdFrameRate && now < due) SDL_Delay(static_cast<Uint32>(due - now));
     lastPresent = SDL_GetTicks64();
   }
 
@@ -192,6 +240,8 @@ struct Frontend::Impl {
   World& world;
   FrontendOptions opt;
   bool sdl = false, ttf = false, img = false, vsync = false;
+  bool partial = false;  // software into the window surface: frames may redraw a region
+  SDL_Rect lastRegion{0, 0, 0, 0};
   SDL_Window* window = nullptr;
   SDL_Surface* canvas = nullptr;  // headless drawing target
   SDL_Renderer* renderer = nullptr;
@@ -216,6 +266,8 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
   };
   if (opt.renderer != "auto" && opt.renderer != "software" && opt.renderer != "gpu")
     return fail("unknown renderer '" + opt.renderer + "' (auto, software or gpu)");
+  // Asked before SDL starts here: the probe's child must not inherit a display connection.
+  const bool software = opt.headless || WantsSoftware(opt.renderer);
   // Headless needs no subsystem at all: a software renderer on a surface.
   if (SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("cannot start SDL: ") + SDL_GetError());
@@ -235,14 +287,20 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
     d.renderer = SDL_CreateSoftwareRenderer(d.canvas);
     if (!d.renderer) return fail(std::string("cannot make the software renderer: ") + SDL_GetError());
   } else {
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, opt.holdFrameRate ? "1" : "0");
+    // The window is made for the renderer it will have, so SDL never has to make it again.
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (software ? 0 : SDL_WINDOW_OPENGL);
     d.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, opt.windowWidth), std::max(1, opt.windowHeight),
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                std::max(1, opt.windowWidth), std::max(1, opt.windowHeight), flags);
+    if (!d.window && !software)  // no GL at all: the renderer falls back to software
+      d.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, opt.windowWidth), std::max(1, opt.windowHeight),
+                                  flags & ~SDL_WINDOW_OPENGL);
     if (!d.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    d.renderer = MakeRenderer(d.window, opt.renderer);
+    d.renderer = MakeRenderer(d.window, software, opt.holdFrameRate);
     if (!d.renderer) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
-    SDL_RenderSetVSync(d.renderer, 1);  // the software renderer may still refuse
+    SDL_RenderSetVSync(d.renderer, opt.holdFrameRate ? 1 : 0);  // the software renderer may still refuse
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(d.renderer, &info) == 0) {
       d.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -259,6 +317,11 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
     d.sound.Open();
   }
   d.painter = std::make_unique<Painter>(d.renderer);
+  if (d.window && opt.dirtyRects) {
+    SDL_RendererInfo info;
+    d.partial =
+        SDL_GetRendererInfo(d.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
 }
 
@@ -281,6 +344,7 @@ bool Frontend::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         SDL_GetWindowSize(d.window, &ww, &wh);
+        d.painter->Invalidate();
         w.MarkDirty();  // resized, exposed, restored: draw again
         break;
       // A touch also arrives as a made-up mouse event; the finger events already carry it.
@@ -361,13 +425,24 @@ void Frontend::WaitForEvent(double seconds) {
 void Frontend::Render() {
   Impl& d = *impl_;
   if (!d.window) return;
-  d.Draw();
-  d.Present();
+  if (!d.partial) {
+    d.lastRegion = d.Draw();
+    d.Present();
+    return;
+  }
+  d.lastRegion = d.Draw(true);
+  d.Present(&d.lastRegion);
 }
 
-bool Frontend::SaveScreenshot(const std::string& pngPath) {
+Rect Frontend::LastRegion() const {
+  const SDL_Rect& r = impl_->lastRegion;
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+          static_cast<float>(r.h)};
+}
+
+bool Frontend::SaveScreenshot(const std::string& pngPath, bool drawFirst) {
   Impl& d = *impl_;
-  d.Draw();
+  if (drawFirst) d.Draw(false, false);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(d.renderer, &w, &h);
   std::error_code ec;
@@ -379,7 +454,7 @@ bool Frontend::SaveScreenshot(const std::string& pngPath) {
             IMG_SavePNG(shot, pngPath.c_str()) == 0;
   if (!ok) log::Error("cannot save screenshot " + pngPath + ": " + SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
-  if (d.window) d.Present();
+  if (d.window && drawFirst) d.Present();
   return ok;
 }
 

@@ -24,6 +24,11 @@ struct FrontendOptions {
   std::string renderer = "auto";  // "software" | "gpu" | "auto"
   std::string title = "Coinche";
   int windowWidth = 1280, windowHeight = 720;
+  // Without vsync, presenting waits out the rest of a 1/60 s frame; a
+  // benchmark of the drawing turns that off.
+  bool holdFrameRate = true;
+  // In software, a window frame redraws and presents only the region that changed.
+  bool dirtyRects = true;
 };
 
 // The design point under a point of an output of outW x outH (window points
@@ -44,13 +49,16 @@ class Frontend {
   void WaitForEvent(double seconds);
   // Draws the world into the window (window mode; nothing when headless).
   void Render();
-  // Draws the current world and writes it as a PNG, with or without a window.
-  bool SaveScreenshot(const std::string& pngPath);
+  // Draws the current world and writes it as a PNG, with or without a window;
+  // with drawFirst false, writes what the output holds from the last frame.
+  bool SaveScreenshot(const std::string& pngPath, bool drawFirst = true);
   // Plays through SDL_mixer; silent, but still a player, without an audio device or headless.
   ISoundPlayer& Sound();
   // A short shake of the view.
   IVibration& Vibration();
   void SetClipboard(const std::string& text);
+  // The output pixels the last Render drew again (the whole output, a region, or nothing).
+  Rect LastRegion() const;
 
  private:
   struct Impl;

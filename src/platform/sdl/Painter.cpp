@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "platform/Log.h"
 
@@ -19,6 +21,10 @@ constexpr int kMaxFontPx = 400;  // beyond this a zoom animation would make huge
 constexpr uint64_t kKeepMs = 4000;
 constexpr size_t kMaxTexts = 512;
 constexpr size_t kMaxLayouts = 512;
+// Scaled and turned copies of pictures: made on the second frame that draws
+// a picture the same way (an animation that turns it every frame makes none),
+// dropped after a while unused and beyond this many bytes.
+constexpr size_t kMaxCopyBytes = 12u << 20;
 // Toast: a pill centred at this height, text of this size, wrapped at this width.
 constexpr float kToastY = 620, kToastFont = 24, kToastWrap = 900, kToastPadX = 28, kToastPadY = 12;
 
@@ -64,6 +70,14 @@ float ToastAlpha(const Toast& t, double now) {
 }
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (SDL_Window* w = SDL_RenderGetWindow(renderer_)) {
+    Uint32 f = SDL_GetWindowPixelFormat(w);
+    if (SDL_BITSPERPIXEL(f) == 24 || (SDL_BYTESPERPIXEL(f) == 4 && !SDL_ISPIXELFORMAT_ALPHA(f)))
+      opaqueFormat_ = f;
+  }
   for (int b = 0; b < 2; ++b) {
     fonts_[b] = TTF_OpenFont(kFontFiles[b], 24);
     fontPx_[b] = 24;
@@ -80,9 +94,18 @@ Painter::~Painter() {
     if (f) TTF_CloseFont(f);
 }
 
+void Painter::DropCopies() {
+  for (auto& [key, c] : copies_)
+    if (c.texture) SDL_DestroyTexture(c.texture);
+  copies_.clear();
+  copyBytes_ = 0;
+}
+
 void Painter::DropTextures() {
-  for (auto& [path, tex] : pictures_)
-    if (tex) SDL_DestroyTexture(tex);
+  Invalidate();
+  DropCopies();
+  for (auto& [path, p] : pictures_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
   for (auto& [key, t] : texts_)
     if (t.texture) SDL_DestroyTexture(t.texture);
   pictures_.clear();
@@ -91,26 +114,188 @@ void Painter::DropTextures() {
 
 // ---- Frame ----
 
-void Painter::Draw(const World& world, int outW, int outH, Vec2 shake) {
+namespace {
+
+uint64_t Fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
+  auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// Field by field, so that no padding byte enters the hash; a word at a time.
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  template <class T>
+  void Mix(const T& v) {
+    static_assert(sizeof(T) <= 8);
+    uint64_t x = 0;
+    std::memcpy(&x, &v, sizeof v);
+    h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  template <class... T>
+  Hash& operator()(const T&... v) {
+    (Mix(v), ...);
+    return *this;
+  }
+};
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+// Where this frame's drawing differs from the last: the boxes of calls that
+// are new or gone, and of calls that drew the same thing in another order.
+SDL_Rect Changed(const std::vector<Painter::Mark>& before, const std::vector<Painter::Mark>& now) {
+  auto key = [](const Painter::Mark& m) { return Fnv(&m.box, sizeof m.box, m.hash); };
+  std::unordered_map<uint64_t, int> count;
+  for (auto& m : before) ++count[key(m)];
+  std::vector<uint64_t> nowCommon, beforeCommon;
+  SDL_Rect dirty{0, 0, 0, 0};
+  std::unordered_map<uint64_t, int> left = count;
+  for (auto& m : now) {
+    auto it = left.find(key(m));
+    if (it != left.end() && it->second > 0) {
+      --it->second;
+      nowCommon.push_back(key(m));
+    } else {
+      dirty = Union(dirty, m.box);  // new
+    }
+  }
+  std::unordered_map<uint64_t, int> kept;
+  for (uint64_t k : nowCommon) ++kept[k];
+  std::vector<const Painter::Mark*> beforeKept;
+  for (auto& m : before) {
+    auto it = kept.find(key(m));
+    if (it != kept.end() && it->second > 0) {
+      --it->second;
+      beforeKept.push_back(&m);
+    } else {
+      dirty = Union(dirty, m.box);  // gone
+    }
+  }
+  // The calls both frames made: those that keep their order among the most
+  // of the others (a longest increasing run of their old places) drew over
+  // and under the same things; each of the rest may now cover or be covered otherwise.
+  std::unordered_map<uint64_t, std::vector<int>> places;
+  for (int i = static_cast<int>(beforeKept.size()) - 1; i >= 0; --i)
+    places[key(*beforeKept[i])].push_back(i);
+  std::vector<int> old(nowCommon.size());
+  for (size_t i = 0; i < nowCommon.size(); ++i) {
+    auto& v = places[nowCommon[i]];
+    old[i] = v.back();
+    v.pop_back();
+  }
+  std::vector<int> tails, tailAt, back(old.size(), -1);  // patience sort, with links back
+  for (size_t i = 0; i < old.size(); ++i) {
+    auto it = std::lower_bound(tails.begin(), tails.end(), old[i]);
+    const size_t len = static_cast<size_t>(it - tails.begin());
+    if (len > 0) back[i] = tailAt[len - 1];
+    if (it == tails.end()) {
+      tails.push_back(old[i]);
+      tailAt.push_back(static_cast<int>(i));
+    } else {
+      *it = old[i];
+      tailAt[len] = static_cast<int>(i);
+    }
+  }
+  std::vector<bool> inOrder(old.size(), false);
+  for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = back[i]) inOrder[i] = true;
+  for (size_t i = 0; i < old.size(); ++i)
+    if (!inOrder[i]) dirty = Union(dirty, beforeKept[old[i]]->box);
+  return dirty;
+}
+
+}  // namespace
+
+bool Painter::Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact) {
+  // A pixel of margin for filtering and rounding.
+  SDL_Rect box{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2, 0, 0};
+  box.w = static_cast<int>(std::ceil(x1)) + 2 - box.x;
+  box.h = static_cast<int>(std::ceil(y1)) + 2 - box.y;
+  frame_.push_back({what, box, exact});
+  // Drawing a region: what lies outside it costs no call into the renderer.
+  return !surveying_ && (!region_ || SDL_HasIntersection(&box, region_));
+}
+
+SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool partial,
+                       bool makeCopies) {
   now_ = SDL_GetTicks64();
   Letterbox lb = FitDesign(outW, outH);
+  const SDL_Rect whole{0, 0, outW, outH};
+  if (outW != lastOutW_ || outH != lastOutH_) Invalidate();
+  lastOutW_ = outW;
+  lastOutH_ = outH;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (lb.scale <= 0) return;
+  if (lb.scale <= 0) {
+    SDL_RenderClear(renderer_);
+    Invalidate();
+    return whole;
+  }
   // Nothing spills into the bars, not even a shaken scene.
   SDL_Rect clip{static_cast<int>(std::lround(lb.x)), static_cast<int>(std::lround(lb.y)),
                 static_cast<int>(std::lround(World::kDesignWidth * lb.scale)),
                 static_cast<int>(std::lround(World::kDesignHeight * lb.scale))};
-  SDL_RenderSetClipRect(renderer_, &clip);
   Affine view{lb.scale, 0, 0, lb.scale, lb.x, lb.y};
   Affine shaken = view;
   shaken.tx += shake.x * lb.scale;
   shaken.ty += shake.y * lb.scale;
-  DrawNode(world.Root(), shaken, 1.f);
-  DrawToasts(world, view);
+  auto walk = [&] {
+    frame_.clear();
+    DrawNode(world.Root(), shaken, 1.f);
+    DrawToasts(world, view);
+  };
+
+  SDL_Rect region = whole;
+  lookOnly_ = !makeCopies;
+  if (partial && lastValid_) {
+    surveying_ = true;
+    walk();
+    surveying_ = false;
+    SDL_Rect changed = Changed(lastFrame_, frame_);
+    SDL_Rect inside{0, 0, 0, 0};
+    if (changed.w > 0 && changed.h > 0 && !SDL_IntersectRect(&changed, &clip, &inside))
+      inside = {0, 0, 0, 0};
+    lastFrame_.swap(frame_);
+    if (inside.w <= 0 || inside.h <= 0) {
+      Evict();
+      return {0, 0, 0, 0};
+    }
+    // A picture the renderer scales or turns samples differently when clipped:
+    // where one crosses the region, the frame is drawn whole.
+    bool exact = true;
+    for (const Mark& m : lastFrame_)
+      if (!m.exact && SDL_HasIntersection(&m.box, &inside)) exact = false;
+    // Past about half the window, one whole frame costs less than the region and its bookkeeping.
+    if (exact &&
+        static_cast<int64_t>(inside.w) * inside.h * 2 < static_cast<int64_t>(clip.w) * clip.h) {
+      region = inside;
+      SDL_RenderSetClipRect(renderer_, &region);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer_, nullptr);  // clipped: black under the region, as a clear
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+  }
+  if (region.w == whole.w && region.h == whole.h) {
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetClipRect(renderer_, &clip);
+  }
+  // The copies are made in the frame's first walk; a second one uses what the first decided.
+  lookOnly_ = !makeCopies || (partial && lastValid_);
+  if (region.w != whole.w || region.h != whole.h) region_ = &region;
+  walk();
+  region_ = nullptr;
+  lookOnly_ = false;
+  lastFrame_.swap(frame_);
+  lastValid_ = true;
   Evict();
+  return region;
 }
 
 // Matrix and group alpha are carried down the walk: the same products as
@@ -134,20 +319,54 @@ void Painter::DrawNode(const Node* n, const Affine& parent, float parentAlpha) {
 
 // ---- Images ----
 
-SDL_Texture* Painter::PictureTexture(const Picture& p) {
+namespace {
+bool AllOpaque(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (!SDL_ISPIXELFORMAT_ALPHA(f->format)) return true;
+  if (f->BytesPerPixel != 4) return false;  // rare: blended, to be safe
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
+}  // namespace
+
+// Converted once to the output's channel order, so no blit swaps channels;
+// a picture without see-through pixels is copied without blending.
+const Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
   auto it = pictures_.find(p.path);
   if (it != pictures_.end()) return it->second;
-  SDL_Texture* tex = nullptr;
+  PictureTexture pt;
   if (SDL_Surface* s = IMG_Load(p.path.c_str())) {
-    tex = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
+    pt.opaque = AllOpaque(s);
+    Uint32 format = pt.opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, format, 0);
+    SDL_FreeSurface(s);  // only one copy of a large picture at a time besides the texture
+    s = nullptr;
+    if (c) {
+      pt.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, c->w, c->h);
+      if (pt.texture && SDL_UpdateTexture(pt.texture, nullptr, c->pixels, c->pitch) != 0) {
+        SDL_DestroyTexture(pt.texture);
+        pt.texture = nullptr;
+      }
+      pt.w = c->w;
+      pt.h = c->h;
+      SDL_FreeSurface(c);
+    }
   }
-  if (tex)
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  if (pt.texture)
+    SDL_SetTextureBlendMode(pt.texture, pt.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   else
     log::Error("cannot load picture " + p.path + ": " + SDL_GetError());  // once: the failure is cached
-  pictures_[p.path] = tex;
-  return tex;
+  return pictures_[p.path] = pt;
 }
 
 void Painter::DrawImage(const Image& img, const Affine& m, Rect r, float alpha) {
@@ -155,11 +374,14 @@ void Painter::DrawImage(const Image& img, const Affine& m, Rect r, float alpha) 
   c.a *= alpha;
   if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
   SDL_Texture* tex = nullptr;
+  const PictureTexture* pic = nullptr;
   int tw = 1, th = 1;
   if (img.picture && !img.picture->path.empty()) {
-    tex = PictureTexture(*img.picture);
+    pic = &PictureFor(*img.picture);
+    tex = pic->texture;
     if (!tex) return;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    tw = pic->w;
+    th = pic->h;
     if (img.preserveAspect) {
       float s = std::min(r.w / tw, r.h / th);
       Rect fit{r.x + (r.w - tw * s) / 2, r.y + (r.h - th * s) / 2, tw * s, th * s};
@@ -190,7 +412,7 @@ void Painter::DrawImage(const Image& img, const Affine& m, Rect r, float alpha) 
     SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
                  std::max(1, static_cast<int>(std::lround(uv.w * tw))),
                  std::max(1, static_cast<int>(std::lround(uv.h * th)))};
-    Blit(tex, &src, m, r, c);
+    Blit(tex, reinterpret_cast<uintptr_t>(pic), &src, m, r, c, pic);
   } else if (img.cornerRadius > 0) {
     FillRounded(m, r, img.cornerRadius, c);
   } else {
@@ -200,25 +422,115 @@ void Painter::DrawImage(const Image& img, const Affine& m, Rect r, float alpha) 
 
 // The local rectangle r under m becomes a centre, two scale lengths and an
 // angle, which is what SDL_RenderCopyExF takes. A mirrored matrix flips.
-void Painter::Blit(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, Rect r, Color c) {
+void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const Affine& m, Rect r,
+                   Color c, const PictureTexture* picture) {
   Vec2 centre = m.Apply({r.x + r.w / 2, r.y + r.h / 2});
   float w = r.w * std::hypot(m.a, m.b), h = r.h * std::hypot(m.c, m.d);
   SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
   double angle = std::atan2(m.b, m.a) * 180.0 / kPi;
   if (std::fabs(angle) < 1e-3) angle = 0;  // keeps the plain, unrotated blit
-  auto flip = m.a * m.d - m.b * m.c < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+  const bool flip = m.a * m.d - m.b * m.c < 0;
+  const Uint8 alpha = U8(c.a);
+  // In software, scaling and turning cost per pixel every frame: draw a copy made once.
+  const Copy* copy = nullptr;
+  if (software_ && picture && src) {
+    const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    if ((angle != 0 || flip || iw != src->w || ih != src->h) && iw > 0 && ih > 0)
+      copy = TransformedCopy(*picture, *src, iw, ih, angle, flip);
+  }
+  {
+    const float rad = static_cast<float>(angle) * kPi / 180.f;
+    const float ex = std::fabs(w / 2 * std::cos(rad)) + std::fabs(h / 2 * std::sin(rad));
+    const float ey = std::fabs(w / 2 * std::sin(rad)) + std::fabs(h / 2 * std::cos(rad));
+    const SDL_Rect from = src ? *src : SDL_Rect{-1, -1, -1, -1};
+    const uint64_t what = Hash()(texId, from.x, from.y, from.w, from.h, dst.x, dst.y, dst.w, dst.h,
+                                 angle, flip, c.r, c.g, c.b, c.a, copy != nullptr)
+                              .h;
+    int tw = 0, th = 0;
+    if (src) {
+      tw = src->w, th = src->h;
+    } else {
+      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    }
+    const bool exact =
+        copy || (angle == 0 && !flip && std::lround(w) == tw && std::lround(h) == th);
+    if (!Record(what, centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey, exact)) return;
+  }
+  if (copy) {
+    SDL_FRect at{centre.x - copy->w / 2.f, centre.y - copy->h / 2.f, static_cast<float>(copy->w),
+                 static_cast<float>(copy->h)};
+    if (angle == 0) at = {std::round(at.x), std::round(at.y), at.w, at.h};
+    SDL_SetTextureColorMod(copy->texture, U8(c.r), U8(c.g), U8(c.b));
+    SDL_SetTextureAlphaMod(copy->texture, alpha);
+    SDL_SetTextureBlendMode(
+        copy->texture, copy->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &at);
+    return;
+  }
   SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));
-  SDL_SetTextureAlphaMod(tex, U8(c.a));
-  if (angle == 0 && flip == SDL_FLIP_NONE)
+  SDL_SetTextureAlphaMod(tex, alpha);
+  if (picture)
+    SDL_SetTextureBlendMode(
+        tex, picture->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (angle == 0 && !flip)
     SDL_RenderCopyF(renderer_, tex, src, &dst);
   else
-    SDL_RenderCopyExF(renderer_, tex, src, &dst, angle, nullptr, flip);
+    SDL_RenderCopyExF(renderer_, tex, src, &dst, angle, nullptr,
+                      flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+const Painter::Copy* Painter::TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w,
+                                              int h, double angle, bool flip) {
+  CopyKey key{p.texture, src.x, src.y, src.w,
+              src.h,     w,     h,     static_cast<int>(std::lround(angle * 100)),
+              flip};
+  if (lookOnly_) {
+    auto found = copies_.find(key);
+    return found != copies_.end() && found->second.texture ? &found->second : nullptr;
+  }
+  auto [it, fresh] = copies_.try_emplace(key);
+  Copy& c = it->second;
+  c.used = now_;
+  if (fresh || c.texture) return c.texture ? &c : nullptr;
+  // The second time: make it. Turned, it needs the box around the turned picture.
+  const double rad = angle * kPi / 180.0;
+  const double cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+  const int bw = angle == 0 ? w : static_cast<int>(std::ceil(w * cs + h * sn)) + 2;
+  const int bh = angle == 0 ? h : static_cast<int>(std::ceil(w * sn + h * cs)) + 2;
+  if (static_cast<size_t>(bw) * bh * 4 > kMaxCopyBytes / 2)
+    return nullptr;  // too big to be worth keeping
+  c.opaque = p.opaque && angle == 0;
+  const Uint32 format = c.opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  c.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, bw, bh);
+  if (!c.texture) return nullptr;
+  c.w = bw;
+  c.h = bh;
+  c.bytes = static_cast<size_t>(bw) * bh * 4;
+  copyBytes_ += c.bytes;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, c.texture);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(p.texture, 255);
+  SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);  // the pixels as they are, alpha and all
+  SDL_FRect d{(bw - w) / 2.f, (bh - h) / 2.f, static_cast<float>(w), static_cast<float>(h)};
+  SDL_RenderCopyExF(renderer_, p.texture, &src, &d, angle, nullptr,
+                    flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  return &c;
 }
 
 void Painter::FillRect(const Affine& m, Rect r, Color c) {
   if (m.b == 0 && m.c == 0) {
     Vec2 p0 = m.Apply({r.x, r.y}), p1 = m.Apply({r.x + r.w, r.y + r.h});
     SDL_FRect f{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    const uint64_t what = Hash()(1, f.x, f.y, f.w, f.h, c.r, c.g, c.b, c.a).h;
+    if (!Record(what, f.x, f.y, f.x + f.w, f.y + f.h)) return;
     Uint8 a = U8(c.a);
     SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), a);
     // An opaque fill needs no blending; in software that is several times faster.
@@ -260,6 +572,8 @@ void Painter::FillRoundedUpright(const Affine& m, Rect r, float radius, Color c)
   Vec2 p0 = m.Apply({r.x, r.y}), p1 = m.Apply({r.x + r.w, r.y + r.h});
   float x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x), y0 = std::min(p0.y, p1.y), y1 = std::max(p0.y, p1.y);
   float rx = radius * std::fabs(m.a), ry = radius * std::fabs(m.d);
+  const uint64_t what = Hash()(2, x0, y0, x1, y1, rx, ry, c.r, c.g, c.b, c.a).h;
+  if (!Record(what, x0, y0, x1, y1)) return;
   std::vector<SDL_FRect> spans;
   if (ry > 0) {
     for (float top = std::floor(y0); top < y0 + ry; top += 1) {
@@ -311,6 +625,16 @@ void Painter::Fan(SDL_Texture* tex, const Affine& m, Rect uvRect, Vec2 centre, c
   };
   std::vector<SDL_Vertex> v{vertex(centre)};
   for (Vec2 p : ring) v.push_back(vertex(p));
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  Hash h;
+  h(3, tex);
+  for (const SDL_Vertex& p : v) {
+    x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+    h(p.position.x, p.position.y, p.color.r, p.color.g, p.color.b, p.color.a, p.tex_coord.x,
+      p.tex_coord.y);
+  }
+  if (!Record(h.h, x0, y0, x1, y1)) return;
   std::vector<int> idx;
   int n = static_cast<int>(ring.size());
   for (int i = 1; i < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
@@ -445,6 +769,7 @@ const Painter::TextTexture& Painter::Rasterise(const Segment& s, int outline) {
       TTF_SetFontOutline(f, 0);
       if (surf) {
         tt.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+        tt.serial = nextSerial_++;
         tt.w = surf->w;
         tt.h = surf->h;
         SDL_FreeSurface(surf);
@@ -476,7 +801,7 @@ void Painter::DrawLayout(const Layout& l, const Text& t, const Affine& m, Rect r
       if (!tt.texture) continue;
       Rect dst{lineLeft(s.line) + (s.x - outline) / kq + offset.x, top + (s.y - outline) / kq + offset.y,
                tt.w / kq, tt.h / kq};
-      Blit(tt.texture, nullptr, m, dst, tint ? *tint : s.color * base);
+      Blit(tt.texture, tt.serial, nullptr, m, dst, tint ? *tint : s.color * base);
     }
   };
   if (t.shadowColor.a > 0) {
@@ -509,13 +834,24 @@ void Painter::DrawToasts(const World& world, const Affine& view) {
 }
 
 void Painter::Evict() {
-  if (now_ - lastSweep_ < 1000 && texts_.size() <= kMaxTexts && layouts_.size() <= kMaxLayouts) return;
+  if (now_ - lastSweep_ < 1000 && texts_.size() <= kMaxTexts && layouts_.size() <= kMaxLayouts &&
+      copyBytes_ <= kMaxCopyBytes)
+    return;
   lastSweep_ = now_;
   uint64_t before = now_ > kKeepMs ? now_ - kKeepMs : 0;
   Sweep(texts_, before, kMaxTexts, [](TextTexture& t) {
     if (t.texture) SDL_DestroyTexture(t.texture);
   });
   Sweep(layouts_, before, kMaxLayouts, [](Layout&) {});
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (it->second.used < before || copyBytes_ > kMaxCopyBytes) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      copyBytes_ -= it->second.bytes;
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace eng::sdl

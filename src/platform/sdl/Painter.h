@@ -36,9 +36,26 @@ class Painter {
 
   // Clears the output (black bars) and draws the world letterboxed into it;
   // `shake` moves the scene (not the toasts) by design pixels.
-  void Draw(const World& world, int outW, int outH, Vec2 shake);
+  //
+  // With `partial`, the output is taken to still hold the last frame drawn
+  // here, and only the region where what is drawn differs from it is drawn
+  // again; the answer is that region (empty: nothing changed). Without, or
+  // after Invalidate, the whole output is drawn and is the answer.
+  // A screenshot passes makeCopies false: it shows the frame as the window would, with the copies
+  // made so far.
+  SDL_Rect Draw(const World& world, int outW, int outH, Vec2 shake, bool partial = false,
+                bool makeCopies = true);
+  // The output no longer holds the last frame (resized, exposed, a screenshot's draw).
+  void Invalidate() { lastFrame_.clear(), lastValid_ = false; }
   // Textures die with a lost device; they are made again on demand.
   void DropTextures();
+
+  // One entry a drawing call, in drawing order: what it drew (a hash) and its box in output pixels.
+  struct Mark {
+    uint64_t hash;
+    SDL_Rect box;
+    bool exact;  // draws the same pixels when clipped (no scaling or turning by the renderer)
+  };
 
  private:
   // A laid-out piece of text of one style, in pixels of its rasterised size.
@@ -60,6 +77,28 @@ class Painter {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     uint64_t used = 0;
+    uint64_t serial = 0;  // textures are freed and their addresses reused; this is not
+  };
+  // A picture in the output's pixel format (with an alpha channel only when it has see-through
+  // pixels).
+  struct PictureTexture {
+    SDL_Texture* texture = nullptr;  // nullptr: could not load
+    int w = 0, h = 0;
+    bool opaque = false;
+  };
+  // A picture scaled and turned once for drawing it the same way frame after frame.
+  struct CopyKey {
+    SDL_Texture* source;
+    int sx, sy, sw, sh, w, h, centiDegrees;
+    bool flip;
+    auto operator<=>(const CopyKey&) const = default;
+  };
+  struct Copy {
+    SDL_Texture* texture = nullptr;  // nullptr: asked for once so far
+    int w = 0, h = 0;
+    bool opaque = false;
+    size_t bytes = 0;
+    uint64_t used = 0;
   };
 
   void DrawNode(const Node* n, const Affine& parent, float parentAlpha);
@@ -68,7 +107,16 @@ class Painter {
   void DrawLayout(const Layout& l, const Text& t, const Affine& m, Rect r, float pxPerUnit, float alpha);
   void DrawToasts(const World& world, const Affine& view);
 
-  void Blit(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, Rect r, Color c);
+  // `picture`: a picture's texture (which lives until DropTextures), opaque or not.
+  void Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const Affine& m, Rect r, Color c,
+            const PictureTexture* picture = nullptr);
+  // Every drawing call passes here first with what it draws and where: while
+  // the frame is only being surveyed, it draws nothing.
+  bool Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact = true);
+  // Looks the copy up; makes it on its second asking unless the frame only looks (see lookOnly_).
+  const Copy* TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w, int h,
+                              double angle, bool flip);
+  void DropCopies();
   void FillRect(const Affine& m, Rect r, Color c);
   void FillRounded(const Affine& m, Rect r, float radius, Color c);
   void FillRoundedUpright(const Affine& m, Rect r, float radius, Color c);
@@ -77,7 +125,7 @@ class Painter {
   void Fan(SDL_Texture* tex, const Affine& m, Rect uvRect, Vec2 centre, const std::vector<Vec2>& ring,
            bool closed, Color c);
 
-  SDL_Texture* PictureTexture(const Picture& p);
+  const PictureTexture& PictureFor(const Picture& p);
   const Layout& LayoutFor(const Text& t, int px, int wrapPx);
   Layout BuildLayout(const std::vector<TextRun>& runs, int px, int wrapPx);
   const TextTexture& Rasterise(const Segment& s, int outline);
@@ -87,10 +135,22 @@ class Painter {
   SDL_Renderer* renderer_;
   TTF_Font* fonts_[2] = {nullptr, nullptr};  // regular, bold; resized on demand
   int fontPx_[2] = {0, 0};
-  std::map<std::string, SDL_Texture*> pictures_;  // by file path; nullptr: could not load
+  std::map<std::string, PictureTexture> pictures_;  // by file path
+  std::map<CopyKey, Copy> copies_;
+  size_t copyBytes_ = 0;
+  bool software_ = false;  // copies pay only where every pixel is the CPU's work
+  Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the output's own format
   std::map<std::string, TextTexture> texts_;
   std::map<std::string, Layout> layouts_;
   uint64_t now_ = 0, lastSweep_ = 0;  // ms
+  uint64_t nextSerial_ = 1;
+  std::vector<Mark> frame_, lastFrame_;
+  bool lastValid_ = false, surveying_ = false;
+  // While a region is drawn after its survey: the survey decided which copies
+  // exist, and the drawing must use exactly those.
+  bool lookOnly_ = false;
+  const SDL_Rect* region_ = nullptr;  // the region being drawn, if not the whole output
+  int lastOutW_ = 0, lastOutH_ = 0;
   Text toast_;  // lays toasts out like any text
 };
 

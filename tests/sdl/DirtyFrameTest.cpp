@@ -1,0 +1,145 @@
+// A window frame that redraws only the region that changed must show what
+// a frame drawn whole shows, pixel for pixel: moving, turning, tinting,
+// restacking, hiding and retexting things over a still table.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "platform/sdl/Frontend.h"
+#include "sdl/PixelTools.h"
+
+namespace {
+
+void WritePng(const std::string& path, int w, int h, bool seeThrough) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Uint8 a = seeThrough && (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) ? 90 : 255;
+      auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      p[0] = static_cast<Uint8>(x * 255 / w), p[1] = static_cast<Uint8>(y * 255 / h), p[2] = 128,
+      p[3] = a;
+    }
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
+int DifferentPixels(const Png& a, const Png& b) {
+  int n = 0;
+  for (int y = 0; y < a.H(); ++y)
+    for (int x = 0; x < a.W(); ++x) {
+      Rgb p = a.At(x, y), q = b.At(x, y);
+      n += p.r != q.r || p.g != q.g || p.b != q.b;
+    }
+  return n;
+}
+
+TEST(DirtyFrame, RegionFramesEqualWholeFrames) {
+  TempDir dir;
+  WritePng(dir / "felt.png", 64, 36, false);
+  WritePng(dir / "card.png", 50, 75, true);
+  eng::World w;
+  w.resources.SetRoot(dir.Str());
+  auto picture = [&](eng::Node* parent, const char* name, eng::Vec2 at, eng::Vec2 size,
+                     float turn) {
+    eng::Node* n = w.CreateNode(name, parent);
+    n->localPosition = {at.x, at.y, 0};
+    n->size = size;
+    n->localEuler.z = turn;
+    n->Add<eng::Image>()->picture = w.resources.Load(name[0] == 'f' ? "felt" : "card");
+    return n;
+  };
+  eng::Node* felt = picture(w.Root(), "felt", {640, 360}, {1280, 720}, 0);
+  eng::Node* hand = w.CreateNode("hand");
+  eng::Node* a = picture(hand, "cardA", {400, 500}, {100, 150}, -12);
+  eng::Node* b = picture(hand, "cardB", {450, 500}, {100, 150}, 0);
+  eng::Node* c = picture(hand, "cardC", {500, 505}, {100, 150}, 12);
+  eng::Node* label = w.CreateNode("label");
+  label->localPosition = {900, 200, 0};
+  label->size = {400, 80};
+  auto* text = label->Add<eng::Text>();
+  text->fontSize = 36;
+  text->SetText("Trump: <color=#FFD75A>hearts</color>");
+  eng::Node* badge = w.CreateNode("badge");
+  badge->localPosition = {200, 150, 0};
+  badge->size = {160, 60};
+  auto* badgeImage = badge->Add<eng::Image>();
+  badgeImage->color = eng::Color::Rgba8(20, 40, 60, 200);
+  badgeImage->cornerRadius = 16;
+  (void)felt;
+  // Text under a scale the renderer stretches it by, so it samples otherwise when clipped.
+  eng::Node* sign = w.CreateNode("sign");
+  sign->localPosition = {950, 300, 0};
+  sign->localScale = {1.13f, 1.13f, 1};
+  sign->size = {500, 60};
+  sign->Add<eng::Text>()->fontSize = 36;
+  sign->Get<eng::Text>()->SetText("a sign much wider than any card");
+
+  eng::sdl::FrontendOptions o;
+  o.renderer = "software";
+  o.holdFrameRate = false;
+  std::string err;
+  auto fe = eng::sdl::Frontend::Create(w, o, &err);
+  ASSERT_NE(fe, nullptr) << err;
+  fe->Render();
+  fe->Render();  // scaled and turned copies are made on a picture's second frame
+  fe->Render();
+  EXPECT_EQ(fe->LastRegion().w, 0) << "nothing changed, nothing drawn";
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    // A new angle or size is turned or scaled by the renderer once (its copy
+    // comes on the next frame), which samples otherwise when clipped: the frame is whole.
+    bool small = true;
+  };
+  const Case cases[] = {
+      {"one card moves",
+       [&] {
+         b->localPosition = {470, 430, 0};
+       }},
+      {"a card turns", [&] { c->localEuler.z = 30; }, false},
+      {"a card grows",
+       [&] {
+         b->localScale = {1.25f, 1.25f, 1};
+       },
+       false},
+      {"a card slides under the stretched sign",
+       [&] {
+         c->localPosition = {950, 340, 0};
+       },
+       false},
+      {"a card is tinted", [&] { a->Get<eng::Image>()->color = eng::Color::Rgba8(200, 200, 255); }},
+      {"the first card comes to the top", [&] { a->SetAsLastSibling(); }},
+      {"a card is hidden", [&] { b->SetActive(false); }},
+      {"the text changes", [&] { text->SetText("Trump: <color=#FFD75A>spades</color>"); }},
+      {"the badge fades", [&] { badgeImage->color.a = 0.4f; }},
+  };
+  int i = 0;
+  for (const Case& k : cases)
+    for (int frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE(testing::Message() << k.what << ", frame " << frame);
+      if (frame == 0) k.change();
+      fe->Render();
+      const eng::Rect region = fe->LastRegion();
+      if (frame == 0) {
+        EXPECT_GT(region.w * region.h, 0);
+      }
+      if (k.small) {
+        EXPECT_LT(region.w * region.h, 1280 * 720 / 2) << "a small change redraws a small region";
+      }
+      const std::string partial = dir / ("partial" + std::to_string(i) + ".png");
+      const std::string whole = dir / ("whole" + std::to_string(i++) + ".png");
+      ASSERT_TRUE(fe->SaveScreenshot(partial, false));
+      ASSERT_TRUE(fe->SaveScreenshot(whole));
+      Png p(partial), q(whole);
+      ASSERT_TRUE(p.Ok() && q.Ok());
+      EXPECT_EQ(DifferentPixels(p, q), 0);
+    }
+}
+
+}  // namespace
