@@ -283,7 +283,9 @@ Vec2 ScrollView::NormalizedPosition() const {
   if (!content) return {0, 0};
   float minX, maxX, minY, maxY;
   Range(minX, maxX, minY, maxY);
-  auto norm = [](float v, float lo, float hi) { return hi > lo ? std::clamp((hi - v) / (hi - lo), 0.f, 1.f) : 0.f; };
+  auto norm = [](float v, float lo, float hi) {
+    return hi > lo ? std::clamp((hi - v) / (hi - lo), 0.f, 1.f) : 0.f;
+  };
   return {norm(content->localPosition.x, minX, maxX), norm(content->localPosition.y, minY, maxY)};
 }
 
@@ -302,8 +304,10 @@ void ScrollView::CentreOn(Vec2 contentPoint) {
   float minX, maxX, minY, maxY;
   Range(minX, maxX, minY, maxY);
   const Rect view = GetNode()->LocalRect();
-  if (horizontal) content->localPosition.x = std::clamp(view.x + view.w / 2 - contentPoint.x, minX, maxX);
-  if (vertical) content->localPosition.y = std::clamp(view.y + view.h / 2 - contentPoint.y, minY, maxY);
+  if (horizontal)
+    content->localPosition.x = std::clamp(view.x + view.w / 2 - contentPoint.x, minX, maxX);
+  if (vertical)
+    content->localPosition.y = std::clamp(view.y + view.h / 2 - contentPoint.y, minY, maxY);
   velocity_ = {0, 0};
   Notify();
 }
@@ -361,7 +365,8 @@ void ScrollView::OnEndDrag(const PointerEvent&) {
 
 void ScrollView::Update() {
   if (!content) return;
-  if (horizontalScrollbar && std::fabs(horizontalScrollbar->value - NormalizedPosition().x) > 1e-4f && !dragging_ &&
+  if (horizontalScrollbar &&
+      std::fabs(horizontalScrollbar->value - NormalizedPosition().x) > 1e-4f && !dragging_ &&
       velocity_.Length() == 0) {
     fromBar_ = true;
     SetNormalizedPosition({horizontalScrollbar->value, NormalizedPosition().y});

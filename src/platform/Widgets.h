@@ -152,15 +152,16 @@ class ScrollView : public Behaviour {
   Node* content = nullptr;
   bool horizontal = true, vertical = false;
   bool inertia = true;
-  float decelerationRate = 0.135f;  // velocity kept after one second
-  float elasticity = 0.1f;          // seconds to settle back inside the ends
-  bool clipContent = true;          // drawing and touches stop at the viewport
+  float decelerationRate = 0.135f;           // velocity kept after one second
+  float elasticity = 0.1f;                   // seconds to settle back inside the ends
+  bool clipContent = true;                   // drawing and touches stop at the viewport
   ScrollBar* horizontalScrollbar = nullptr;  // follows the view and moves it
   std::function<void(Vec2)> onValueChanged;
 
   Vec2 NormalizedPosition() const;
   void SetNormalizedPosition(Vec2 p);  // stops any motion
-  // Places the content so that a point of it (content space) sits at the viewport's centre, within the ends.
+  // Places the content so that a point of it (content space) sits at the viewport's centre, within
+  // the ends.
   void CentreOn(Vec2 contentPoint);
   Vec2 Velocity() const { return velocity_; }
   bool Dragging() const { return dragging_; }

@@ -161,7 +161,8 @@ TEST_F(TableLaunchTest, EveryLaunchCountsAStartedGameForTheQuests) {
   EXPECT_EQ(qm->DailyQuests[0].AchievedValue, 11);
   gs->LoadGameWithTableInfo(500);
   world.RunFor(0.9);
-  EXPECT_EQ(qm->DailyQuests[0].AchievedValue, 12) << "a launch after the last one arrived was ignored";
+  EXPECT_EQ(qm->DailyQuests[0].AchievedValue, 12)
+      << "a launch after the last one arrived was ignored";
 }
 
 }  // namespace

@@ -140,8 +140,10 @@ void Painter::DrawNode(const Node* n, const Affine& parent, float parentAlpha) {
   const bool hadClip = SDL_RenderIsClipEnabled(renderer_);
   SDL_RenderGetClipRect(renderer_, &outer);
   const Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y + r.h});
-  SDL_Rect box{static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
-               static_cast<int>(std::lround(std::fabs(b.x - a.x))), static_cast<int>(std::lround(std::fabs(b.y - a.y)))};
+  SDL_Rect box{static_cast<int>(std::lround(std::min(a.x, b.x))),
+               static_cast<int>(std::lround(std::min(a.y, b.y))),
+               static_cast<int>(std::lround(std::fabs(b.x - a.x))),
+               static_cast<int>(std::lround(std::fabs(b.y - a.y)))};
   SDL_Rect inner = box;
   if (hadClip && !SDL_IntersectRect(&outer, &box, &inner)) return;
   SDL_RenderSetClipRect(renderer_, &inner);
