@@ -31,6 +31,20 @@ void FadeGroup(eng::Behaviour* owner, eng::FadingGroup* group, float from, float
   if (done) tw.OnComplete(std::move(done));
 }
 
+TargetOption BuildTargetOption(eng::Node* parent, int index, int score, eng::Vec3 pos,
+                               std::function<void()> onClick) {
+  eng::Node* on = ui::ButtonWith(parent, "Target" + std::to_string(index), "UI/option_pill", "",
+                                 pos, {156, 60}, std::move(onClick))
+                      ->GetNode();
+  ui::Picture(on, "Box", "UI/tick_box", {-46, 0, 0}, {40, 40})->raycastTarget = false;
+  TargetOption out;
+  out.tick = ui::Picture(on, "Tick", "UI/tick", {-46, -3, 0}, {40, 40});
+  out.tick->raycastTarget = false;
+  out.label =
+      ui::Label(on, "Label", std::to_string(score), {22, 0, 0}, {90, 40}, 26, ui::kCream, true);
+  return out;
+}
+
 void OpenNotEnoughCoinsAlert(eng::Node* parent, const std::string& firstSentence) {
   eng::World* w = parent ? parent->GetWorld() : nullptr;
   if (!w) return;

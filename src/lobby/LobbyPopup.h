@@ -17,6 +17,15 @@ eng::Node* PopupRoot(eng::Node* parent, const std::string& name, eng::FadingGrou
 void FadeGroup(eng::Behaviour* owner, eng::FadingGroup* group, float from, float to, float seconds,
                float delay, std::function<void()> done = {});
 
+// A target-score option: a pill button with a tick box and the score. The
+// tick (hidden by the screen when not chosen) and the label are returned.
+struct TargetOption {
+  eng::Image* tick = nullptr;
+  eng::Text* label = nullptr;
+};
+TargetOption BuildTargetOption(eng::Node* parent, int index, int score, eng::Vec3 pos,
+                               std::function<void()> onClick);
+
 // The alert that sends the player to free coins: titled "Alert", the message
 // opening with `firstSentence`, its free-coins button shown.
 void OpenNotEnoughCoinsAlert(eng::Node* parent, const std::string& firstSentence);

@@ -195,17 +195,11 @@ eng::Node* BuildPlayTableUI(eng::Node* parent) {
   ui::Label(p, "TargetCaption", "Target score", {-380, 196, 0}, {220, 40}, 26, ui::kCream, true);
   const float x0 = -190, step = 170;
   for (int i = 0; i < static_cast<int>(ui->endPoints.size()); ++i) {
-    eng::Button* opt =
-        ui::ButtonWith(p, "Target" + std::to_string(i), "UI/option_pill", "",
-                       {x0 + step * i + 60, 196, 0}, {156, 60}, [ui, i] { ui->SelecEndPoint(i); });
-    eng::Node* on = opt->GetNode();
-    ui::Picture(on, "Box", "UI/tick_box", {-46, 0, 0}, {40, 40})->raycastTarget = false;
-    eng::Image* tick = ui::Picture(on, "Tick", "UI/tick", {-46, -3, 0}, {40, 40});
-    tick->raycastTarget = false;
-    ui->finalPoint.push_back(tick);
-    eng::Text* label = ui::Label(on, "Label", "", {22, 0, 0}, {90, 40}, 26, ui::kCream, true);
-    label->SetText(std::to_string(ui->endPoints[i]));
-    ui->finalPoints.push_back(label);
+    // Labels show the scores offered, in option order.
+    auto opt = coinche::BuildTargetOption(p, i, ui->endPoints[i], {x0 + step * i + 60, 196, 0},
+                                          [ui, i] { ui->SelecEndPoint(i); });
+    ui->finalPoint.push_back(opt.tick);
+    ui->finalPoints.push_back(opt.label);
   }
   ui::Label(p, "Hint", "Drag the row to see every table", {0, 262, 0}, {600, 30}, 20,
             {1, 0.97f, 0.88f, 0.7f});

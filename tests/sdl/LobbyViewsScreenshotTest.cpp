@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "lobby/PrivateTable.h"
 #include "lobby/TableSelection.h"
 #include "platform/sdl/Frontend.h"
 #include "scenarios/LobbyFixture.h"
@@ -78,6 +79,23 @@ TEST_F(LobbyShots, TableList) {
       << "drawn past the row's edge";
   EXPECT_GT(Percent(*cut, int(left) + 4, cy - 75, int(left) + 24, cy + 75, Goldish), 3)
       << "the half inside is missing";
+}
+
+TEST_F(LobbyShots, PrivateTable) {
+  SetBalance(50000);
+  Gs()._tableInfo.boot_amount = 10000;
+  coinche::OpenPrivateTable(Canvas());
+  Run(1.0);
+  auto png = Shot("private_table");
+  // The slider is filled in gold up to the knob at 10,000 (index 6 of 8 positions) and empty beyond
+  // it.
+  eng::Node* track = PrivateUI::Inst->betSlider->GetNode();
+  const eng::Vec2 c = eng::Input::CentreOf(track);
+  const float knobX = PrivateUI::Inst->betSlider->handleNode->WorldPosition().x;
+  EXPECT_NEAR(knobX, c.x - 320 + 640 * 6.f / 8.f, 1);
+  EXPECT_GT(Percent(*png, int(c.x) - 300, int(c.y) - 4, int(knobX) - 40, int(c.y) + 4, Goldish),
+            60);
+  EXPECT_EQ(Percent(*png, int(knobX) + 40, int(c.y) - 4, int(c.x) + 300, int(c.y) + 4, Goldish), 0);
 }
 
 }  // namespace
