@@ -141,7 +141,9 @@ class GS : public eng::Behaviour {
 
   // Table launch and roster.
   void ReInitRobot();
+  // A launch while one is under way (a double tap, two buttons at once) is ignored.
   void LoadGameWithTableInfo(int64_t bootAmount);
+  bool LaunchPending() const { return launchPending_; }
   TablePlayerUIInfo getRobo(bool isShuffle);
   void LoadGameWithExistingTableInfo();
   eng::Task LoadPlayScene();
@@ -160,6 +162,7 @@ class GS : public eng::Behaviour {
 
  private:
   GSAssets assets_;
+  bool launchPending_ = false;  // from a launch until its scene has loaded
 };
 
 // Shows a toast through the engine; code 1 is long, any other short.
