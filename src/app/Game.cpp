@@ -12,12 +12,15 @@
 #include <string>
 #include <system_error>
 
+#include "app/DataLock.h"
+#include "app/Stall.h"
 #include "platform/Analytics.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "platform/sdl/Frontend.h"
+#include "screens/SaveFailure.h"
 #include "state/Boot.h"
 #include "state/GameLog.h"
 #include "state/RunOptions.h"
@@ -28,9 +31,6 @@ namespace coinche::app {
 namespace {
 
 constexpr double kHeadlessStep = 1.0 / 60;
-// A headless run that neither quits nor reaches --quit-after is stuck: give up
-// after this much simulated time rather than spin forever.
-constexpr double kHeadlessLimitSeconds = 10 * 3600;
 constexpr double kMaxFrameSeconds = 0.1;  // a stall must not jump the game ahead
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kLongestSleep = 0.5;
@@ -49,6 +49,7 @@ extern "C" void RequestStop(int sig) {
 void InstallStopHandlers() {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
+  std::signal(SIGHUP, RequestStop);  // the terminal closed
 }
 
 void Fail(const std::string& message) {
@@ -119,13 +120,18 @@ int PrintStore(const std::string& dataDir) {
   return 0;
 }
 
+std::string StallMessage(bool autoplay) {
+  return autoplay ? "the game made no progress for an hour of game time (no game event); stopping"
+                  : "nothing happened for an hour of game time (no game event); stopping "
+                    "(use --autoplay or --quit-after)";
+}
+
 int RunHeadless(eng::World& world, const Options& o) {
   const double step = kHeadlessStep * o.timeScale;
-  const auto frameLimit = static_cast<uint64_t>(kHeadlessLimitSeconds / kHeadlessStep);
+  StallDetector stall;
   for (uint64_t frame = 0; !world.QuitRequested() && !gStopRequested; ++frame) {
-    if (frame >= frameLimit) {
-      Fail("the headless run neither finished nor quit within 10 hours of simulated time "
-           "(use --autoplay or --quit-after)");
+    if (stall.Stalled(gamelog::EventCount(), world.clock.GameTime())) {
+      Fail(StallMessage(o.autoplay));
       return 1;
     }
     world.Step(step);
@@ -185,24 +191,33 @@ int RunGame(const Options& o) {
     return 1;
   }
   const fs::path data(dataDir);
+  DataLock dataLock;
+  if (std::string why; !dataLock.Take(dataDir, &why)) {
+    Fail(why);
+    return 1;
+  }
   eng::log::OpenFile((data / "coinche.log").string());
   eng::log::Info("coinche " COINCHE_VERSION " starting; data folder " + dataDir);
 
   // Services outlive the world: its nodes may still use them while it is torn down.
   std::string storeError;
-  std::unique_ptr<eng::IKeyValueStore> store =
+  std::unique_ptr<eng::BufferedStore> store =
       eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError);
   if (!store) {
     // The open has already logged why; the file stays as it is for the player to rescue.
     std::fprintf(stderr, "coinche: %s\ncoinche: playing on without saving: nothing will be "
                  "saved this run and the file is left untouched\n", storeError.c_str());
     eng::log::Warn("playing on without saving; prefs.sqlite left untouched");
-    store = std::make_unique<eng::MemoryStore>();
+    auto memory = std::make_unique<eng::MemoryStore>();
+    // Every save then says it was not stored, and the run ends with 1.
+    memory->SetFlushFails(true, "the store could not be read at start");
+    store = std::move(memory);
   }
+  SaveFailureReport saveFailures;
   eng::FileAnalytics analytics((data / "analytics.jsonl").string());
   eng::DesktopDevice device(DeviceNetwork(o.network));
   device.launchLinks = !o.headless;
-  eng::RecordingSoundPlayer silentSound;
+  eng::SilentSoundPlayer silentSound;
   eng::RecordingVibration noVibration;
 
   if (!o.gameLog.empty()) {
@@ -290,6 +305,7 @@ int RunGame(const Options& o) {
   run.stake = o.stake;
   run.target = o.target;
   run.headless = o.headless;
+  saveFailures.Attach(*store, o.headless ? nullptr : &world);
   coinche::Boot(world, &analytics, run);
   InstallStopHandlers();  // after SDL, which installs its own
 
@@ -301,11 +317,18 @@ int RunGame(const Options& o) {
   }
   // Whatever ended the run, what the player earned reaches the disk.
   world.Suspend();
-  if (!store->Flush()) eng::log::Error("the store could not be written at exit");
+  // A save that failed and a later one that stored it all leave nothing behind.
+  if (!store->Flush()) {
+    Fail("progress of this run could not be saved: " + store->LastError());
+    if (code == 0) code = 1;
+  }
+  if (gamelog::WriteFailed() && code == 0) code = 1;
   gamelog::Close();
-  if (code != 0 && world.QuitRequested())
+  if (code != 0 && world.QuitRequested()) {
+    if (!eng::log::LastError().empty()) std::fprintf(stderr, "coinche: %s\n", eng::log::LastError().c_str());
     std::fprintf(stderr, "coinche: the game stopped with exit code %d; details in %s\n", code,
                  (data / "coinche.log").string().c_str());
+  }
   eng::log::Info("exit " + std::to_string(code));
   return code;
 }
