@@ -201,8 +201,9 @@ int RunGame(const Options& o) {
 
   // Services outlive the world: its nodes may still use them while it is torn down.
   std::string storeError;
+  std::string storeReadWhy;
   std::unique_ptr<eng::BufferedStore> store =
-      eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError);
+      eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError, &storeReadWhy);
   if (!store) {
     // The open has already logged why; the file stays as it is for the player to rescue.
     std::fprintf(stderr, "coinche: %s\ncoinche: playing on without saving: nothing will be "
@@ -210,7 +211,7 @@ int RunGame(const Options& o) {
     eng::log::Warn("playing on without saving; prefs.sqlite left untouched");
     auto memory = std::make_unique<eng::MemoryStore>();
     // Every save then says it was not stored, and the run ends with 1.
-    memory->SetFlushFails(true, "the store could not be read at start");
+    memory->SetFlushFails(true, "the store could not be read at start: " + storeReadWhy);
     store = std::move(memory);
   }
   SaveFailureReport saveFailures;
@@ -318,14 +319,16 @@ int RunGame(const Options& o) {
   // Whatever ended the run, what the player earned reaches the disk.
   world.Suspend();
   // A save that failed and a later one that stored it all leave nothing behind.
+  bool told = false;
   if (!store->Flush()) {
     Fail("progress of this run could not be saved: " + store->LastError());
+    told = true;
     if (code == 0) code = 1;
   }
   if (gamelog::WriteFailed() && code == 0) code = 1;
   gamelog::Close();
   if (code != 0 && world.QuitRequested()) {
-    if (!eng::log::LastError().empty()) std::fprintf(stderr, "coinche: %s\n", eng::log::LastError().c_str());
+    if (!told && !eng::log::LastError().empty()) std::fprintf(stderr, "coinche: %s\n", eng::log::LastError().c_str());
     std::fprintf(stderr, "coinche: the game stopped with exit code %d; details in %s\n", code,
                  (data / "coinche.log").string().c_str());
   }

@@ -169,9 +169,16 @@ std::string TooLong(const std::string& path) {
          " characters; at most " + std::to_string(SqliteStore::kMaxPathLength) + ")";
 }
 
+// SQLite's "database is locked" does not say that it waited, nor for whom.
+std::string HeldBusy(const std::string& why) {
+  return "another program held the file for " + std::to_string(SqliteStore::kBusyTimeoutMs / 1000) + " seconds (" +
+         why + ")";
+}
+
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error,
+                                               std::string* whyOut) {
   std::string why;
   try {
     std::unique_ptr<SqliteStore> store(new SqliteStore(path));
@@ -195,6 +202,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
   std::string message = "store: cannot read " + path + ": " + why;
   log::Error(message);
   if (error != nullptr) *error = message;
+  if (whyOut != nullptr) *whyOut = why;
   return nullptr;
 }
 
@@ -205,6 +213,7 @@ SqliteStore::~SqliteStore() {
 void SqliteStore::Close() {
   if (db_ != nullptr) sqlite3_close_v2(db_);
   db_ = nullptr;
+  configured_ = false;
 }
 
 bool SqliteStore::OpenExisting(std::string& why) {
@@ -219,10 +228,13 @@ bool SqliteStore::OpenExisting(std::string& why) {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // Reading only: a bad file must stay byte for byte as it was.
   if (!Load(why)) {
+    if (sqlite3_errcode(db_) == SQLITE_BUSY)
+      why = HeldBusy(why);
     Close();
     return false;
   }
-  Configure();
+  // The journal pragmas wait for the first save: on a file in another journal
+  // mode they would rewrite it, and opening must leave the file as it is.
   return true;
 }
 
@@ -281,12 +293,12 @@ bool SqliteStore::OpenForWrite() {
     Close();
     return false;
   }
-  Configure();
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   return true;
 }
 
 void SqliteStore::Configure() {
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  configured_ = true;
   // A save must be on disk when Flush says so; a rollback journal keeps it to one file.
   if (!Exec("PRAGMA journal_mode = DELETE") || !Exec("PRAGMA synchronous = FULL")) {
     log::Warn(std::string("store: pragma failed: ") + sqlite3_errmsg(db_));
@@ -340,6 +352,7 @@ bool SqliteStore::Commit(const Changes& changes) {
     if (!anySet && !std::filesystem::exists(path_, ec)) return true;
     if (!OpenForWrite()) return false;
   }
+  if (!configured_) Configure();
   lastError_.clear();
   // IMMEDIATE takes the write lock up front, so a busy file fails here, before any change.
   bool ok = Exec("BEGIN IMMEDIATE") && WriteChanges(changes) && Exec("COMMIT");
@@ -347,8 +360,7 @@ bool SqliteStore::Commit(const Changes& changes) {
   std::string why = sqlite3_errmsg(db_);
   if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
   if (sqlite3_errcode(db_) == SQLITE_BUSY)
-    why = "another program held the file for " + std::to_string(kBusyTimeoutMs / 1000) +
-          " seconds (" + why + ")";
+    why = HeldBusy(why);
   lastError_ = why;
   log::Error("store: cannot save " + path_ + ": " + why);
   return false;

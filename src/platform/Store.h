@@ -103,7 +103,9 @@ class SqliteStore final : public BufferedStore {
   // Opens the file, or starts empty when it does not exist yet. A file that cannot
   // be read (corrupt, not a database, unreadable) is reported once, through the
   // log and *error, and gives nullptr; it is never deleted or rewritten.
-  static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string* error = nullptr);
+  // *why gets the bare cause, without the path.
+  static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string* error = nullptr,
+                                           std::string* why = nullptr);
   // Longest store path SQLite can work with: its rollback journal's name must fit too.
   static constexpr size_t kMaxPathLength = 512 - sizeof("-journal");
   // How long a save or a load waits for another process holding the file.
@@ -129,6 +131,7 @@ class SqliteStore final : public BufferedStore {
 
   std::string path_;
   sqlite3* db_ = nullptr;
+  bool configured_ = false;
 };
 
 }  // namespace eng
