@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "app/DataLock.h"
+#include "app/RunChecks.h"
 #include "app/Stall.h"
 #include "platform/Analytics.h"
 #include "platform/Log.h"
@@ -248,6 +249,12 @@ int RunGame(const Options& o) {
 
   // Headless runs need SDL only to draw screenshots.
   std::unique_ptr<eng::sdl::Frontend> frontend;
+  if (std::string why = MissingDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                       std::getenv("SDL_VIDEODRIVER"));
+      !o.headless && !why.empty()) {
+    Fail(why);
+    return 1;
+  }
   if (!o.headless || !o.screenshotDir.empty()) {
     eng::sdl::FrontendOptions fo;
     fo.headless = o.headless;
@@ -291,6 +298,10 @@ int RunGame(const Options& o) {
     if (ec || !IsDir(o.screenshotDir)) {
       Fail("cannot create the screenshot folder " + o.screenshotDir + ": " +
            (ec ? ec.message() : std::string("not a folder")));
+      return 1;
+    }
+    if (std::string why = UnwritableFolder(o.screenshotDir); !why.empty()) {
+      Fail("cannot write screenshots in " + o.screenshotDir + ": " + why);
       return 1;
     }
     world.onMoment = [&, index = 0](const std::string& moment) mutable {

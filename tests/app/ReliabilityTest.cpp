@@ -222,16 +222,27 @@ TEST_F(ReliabilityTest, FailuresEndWith1AndSayWhy) {
        "cannot sit at a table with a stake of 500 holding 100 coins"},
       {"a headless run that stalls", nullptr, {"--headless", "--time-scale", "50", "--data-dir", data},
        "nothing happened for an hour of game time"},
+      {"screenshots into a folder that takes no files", nullptr,
+       {"--headless", "--autoplay", "--data-dir", data, "--screenshot-dir", "/proc/self"},
+       "cannot write screenshots in /proc/self"},
+      {"no display",
+       [](ReliabilityTest&) {
+         for (const char* v : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(v);
+       },
+       {"--data-dir", data},
+       "no display to open a window on"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::error_code ec;
     fs::remove_all(Data(), ec);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (c.prepare) c.prepare(*this);
     const std::string before = ReadAll(Data() / "prefs.sqlite");
     Outcome o = Run(c.args);
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err.substr(0, 2000);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (c.storeUntouched) EXPECT_TRUE(ReadAll(Data() / "prefs.sqlite") == before) << "a store that cannot be read is left as it is";
   }
 }
@@ -247,6 +258,8 @@ TEST_F(ReliabilityTest, AHugeBadValueIsQuotedShort) {
 // A thousand games in one headless run: no cap on game time stops it, and the
 // store ends at the logged balance.
 TEST_F(ReliabilityTest, AThousandGamesInOneRun) {
+  // Rich enough that no losing streak ends the run early.
+  WriteProfile(R"({"userId":0,"username":"Long","chip":1000000000,"highestChip":0,"gamePlay":0,"gameWon":0,"isFBLogin":false})");
   std::vector<std::string> args = Autoplay(1000, 77);
   args.insert(args.end(), {"--time-scale", "20"});
   Outcome o = Run(args);
