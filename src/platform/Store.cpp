@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <utility>
@@ -358,6 +359,9 @@ bool SqliteStore::Commit(const Changes& changes) {
   bool ok = Exec("BEGIN IMMEDIATE") && WriteChanges(changes) && Exec("COMMIT");
   if (ok) return true;
   std::string why = sqlite3_errmsg(db_);
+  // "disk I/O error" alone does not tell a full disk from a missing permission.
+  if (int err = sqlite3_system_errno(db_); err != 0 && sqlite3_errcode(db_) != SQLITE_BUSY)
+    why += std::string(" (") + std::strerror(err) + ")";
   if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
   if (sqlite3_errcode(db_) == SQLITE_BUSY)
     why = HeldBusy(why);

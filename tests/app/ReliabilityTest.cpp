@@ -3,6 +3,7 @@
 // very long runs. Whatever happens, the store holds what the log's last
 // "coins" line says, or the program says why it could not.
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <climits>
 #include <optional>
@@ -186,6 +187,32 @@ TEST_F(ReliabilityTest, AStoreHeldByAnotherProgramIsReportedAndTheRunExits1) {
       << o.err;
   EXPECT_NE(o.err.find("progress of this run could not be saved"), std::string::npos) << o.err;
   EXPECT_NE(ReadAll(Data() / "coinche.log").find("could not save your coins and profile"), std::string::npos);
+}
+
+// A full disk: the program runs with a file-size limit at the store's size, so
+// the first save that needs one more page fails the way a full disk does.
+TEST_F(ReliabilityTest, AFullDiskIsReportedAndTheRunExits1) {
+  WriteProfile(R"({"userId":0,"username":"Full","chip":9000,"highestChip":0,"gamePlay":0,"gameWon":0,"isFBLogin":false})");
+  const auto limit = static_cast<rlim_t>(fs::file_size(Data() / "prefs.sqlite"));
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  // The child inherits both: writes past the limit fail with EFBIG instead of killing it.
+  auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = limit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  pid_t pid = Start(Autoplay(1, 3), "full");
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  const int status = Wait(pid);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string err = Err("full");
+  EXPECT_NE(err.find("could not save your coins and profile"), std::string::npos) << err.substr(0, 2000);
+  EXPECT_NE(err.find("progress of this run could not be saved"), std::string::npos) << err.substr(0, 2000);
+  auto stored = StoredProfile();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->chip, 9000) << "a save that failed leaves the last one whole";
 }
 
 // The failure cases that end the run with 1 and a message naming the cause.
