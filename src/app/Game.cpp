@@ -285,13 +285,15 @@ int RunGame(const Options& o) {
     eng::DesktopDevice& device;
     eng::ISoundPlayer& sound;
     eng::IVibration& vibration;
+    SaveFailureReport& saveFailures;
     ~Detach() {
+      saveFailures.StopAlerts();  // a world being torn down can show nothing
       world.onMoment = nullptr;
       world.sound = &sound;
       world.vibration = &vibration;
       device.setClipboard = nullptr;
     }
-  } detach{world, device, silentSound, noVibration};
+  } detach{world, device, silentSound, noVibration, saveFailures};
 
   if (!o.screenshotDir.empty()) {
     fs::create_directories(o.screenshotDir, ec);
@@ -328,6 +330,7 @@ int RunGame(const Options& o) {
     code = 128 + gStopSignal.load();
   }
   // Whatever ended the run, what the player earned reaches the disk.
+  saveFailures.StopAlerts();
   world.Suspend();
   // A save that failed and a later one that stored it all leave nothing behind.
   bool told = false;

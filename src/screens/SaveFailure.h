@@ -21,6 +21,8 @@ class SaveFailureReport {
   // raise an alert in it (a window run).
   void Attach(eng::BufferedStore& store, eng::World* alertWorld);
   void Report(const std::vector<std::string>& keys, const std::string& why);
+  // From here on failures are told on stderr and in the log only.
+  void StopAlerts() { alertWorld_ = nullptr; }
   bool Any() const { return count_ > 0; }
   // The message the player was last given.
   const std::string& Last() const { return last_; }
