@@ -215,6 +215,26 @@ TEST_F(ReliabilityTest, AFullDiskIsReportedAndTheRunExits1) {
   EXPECT_EQ(stored->chip, 9000) << "a save that failed leaves the last one whole";
 }
 
+// A store file or folder the program may not write: as a user, the permission
+// bits; as root, which ignores them, the immutable flag where the file system has one.
+TEST_F(ReliabilityTest, AStoreThatMayNotBeWrittenIsReportedAndTheRunExits1) {
+  WriteProfile(R"({"userId":0,"username":"Locked","chip":9000,"highestChip":0,"gamePlay":0,"gameWon":0,"isFBLogin":false})");
+  const fs::path file = Data() / "prefs.sqlite";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const bool root = geteuid() == 0;
+  if (root && std::system(("chattr +i '" + file.string() + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "root writes any file here, and this file system has no immutable flag";
+  std::vector<std::string> args = Autoplay(1, 3);
+  Outcome o = Run(args);
+  if (root) std::system(("chattr -i '" + file.string() + "'").c_str());
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_NE(o.err.find("could not save your coins and profile"), std::string::npos) << o.err.substr(0, 2000);
+  EXPECT_NE(o.err.find("readonly database"), std::string::npos) << o.err.substr(0, 2000);
+  auto stored = StoredProfile();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->chip, 9000);
+}
+
 // The failure cases that end the run with 1 and a message naming the cause.
 TEST_F(ReliabilityTest, FailuresEndWith1AndSayWhy) {
   struct Case {
