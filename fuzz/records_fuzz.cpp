@@ -1,17 +1,14 @@
-// Fuzz entry for the parsers of stored and shipped text: the profile, the
-// quest record and the robot roster. Built as a libFuzzer target with
-// -DCOINCHE_FUZZ=ON (clang), and run briefly by the tests on every build.
-#include <cstddef>
-#include <cstdint>
+// The parsers of stored and shipped text: the profile, the quest record and
+// the robot roster. Whatever is read must write and read back the same.
 #include <string>
 
+#include "FuzzEntry.h"
 #include "quests/QuestManager.h"
 #include "state/Records.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzz::Records(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (auto p = PlayerDetailFromJson(text)) {
-    // Whatever was read must write and read back the same.
     auto again = PlayerDetailFromJson(ToJson(*p));
     if (!again || ToJson(*again) != ToJson(*p)) __builtin_trap();
   }
@@ -22,3 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ParseRoster(text);
   return 0;
 }
+
+COINCHE_FUZZ_ENTRY(Records)

@@ -14,6 +14,9 @@
 #include <string>
 #include <system_error>
 
+#include "app/DataLock.h"
+#include "app/RunChecks.h"
+#include "app/Stall.h"
 #include "platform/Analytics.h"
 #include "platform/FrameLoop.h"
 #include "platform/InputScript.h"
@@ -22,6 +25,7 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "platform/sdl/Frontend.h"
+#include "screens/SaveFailure.h"
 #include "state/GameLog.h"
 #include "state/RunOptions.h"
 
@@ -31,9 +35,6 @@ namespace coinche::app {
 namespace {
 
 constexpr double kHeadlessStep = 1.0 / 60;
-// A headless run that neither quits nor reaches --quit-after is stuck: give up
-// after this much simulated time rather than spin forever.
-constexpr double kHeadlessLimitSeconds = 10 * 3600;
 
 // Ctrl-C or a polite kill ends the run the way closing the window does:
 // the loop stops and what the player earned is saved on the way out.
@@ -49,6 +50,7 @@ extern "C" void RequestStop(int sig) {
 void InstallStopHandlers() {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
+  std::signal(SIGHUP, RequestStop);  // the terminal closed
 }
 
 void Fail(const std::string& message) {
@@ -119,19 +121,25 @@ int PrintStore(const std::string& dataDir) {
   return 0;
 }
 
+std::string StallMessage(bool autoplay) {
+  return autoplay ? "the game made no progress for an hour of game time (no game event); stopping"
+                  : "nothing happened for an hour of game time (no game event); stopping "
+                    "(use --autoplay or --quit-after)";
+}
+
 int RunHeadless(eng::World& world, const Options& o) {
   const double step = kHeadlessStep * o.timeScale;
-  const double realLimit = world.clock.RealTime() + kHeadlessLimitSeconds * o.timeScale;
   const double quitAt = o.quitAfter.value_or(1e300);
+  StallDetector stall;
   while (!world.QuitRequested() && !gStopRequested) {
-    if (world.clock.RealTime() >= realLimit) {
-      Fail("the headless run neither finished nor quit within 10 hours of simulated time "
-           "(use --autoplay or --quit-after)");
+    if (stall.Stalled(gamelog::EventCount(), world.clock.GameTime())) {
+      Fail(StallMessage(o.autoplay));
       return 1;
     }
     // Frames with nothing due pass on the clock alone; they land on the same
-    // 1/60 s grid as stepping, so every wait ends on the same frame.
-    world.SkipIdleFrames(step, realLimit, quitAt);
+    // 1/60 s grid as stepping, so every wait ends on the same frame. A run
+    // with nothing ever due again skips no further than its stall deadline.
+    world.SkipIdleFrames(step, 1e300, std::min(quitAt, stall.Deadline()));
     world.Step(step);
     if (o.quitAfter && world.clock.GameTime() >= *o.quitAfter) {
       world.Moment("quit");
@@ -186,24 +194,34 @@ int RunGame(const Options& o) {
     return 1;
   }
   const fs::path data(dataDir);
+  DataLock dataLock;
+  if (std::string why; !dataLock.Take(dataDir, &why)) {
+    Fail(why);
+    return 1;
+  }
   eng::log::OpenFile((data / "coinche.log").string());
   eng::log::Info("coinche " COINCHE_VERSION " starting; data folder " + dataDir);
 
   // Services outlive the world: its nodes may still use them while it is torn down.
   std::string storeError;
-  std::unique_ptr<eng::IKeyValueStore> store =
-      eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError);
+  std::string storeReadWhy;
+  std::unique_ptr<eng::BufferedStore> store =
+      eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError, &storeReadWhy);
   if (!store) {
     // The open has already logged why; the file stays as it is for the player to rescue.
     std::fprintf(stderr, "coinche: %s\ncoinche: playing on without saving: nothing will be "
                  "saved this run and the file is left untouched\n", storeError.c_str());
     eng::log::Warn("playing on without saving; prefs.sqlite left untouched");
-    store = std::make_unique<eng::MemoryStore>();
+    auto memory = std::make_unique<eng::MemoryStore>();
+    // Every save then says it was not stored, and the run ends with 1.
+    memory->SetFlushFails(true, "the store could not be read at start: " + storeReadWhy);
+    store = std::move(memory);
   }
+  SaveFailureReport saveFailures;
   coinche::Services services((data / "analytics.jsonl").string());
   eng::DesktopDevice device(DeviceNetwork(o.network));
   device.launchLinks = !o.headless;
-  eng::RecordingSoundPlayer silentSound;
+  eng::SilentSoundPlayer silentSound;
   eng::RecordingVibration noVibration;
 
   // The script is read whole before anything runs: a bad line stops the run
@@ -243,6 +261,12 @@ int RunGame(const Options& o) {
 
   // Headless runs need SDL only to draw screenshots.
   std::unique_ptr<eng::sdl::Frontend> frontend;
+  if (std::string why = MissingDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                       std::getenv("SDL_VIDEODRIVER"));
+      !o.headless && !why.empty()) {
+    Fail(why);
+    return 1;
+  }
   if (!o.headless || !o.screenshotDir.empty()) {
     eng::sdl::FrontendOptions fo;
     fo.headless = o.headless;
@@ -276,7 +300,9 @@ int RunGame(const Options& o) {
     eng::IVibration& vibration;
     eng::InputRecorder& recorder;
     eng::InputScript& script;
+    SaveFailureReport& saveFailures;
     ~Detach() {
+      saveFailures.StopAlerts();  // a world being torn down can show nothing
       world.onMoment = nullptr;
       world.sound = &sound;
       world.vibration = &vibration;
@@ -284,13 +310,17 @@ int RunGame(const Options& o) {
       recorder.Detach();
       script.Detach();
     }
-  } detach{world, device, silentSound, noVibration, recorder, script};
+  } detach{world, device, silentSound, noVibration, recorder, script, saveFailures};
 
   if (!o.screenshotDir.empty()) {
     fs::create_directories(o.screenshotDir, ec);
     if (ec || !IsDir(o.screenshotDir)) {
       Fail("cannot create the screenshot folder " + o.screenshotDir + ": " +
            (ec ? ec.message() : std::string("not a folder")));
+      return 1;
+    }
+    if (std::string why = UnwritableFolder(o.screenshotDir); !why.empty()) {
+      Fail("cannot write screenshots in " + o.screenshotDir + ": " + why);
       return 1;
     }
     world.onMoment = [&, index = 0](const std::string& moment) mutable {
@@ -308,6 +338,7 @@ int RunGame(const Options& o) {
   run.headless = o.headless;
   if (!o.recordInput.empty()) recorder.Attach(world.input);
   if (!o.inputScript.empty()) script.Attach(world);
+  saveFailures.Attach(*store, o.headless ? nullptr : &world);
   coinche::Boot(world, services, run);
   InstallStopHandlers();  // after SDL, which installs its own
 
@@ -318,12 +349,22 @@ int RunGame(const Options& o) {
     code = 128 + gStopSignal.load();
   }
   // Whatever ended the run, what the player earned reaches the disk.
+  saveFailures.StopAlerts();
   world.Suspend();
-  if (!store->Flush()) eng::log::Error("the store could not be written at exit");
+  // A save that failed and a later one that stored it all leave nothing behind.
+  bool told = false;
+  if (!store->Flush()) {
+    Fail("progress of this run could not be saved: " + store->LastError());
+    told = true;
+    if (code == 0) code = 1;
+  }
+  if (gamelog::WriteFailed() && code == 0) code = 1;
   gamelog::Close();
-  if (code != 0 && world.QuitRequested())
+  if (code != 0 && world.QuitRequested()) {
+    if (!told && !eng::log::LastError().empty()) std::fprintf(stderr, "coinche: %s\n", eng::log::LastError().c_str());
     std::fprintf(stderr, "coinche: the game stopped with exit code %d; details in %s\n", code,
                  (data / "coinche.log").string().c_str());
+  }
   eng::log::Info("exit " + std::to_string(code));
   return code;
 }

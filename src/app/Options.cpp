@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string_view>
 
 namespace coinche::app {
@@ -78,7 +79,10 @@ const std::vector<OptionRule>& Rules() {
          size_t colon = s.find(':');
          int64_t stake = 0;
          int target = 1000;
-         if (!ParseWhole(s.substr(0, colon), &stake) || stake <= 0) return false;
+         // Five stakes must fit: the robots at the table each hold more than that.
+         if (!ParseWhole(s.substr(0, colon), &stake) || stake <= 0 ||
+             stake > std::numeric_limits<int64_t>::max() / 5)
+           return false;
          if (colon != std::string_view::npos &&
              (!ParseWhole(s.substr(colon + 1), &target) || target <= 0))
            return false;
@@ -148,6 +152,13 @@ const std::vector<OptionRule>& Rules() {
   return rules;
 }
 
+// A bad value is quoted only so far: a huge argument must not flood the terminal.
+std::string Quote(const std::string& text) {
+  constexpr size_t kShown = 80;
+  if (text.size() <= kShown) return "'" + text + "'";
+  return "'" + text.substr(0, kShown) + "...' (" + std::to_string(text.size()) + " characters)";
+}
+
 }  // namespace
 
 bool ParseLocalDateTime(const std::string& text, std::time_t* out) {
@@ -191,7 +202,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     // Wrapper scripts pass "--" before the program's own arguments.
     if (arg == "--") continue;
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
-      r.error = "unexpected argument '" + arg + "'";
+      r.error = "unexpected argument " + Quote(arg);
       return r;
     }
     size_t eq = arg.find('=');
@@ -200,13 +211,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     for (const auto& s : Rules())
       if (name == s.name) rule = &s;
     if (rule == nullptr) {
-      r.error = "unknown option '" + name + "'";
+      r.error = "unknown option " + Quote(name);
       return r;
     }
     std::string value;
     if (eq != std::string::npos) {
       if (!rule->takesValue) {
-        r.error = "option " + name + " takes no value: '" + arg + "'";
+        r.error = "option " + name + " takes no value: " + Quote(arg);
         return r;
       }
       value = arg.substr(eq + 1);
@@ -218,7 +229,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       value = args[++i];
     }
     if (!rule->set(r.options, value)) {
-      r.error = "bad value for " + name + ": '" + value + "'";
+      r.error = "bad value for " + name + ": " + Quote(value);
       return r;
     }
   }

@@ -231,7 +231,7 @@ void DistributUI::CollectBootAmountAndUpdateData() {
   GS* gs = GS::Inst;
   if (!gs) return;
   const int64_t boot = model.stake;
-  gs->myProfile.gamePlay += 1;
+  gs->myProfile.gamePlay = SaturatingAdd(gs->myProfile.gamePlay, int32_t{1});
   auto& roster = gs->ROBODetails.RoboPlayerDetails;
   const int seatCount = std::min<int>(4, static_cast<int>(gs->_playersUIInfo.size()));
   for (int k = 0; k < seatCount; ++k) {
@@ -240,7 +240,7 @@ void DistributUI::CollectBootAmountAndUpdateData() {
     if (k == 0) {
       gs->wallet.TakeStake(boot);
     } else {
-      detail->chip -= boot;
+      detail->chip = SaturatingAdd(detail->chip, -boot);
       // The robot that just played goes to the back of the roster.
       auto it = std::find(roster.begin(), roster.end(), detail);
       if (it != roster.end()) std::rotate(it, it + 1, roster.end());

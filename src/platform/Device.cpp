@@ -2,7 +2,10 @@
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,14 +63,21 @@ std::string DesktopDevice::Version() { return COINCHE_VERSION; }
 std::string DesktopDevice::CacheDir() {
   namespace fs = std::filesystem;
   fs::path dir;
-  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x)
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/')
     dir = fs::path(x) / "coinche";
   else if (const char* h = std::getenv("HOME"); h && *h)
     dir = fs::path(h) / ".cache" / "coinche";
   else
-    dir = fs::temp_directory_path() / "coinche-cache";
+    return {};  // no folder of the user's own: a shared one could be anyone's
   std::error_code ec;
-  fs::create_directories(dir, ec);
+  fs::create_directories(dir.parent_path(), ec);
+  // Only the user may read or plant files in it.
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  struct stat st {};
+  if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
+    log::Warn("the cache folder " + dir.string() + " is not a folder of this user's; no cache");
+    return {};
+  }
   return dir.string();
 }
 

@@ -8,6 +8,7 @@ namespace {
 std::ofstream gFile;
 bool gEcho = false;
 std::string gLast;
+std::string gLastError;
 std::string gCaptured;
 constexpr size_t kCaptureLimit = 64 * 1024;
 
@@ -24,7 +25,10 @@ void Write(const char* level, const std::string& line) {
 
 void Info(const std::string& line) { Write("", line); }
 void Warn(const std::string& line) { Write("warning: ", line); }
-void Error(const std::string& line) { Write("error: ", line); }
+void Error(const std::string& line) {
+  gLastError = line;
+  Write("error: ", line);
+}
 
 void OpenFile(const std::string& path) {
   if (gFile.is_open()) gFile.close();
@@ -32,9 +36,11 @@ void OpenFile(const std::string& path) {
 }
 void SetEcho(bool toStderr) { gEcho = toStderr; }
 const std::string& LastLine() { return gLast; }
+const std::string& LastError() { return gLastError; }
 void ClearCapture() {
   gCaptured.clear();
   gLast.clear();
+  gLastError.clear();
 }
 std::string Captured() { return gCaptured; }
 

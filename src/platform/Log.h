@@ -14,6 +14,8 @@ void OpenFile(const std::string& path);
 void SetEcho(bool toStderr);
 // Tests read what was logged.
 const std::string& LastLine();
+// The last error logged, for a failed run's closing message.
+const std::string& LastError();
 void ClearCapture();
 std::string Captured();
 

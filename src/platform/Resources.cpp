@@ -1,6 +1,7 @@
 #include "platform/Resources.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -42,13 +43,18 @@ bool ReadPngSize(const std::string& path, int& w, int& h) {
   unsigned char hdr[24];
   if (!f.read(reinterpret_cast<char*>(hdr), 24)) return false;
   static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (!std::equal(kSig, kSig + 8, hdr)) return false;
+  static const unsigned char kHeader[4] = {'I', 'H', 'D', 'R'};
+  if (!std::equal(kSig, kSig + 8, hdr) || !std::equal(kHeader, kHeader + 4, hdr + 12)) return false;
   auto be32 = [&](int o) {
-    return (hdr[o] << 24) | (hdr[o + 1] << 16) | (hdr[o + 2] << 8) | hdr[o + 3];
+    return (uint32_t{hdr[o]} << 24) | (uint32_t{hdr[o + 1]} << 16) | (uint32_t{hdr[o + 2]} << 8) | hdr[o + 3];
   };
-  w = be32(16);
-  h = be32(20);
-  return w > 0 && h > 0;
+  // A picture larger than this is damaged, not art: the layout would overflow on it.
+  constexpr uint32_t kLargest = 1u << 16;
+  const uint32_t width = be32(16), height = be32(20);
+  if (width == 0 || height == 0 || width > kLargest || height > kLargest) return false;
+  w = static_cast<int>(width);
+  h = static_cast<int>(height);
+  return true;
 }
 
 std::vector<const Picture*> Resources::LoadFolder(const std::string& folder) {

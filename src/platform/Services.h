@@ -34,6 +34,19 @@ class RecordingSoundPlayer : public ISoundPlayer {
   bool muted_ = false;
 };
 
+// No sound at all: what a run without a sound device plays through. It keeps
+// nothing, so a run of any length stays the same size.
+class SilentSoundPlayer : public ISoundPlayer {
+ public:
+  void Play(const Clip*) override {}
+  void Stop() override {}
+  void SetMute(bool mute) override { muted_ = mute; }
+  bool Muted() const override { return muted_; }
+
+ private:
+  bool muted_ = false;
+};
+
 class IVibration {
  public:
   virtual ~IVibration() = default;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <utility>
@@ -71,7 +72,16 @@ bool BufferedStore::Flush() {
   } catch (...) {
     log::Error("store: flush failed");
   }
-  if (!committed) return false;
+  if (!committed) {
+    if (lastError_.empty()) lastError_ = "unknown failure";
+    if (onFlushFailed) {
+      std::vector<std::string> keys;
+      for (const auto& entry : pending_.writes) keys.push_back(entry.first);
+      onFlushFailed(keys, lastError_);
+    }
+    return false;
+  }
+  lastError_.clear();
   if (pending_.clearFirst) flushed_.clear();
   for (auto& [key, value] : pending_.writes) {
     if (value) {
@@ -116,7 +126,8 @@ std::string BufferedStore::ToJson() const {
 
 bool MemoryStore::Commit(const Changes&) {
   if (flushFails_) {
-    log::Error("store: flush failed (memory store set to fail)");
+    lastError_ = failReason_;
+    log::Error("store: flush failed: " + failReason_);
     return false;
   }
   return true;
@@ -128,9 +139,6 @@ namespace {
 
 constexpr int kKindInt = 0;
 constexpr int kKindString = 1;
-// Another process holding the file (a second copy of the game, a backup tool)
-// should delay a save briefly, not fail it at once.
-constexpr int kBusyTimeoutMs = 250;
 
 struct StatementDeleter {
   void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -157,15 +165,30 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
+std::string TooLong(const std::string& path) {
+  return "the path is too long for the store (" + std::to_string(path.size()) +
+         " characters; at most " + std::to_string(SqliteStore::kMaxPathLength) + ")";
+}
+
+// SQLite's "database is locked" does not say that it waited, nor for whom.
+std::string HeldBusy(const std::string& why) {
+  return "another program held the file for " + std::to_string(SqliteStore::kBusyTimeoutMs / 1000) + " seconds (" +
+         why + ")";
+}
+
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error,
+                                               std::string* whyOut) {
   std::string why;
   try {
     std::unique_ptr<SqliteStore> store(new SqliteStore(path));
     std::error_code ec;
     bool exists = std::filesystem::exists(path, ec);
-    if (ec) {
+    if (path.size() > kMaxPathLength) {
+      // SQLite would fail with a bare "unable to open database file" at the first save.
+      why = TooLong(path);
+    } else if (ec) {
       why = ec.message();
     } else if (!exists) {
       return store;  // created by the first flush that writes something
@@ -180,6 +203,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
   std::string message = "store: cannot read " + path + ": " + why;
   log::Error(message);
   if (error != nullptr) *error = message;
+  if (whyOut != nullptr) *whyOut = why;
   return nullptr;
 }
 
@@ -190,6 +214,7 @@ SqliteStore::~SqliteStore() {
 void SqliteStore::Close() {
   if (db_ != nullptr) sqlite3_close_v2(db_);
   db_ = nullptr;
+  configured_ = false;
 }
 
 bool SqliteStore::OpenExisting(std::string& why) {
@@ -200,12 +225,17 @@ bool SqliteStore::OpenExisting(std::string& why) {
     Close();
     return false;
   }
+  // Before the first read: a copy writing at this moment must delay the load, not fail it.
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // Reading only: a bad file must stay byte for byte as it was.
   if (!Load(why)) {
+    if (sqlite3_errcode(db_) == SQLITE_BUSY)
+      why = HeldBusy(why);
     Close();
     return false;
   }
-  Configure();
+  // The journal pragmas wait for the first save: on a file in another journal
+  // mode they would rewrite it, and opening must leave the file as it is.
   return true;
 }
 
@@ -223,7 +253,8 @@ bool SqliteStore::Load(std::string& why) {
     why = sqlite3_errmsg(db_);
     return false;
   }
-  Statement rows = Prepare(db_, "SELECT key, kind, ival, sval FROM kv");
+  // A table made without the key constraint may hold a key twice: the last row written wins.
+  Statement rows = Prepare(db_, "SELECT key, kind, ival, sval FROM kv ORDER BY rowid");
   if (!rows) {
     why = sqlite3_errmsg(db_);
     return false;
@@ -258,17 +289,17 @@ bool SqliteStore::OpenForWrite() {
   int rc =
       sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    log::Error("store: cannot create " + path_ + ": " +
-               (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+    lastError_ = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    log::Error("store: cannot create " + path_ + ": " + lastError_);
     Close();
     return false;
   }
-  Configure();
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   return true;
 }
 
 void SqliteStore::Configure() {
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  configured_ = true;
   // A save must be on disk when Flush says so; a rollback journal keeps it to one file.
   if (!Exec("PRAGMA journal_mode = DELETE") || !Exec("PRAGMA synchronous = FULL")) {
     log::Warn(std::string("store: pragma failed: ") + sqlite3_errmsg(db_));
@@ -285,12 +316,17 @@ bool SqliteStore::WriteChanges(const Changes& changes) {
     return false;
   }
   if (changes.clearFirst && !Exec("DELETE FROM kv")) return false;
-  Statement upsert =
-      Prepare(db_, "INSERT OR REPLACE INTO kv(key, kind, ival, sval) VALUES(?1, ?2, ?3, ?4)");
+  // Delete, then insert: unlike INSERT OR REPLACE this keeps one row a key even in
+  // a kv table that lost its key constraint.
+  Statement insert = Prepare(db_, "INSERT INTO kv(key, kind, ival, sval) VALUES(?1, ?2, ?3, ?4)");
   Statement erase = Prepare(db_, "DELETE FROM kv WHERE key = ?1");
-  if (!upsert || !erase) return false;
+  if (!insert || !erase) return false;
   for (const auto& [key, value] : changes.writes) {
-    sqlite3_stmt* stmt = value ? upsert.get() : erase.get();
+    sqlite3_reset(erase.get());
+    sqlite3_clear_bindings(erase.get());
+    if (!BindText(erase.get(), 1, key) || sqlite3_step(erase.get()) != SQLITE_DONE) return false;
+    if (!value) continue;
+    sqlite3_stmt* stmt = insert.get();
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     bool bound = BindText(stmt, 1, key);
@@ -298,7 +334,7 @@ bool SqliteStore::WriteChanges(const Changes& changes) {
       bound = bound && sqlite3_bind_int(stmt, 2, kKindInt) == SQLITE_OK &&
               sqlite3_bind_int64(stmt, 3, std::get<int>(*value)) == SQLITE_OK &&
               sqlite3_bind_null(stmt, 4) == SQLITE_OK;
-    } else if (value) {
+    } else {
       bound = bound && sqlite3_bind_int(stmt, 2, kKindString) == SQLITE_OK &&
               sqlite3_bind_null(stmt, 3) == SQLITE_OK &&
               BindText(stmt, 4, std::get<std::string>(*value));
@@ -317,11 +353,19 @@ bool SqliteStore::Commit(const Changes& changes) {
     if (!anySet && !std::filesystem::exists(path_, ec)) return true;
     if (!OpenForWrite()) return false;
   }
+  if (!configured_) Configure();
+  lastError_.clear();
   // IMMEDIATE takes the write lock up front, so a busy file fails here, before any change.
   bool ok = Exec("BEGIN IMMEDIATE") && WriteChanges(changes) && Exec("COMMIT");
   if (ok) return true;
   std::string why = sqlite3_errmsg(db_);
+  // "disk I/O error" alone does not tell a full disk from a missing permission.
+  if (int err = sqlite3_system_errno(db_); err != 0 && sqlite3_errcode(db_) != SQLITE_BUSY)
+    why += std::string(" (") + std::strerror(err) + ")";
   if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+  if (sqlite3_errcode(db_) == SQLITE_BUSY)
+    why = HeldBusy(why);
+  lastError_ = why;
   log::Error("store: cannot save " + path_ + ": " + why);
   return false;
 }

@@ -1,11 +1,13 @@
 // Key-value storage for settings and progress: ints and strings by key, buffered
 // in memory and committed in one go so a crash never leaves half a save.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -52,6 +54,10 @@ class BufferedStore : public IKeyValueStore {
   std::string ToJson() const final;
 
   bool HasPendingWrites() const;
+  // Why the last failed Flush failed ("" after a success), for the player's message.
+  const std::string& LastError() const { return lastError_; }
+  // Told of every failed Flush with the keys it could not store and why.
+  std::function<void(const std::vector<std::string>& keys, const std::string& why)> onFlushFailed;
   // What the last successful Flush left committed (without pending writes).
   const StoreMap& Flushed() const { return flushed_; }
 
@@ -64,6 +70,7 @@ class BufferedStore : public IKeyValueStore {
   virtual bool Commit(const Changes& changes) = 0;
 
   StoreMap flushed_;
+  std::string lastError_;  // set by Commit when it fails
 
  private:
   const StoreValue* Find(const std::string& key) const;
@@ -75,13 +82,17 @@ class BufferedStore : public IKeyValueStore {
 class MemoryStore final : public BufferedStore {
  public:
   // Makes every Flush fail until cleared, to exercise save-failure paths.
-  void SetFlushFails(bool fails) { flushFails_ = fails; }
+  void SetFlushFails(bool fails, std::string why = "set to fail") {
+    flushFails_ = fails;
+    failReason_ = std::move(why);
+  }
 
  protected:
   bool Commit(const Changes& changes) override;
 
  private:
   bool flushFails_ = false;
+  std::string failReason_;
 };
 
 // Store kept in an SQLite file (table kv). The file is created by the first Flush
@@ -92,7 +103,13 @@ class SqliteStore final : public BufferedStore {
   // Opens the file, or starts empty when it does not exist yet. A file that cannot
   // be read (corrupt, not a database, unreadable) is reported once, through the
   // log and *error, and gives nullptr; it is never deleted or rewritten.
-  static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string* error = nullptr);
+  // *why gets the bare cause, without the path.
+  static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string* error = nullptr,
+                                           std::string* why = nullptr);
+  // Longest store path SQLite can work with: its rollback journal's name must fit too.
+  static constexpr size_t kMaxPathLength = 512 - sizeof("-journal");
+  // How long a save or a load waits for another process holding the file.
+  static constexpr int kBusyTimeoutMs = 5000;
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -114,6 +131,7 @@ class SqliteStore final : public BufferedStore {
 
   std::string path_;
   sqlite3* db_ = nullptr;
+  bool configured_ = false;
 };
 
 }  // namespace eng

@@ -105,7 +105,7 @@ void QuestManager::UpdateQuest(QuestType questType, int value) {
   for (auto* list : {&DailyQuests, &AchivementQuests}) {
     for (auto& q : *list)
       if (q.questType == questType) {
-        q.AchievedValue += value;
+        q.AchievedValue = SaturatingAdd(q.AchievedValue, static_cast<int64_t>(value));
         break;
       }
   }

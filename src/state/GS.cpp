@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -59,15 +60,14 @@ void GS::Awake() {
   card_colors = CardColor{};
 
   // 4. The icon file for sharing, replacing any earlier one.
-  if (w.device && gameIcon && !gameIcon->path.empty()) {
-    namespace fs = std::filesystem;
-    fs::path dest = fs::path(w.device->CacheDir()) / "icon.png";
-    std::error_code ec;
-    fs::copy_file(gameIcon->path, dest, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-      eng::log::Warn("cannot write the share icon: " + ec.message());
+  // Without a cache folder of the user's own there is no icon file to share.
+  if (const std::string cache = w.device ? w.device->CacheDir() : std::string();
+      !cache.empty() && gameIcon && !gameIcon->path.empty()) {
+    const std::string dest = (std::filesystem::path(cache) / "icon.png").string();
+    if (std::string why; eng::CopyFileByRename(gameIcon->path, dest, &why))
+      GameIconPath = dest;
     else
-      GameIconPath = dest.string();
+      eng::log::Warn("cannot write the share icon: " + why);
   }
 
   // 5. Switches.

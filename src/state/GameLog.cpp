@@ -1,5 +1,8 @@
 #include "state/GameLog.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/Log.h"
@@ -10,11 +13,16 @@
 namespace gamelog {
 namespace {
 std::ofstream gOut;
+std::string gPath;
+uint64_t gEvents = 0;
+bool gWriteFailed = false;
 }
 
 void Open(const std::string& path) {
   if (gOut.is_open()) gOut.close();
   gOut.open(path, std::ios::app);
+  gPath = path;
+  gWriteFailed = false;
   if (!gOut) eng::log::Error("cannot open the game log " + path);
 }
 
@@ -24,14 +32,25 @@ void Close() {
 
 bool Enabled() { return gOut.is_open(); }
 
+uint64_t EventCount() { return gEvents; }
+bool WriteFailed() { return gWriteFailed; }
+
 void Write(const std::string& ev, const eng::Json& fields) {
-  if (!gOut.is_open()) return;
+  ++gEvents;
+  if (!gOut.is_open() || gWriteFailed) return;
   eng::Json line;
   line["ev"] = ev;
   if (fields.is_object())
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
   gOut << line.dump() << '\n';
   gOut.flush();
+  if (!gOut) {
+    // A full disk or a device that takes nothing: say so once, not at every line.
+    gWriteFailed = true;
+    const std::string message = "cannot write the game log " + gPath + ": " + std::strerror(errno);
+    eng::log::Error(message);
+    std::fprintf(stderr, "coinche: %s\n", message.c_str());
+  }
 }
 
 }  // namespace gamelog

@@ -3,6 +3,7 @@
 // Its one writer (GameLogWriter) turns the table's notices and the wallet's
 // changes into lines; docs/game-log.md lists every event.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ void Close();
 bool Enabled();
 // Writes {"ev":ev, ...fields in their order}.
 void Write(const std::string& ev, const eng::Json& fields = eng::Json::object());
+// Events produced so far, written or not: the headless run's sign of progress.
+uint64_t EventCount();
+// True once a line could not be written (reported then, on stderr and in the log).
+bool WriteFailed();
 
 }  // namespace gamelog
 

@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-int64_t SaturatingAdd(int64_t a, int64_t b) {
-  int64_t out = 0;
-  if (__builtin_add_overflow(a, b, &out))
-    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  return out;
-}
-
 void Wallet::TakeStake(int64_t amount) {
   Change(amount == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -amount, "stake");
   profile_.highestChip = std::max(profile_.highestChip, profile_.chip);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/Notice.h"
@@ -42,5 +43,12 @@ class Wallet {
   PlayerDetail& profile_;
 };
 
-// a + b, held at the int64 limits instead of wrapping.
-int64_t SaturatingAdd(int64_t a, int64_t b);
+// a + b, held at the limits of the type instead of wrapping: coins, stakes,
+// payouts and every counter the player sees go through this.
+template <typename T>
+T SaturatingAdd(T a, T b) {
+  T out{};
+  if (__builtin_add_overflow(a, b, &out))
+    return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+  return out;
+}

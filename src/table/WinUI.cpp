@@ -56,7 +56,7 @@ void WinUI::SetDetails() {
     if (_winnerObjs[i]) _winnerObjs[i]->SetActive(usWon ? i < 3 : i >= 3);
   if (usWon) {
     _winUserLbl->SetText("You and " + shownName(2) + " Win");
-    gs->myProfile.gameWon += 1;
+    gs->myProfile.gameWon = SaturatingAdd(gs->myProfile.gameWon, int32_t{1});
   } else {
     _winUserLbl->SetText(shownName(1) + " and " + shownName(3) + " Win");
   }
@@ -75,7 +75,10 @@ void WinUI::SetDetails() {
   }
   // 5. Payout to the winning side; the user's through the wallet, which saves it.
   for (int k = 1; k < 4 && k < static_cast<int>(gs->_playersUIInfo.size()); ++k)
-    if (seats::Us(k) == usWon) gs->_playersUIInfo[k].detail->chip += payout;
+    if (seats::Us(k) == usWon) {
+      auto& chip = gs->_playersUIInfo[k].detail->chip;
+      chip = SaturatingAdd(chip, payout);
+    }
   if (usWon) gs->wallet.Credit(payout, "payout");
   // The seats show what they hold now.
   for (int k = 0; k < 4 && k < static_cast<int>(gs->_playersUIInfo.size()); ++k)

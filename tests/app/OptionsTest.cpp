@@ -39,6 +39,7 @@ TEST(ParseOptionsTest, AcceptsWellFormedArguments) {
          EXPECT_EQ(o.target, 1500);
        }},
       {{"--table=2500"}, [](const Options& o) { EXPECT_EQ(o.stake, 2500); }},
+      {{"--table", "1844674407370955161"}, [](const Options& o) { EXPECT_EQ(o.stake, INT64_MAX / 5); }},
       {{"--headless", "--autoplay", "--games", "3", "--print-store"},
        [](const Options& o) {
          EXPECT_TRUE(o.headless);
@@ -112,6 +113,8 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
       {{"--table", ":1000"}, {"--table"}},
       {{"--table", "500:1000:2"}, {"--table"}},
       {{"--table", "abc"}, {"--table", "'abc'"}},
+      // Five stakes must fit in the coin type: the robots at the table each hold more.
+      {{"--table", "1844674407370955162"}, {"--table", "'1844674407370955162'"}},
       {{"--quit-after", "-1"}, {"--quit-after"}},
       {{"--quit-after", "nan"}, {"--quit-after"}},
       {{"--quit-after", "soon"}, {"--quit-after"}},

@@ -51,11 +51,8 @@ class ProgramTest : public testing::Test {
     fs::remove_all(scratch_, ec);
   }
 
-  // With stopWhen, the program gets `sig` as soon as stopWhen() holds
-  // (checked every 10 ms, for at most 60 s).
-  Outcome Run(const std::vector<std::string>& args, const std::function<bool()>& stopWhen = {},
-              int sig = SIGTERM) {
-    const fs::path outFile = scratch_ / "stdout", errFile = scratch_ / "stderr";
+  // Starts the program with its output in the two files; 0 if it could not start.
+  static pid_t Spawn(const std::vector<std::string>& args, const fs::path& outFile, const fs::path& errFile) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -65,12 +62,21 @@ class ProgramTest : public testing::Test {
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    Outcome o;
     pid_t pid = 0;
     int rc = posix_spawn(&pid, COINCHE_BINARY, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(rc, 0) << "cannot start " << COINCHE_BINARY;
-    if (rc != 0) return o;
+    return rc == 0 ? pid : 0;
+  }
+
+  // With stopWhen, the program gets `sig` as soon as stopWhen() holds
+  // (checked every 10 ms, for at most 60 s).
+  Outcome Run(const std::vector<std::string>& args, const std::function<bool()>& stopWhen = {},
+              int sig = SIGTERM) {
+    const fs::path outFile = scratch_ / "stdout", errFile = scratch_ / "stderr";
+    Outcome o;
+    pid_t pid = Spawn(args, outFile, errFile);
+    if (pid <= 0) return o;
     if (stopWhen) {
       for (int i = 0; i < 6000 && !stopWhen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       kill(pid, sig);

@@ -1,14 +1,16 @@
-// A short run of the fuzz entries over mutations of real inputs, so the
+// A short run of every fuzz entry over mutations of its seed corpus, so the
 // parsers meet hostile bytes on every build, sanitizers on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "../../fuzz/FuzzEntry.h"
 #include "platform/Log.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -28,19 +30,39 @@ std::string Mutate(std::string s, std::mt19937& rng) {
   return s;
 }
 
-TEST(FuzzSmoke, RecordParsersSurviveMutatedInput) {
-  const std::vector<std::string> seeds = {
-      R"({"userId":0,"username":"Guest","chip":50000,"highestChip":0,"gamePlay":0,"gameWon":0,"isFBLogin":false})",
-      R"({"DailyQuest":[{"Name":"Play Games","questType":0,"Bonus":1500,"TargetValue":10,"AchievedValue":0,"isCompleted":false}],"MilestoneQuest":[]})",
-      R"([{"id":1001,"un":"Amelie","chip":"4200000"},{"id":1002,"un":"Bo","chip":3100000}])",
-      R"({"chip":9223372036854775807,"gamePlay":-2147483649,"username":"\ud83d\ude00"})",
-  };
+std::vector<std::string> Seeds(const std::string& entry) {
+  std::vector<std::string> out;
+  for (const auto& f : std::filesystem::directory_iterator(std::string(COINCHE_FUZZ_CORPUS) + "/" + entry)) {
+    std::ifstream in(f.path(), std::ios::binary);
+    out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return out;
+}
+
+struct Entry {
+  const char* corpus;
+  int (*run)(const uint8_t*, size_t);
+  int rounds;  // the file-backed entries are slower per input
+};
+
+class FuzzSmoke : public testing::TestWithParam<Entry> {};
+
+TEST_P(FuzzSmoke, SurvivesMutatedSeeds) {
   eng::log::SetEcho(false);
+  const auto seeds = Seeds(GetParam().corpus);
+  ASSERT_FALSE(seeds.empty()) << "no seeds for " << GetParam().corpus;
   std::mt19937 rng(1234);
-  for (int i = 0; i < 4000; ++i) {
+  for (const auto& s : seeds) GetParam().run(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+  for (int i = 0; i < GetParam().rounds; ++i) {
     std::string input = Mutate(seeds[i % seeds.size()], rng);
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    GetParam().run(reinterpret_cast<const uint8_t*>(input.data()), input.size());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Entries, FuzzSmoke,
+                         testing::Values(Entry{"records", fuzz::Records, 4000}, Entry{"store", fuzz::Store, 300},
+                                         Entry{"cmdline", fuzz::CommandLine, 4000},
+                                         Entry{"dates", fuzz::Dates, 4000}, Entry{"assets", fuzz::Assets, 1000}),
+                         [](const testing::TestParamInfo<Entry>& i) { return std::string(i.param.corpus); });
 
 }  // namespace

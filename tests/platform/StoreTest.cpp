@@ -8,6 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
+#include <utility>
+#include <vector>
+#include <chrono>
 
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -304,6 +308,32 @@ TEST(SqliteStoreTest, ACorruptFileIsReportedOnceAndLeftAlone) {
   EXPECT_EQ(entries, 1u) << "no journal or replacement file may appear";
 }
 
+// A file left in another journal mode (by a tool, or an older build) is read
+// as it is: only a save may change it.
+TEST(SqliteStoreTest, OpeningAFileInWalModeLeavesItByteForByte) {
+  TempDir dir;
+  const std::string path = dir.File("store.db");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode = WAL; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+                         "NULL, ival INTEGER, sval TEXT); INSERT INTO kv VALUES('coins', 0, 5, NULL);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string before = ReadBytes(path);
+  {
+    auto store = MustOpen(path);
+    EXPECT_EQ(store->GetInt("coins"), 5);
+  }
+  EXPECT_TRUE(ReadBytes(path) == before);
+  auto store = MustOpen(path);
+  store->SetInt("coins", 6);
+  ASSERT_TRUE(store->Flush());
+  store.reset();
+  EXPECT_EQ(MustOpen(path)->GetInt("coins"), 6);
+}
+
 TEST(SqliteStoreTest, AFolderInPlaceOfTheFileIsReported) {
   TempDir dir;
   const std::string path = dir.File("store.db");
@@ -328,9 +358,18 @@ TEST(SqliteStoreTest, FlushFailsWhileTheFileIsLockedAndSucceedsOnRetry) {
 
   store->SetInt("kept", 2);
   store->SetString("added", "yes");
+  std::vector<std::string> toldKeys;
+  std::string toldWhy;
+  store->onFlushFailed = [&](const std::vector<std::string>& keys, const std::string& why) {
+    toldKeys = keys;
+    toldWhy = why;
+  };
   log::ClearCapture();
   EXPECT_FALSE(store->Flush());
   EXPECT_NE(log::Captured().find("error: "), std::string::npos);
+  EXPECT_EQ(toldKeys, (std::vector<std::string>{"added", "kept"}));
+  EXPECT_NE(toldWhy.find("another program held the file"), std::string::npos) << toldWhy;
+  EXPECT_EQ(store->LastError(), toldWhy);
   EXPECT_TRUE(store->HasPendingWrites());
   EXPECT_EQ(store->GetInt("kept"), 2);
   EXPECT_EQ(std::get<int>(store->Flushed().at("kept")), 1);
@@ -343,6 +382,84 @@ TEST(SqliteStoreTest, FlushFailsWhileTheFileIsLockedAndSucceedsOnRetry) {
   auto reopened = MustOpen(path);
   EXPECT_EQ(reopened->GetInt("kept"), 2);
   EXPECT_EQ(reopened->GetString("added"), "yes");
+}
+
+// A copy that is saving while another starts must delay that start, not make
+// it play on an empty store.
+TEST(SqliteStoreTest, OpeningWaitsForACopyThatIsWriting) {
+  TempDir dir;
+  const std::string path = dir.File("store.db");
+  {
+    auto store = MustOpen(path);
+    store->SetInt("coins", 700);
+    ASSERT_TRUE(store->Flush());
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE kv SET ival = 800", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread writer([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  std::string error;
+  auto store = SqliteStore::Open(path, &error);
+  writer.join();
+  sqlite3_close(other);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_EQ(store->GetInt("coins"), 800);
+}
+
+TEST(SqliteStoreTest, APathTooLongIsReportedAsSuch) {
+  TempDir dir;
+  // Folders that exist, so only the length can be the problem.
+  fs::path deep = dir.Path();
+  while (deep.string().size() + 41 <= SqliteStore::kMaxPathLength - 20) deep /= std::string(40, 'd');
+  fs::create_directories(deep);
+  for (const auto& [name, opens] : {std::pair{std::string(SqliteStore::kMaxPathLength - deep.string().size() - 1, 'p'), true},
+                                    std::pair{std::string(SqliteStore::kMaxPathLength - deep.string().size(), 'p'), false}}) {
+    const std::string path = (deep / name).string();
+    std::string error;
+    auto store = SqliteStore::Open(path, &error);
+    ASSERT_EQ(store != nullptr, opens) << path.size();
+    if (opens) {
+      store->SetInt("coins", 1);
+      EXPECT_TRUE(store->Flush()) << "a path at the limit must work, journal and all";
+    } else {
+      EXPECT_NE(error.find("too long"), std::string::npos) << error;
+    }
+  }
+}
+
+// A kv table made without its key constraint (by hand, or an old tool) must
+// still give one value a key and keep one row a key.
+TEST(SqliteStoreTest, AKvTableWithoutItsKeyConstraintKeepsOneRowAKey) {
+  TempDir dir;
+  const std::string path = dir.File("store.db");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE kv(key TEXT, kind INTEGER, ival INTEGER, sval TEXT);"
+                         "INSERT INTO kv VALUES('coins', 0, 1, NULL);"
+                         "INSERT INTO kv VALUES('coins', 0, 2, NULL);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  {
+    auto store = MustOpen(path);
+    EXPECT_EQ(store->GetInt("coins"), 2) << "the row written last wins";
+    for (int v : {3, 4}) {
+      store->SetInt("coins", v);
+      ASSERT_TRUE(store->Flush());
+    }
+  }
+  EXPECT_EQ(MustOpen(path)->GetInt("coins"), 4);
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM kv WHERE key = 'coins'", -1, &count, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 1);
+  sqlite3_finalize(count);
+  sqlite3_close(db);
 }
 
 TEST(SqliteStoreTest, FlushFailsInAReadOnlyFolderAndKeepsPendingWrites) {
