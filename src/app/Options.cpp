@@ -155,8 +155,9 @@ const std::vector<OptionRule>& Rules() {
 // A bad value is quoted only so far: a huge argument must not flood the terminal.
 std::string Quote(const std::string& text) {
   constexpr size_t kShown = 80;
-  if (text.size() <= kShown) return "'" + text + "'";
-  return "'" + text.substr(0, kShown) + "...' (" + std::to_string(text.size()) + " characters)";
+  std::string out = "'";
+  if (text.size() <= kShown) return out.append(text).append("'");
+  return out.append(text, 0, kShown).append("...' (").append(std::to_string(text.size())).append(" characters)");
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -21,11 +23,38 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
+// While it lives, what the sound libraries print on stderr goes nowhere: on a
+// machine without a sound card ALSA writes its probing there line by line;
+// the outcome is logged once, with SDL's own reason.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 // One channel: a new effect cuts the one playing, as the game expects.
 class MixerSound final : public ISoundPlayer {
  public:
   static constexpr int kChannel = 0;
   void Open() {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       log::Warn(std::string("no audio (") + SDL_GetError() + "): sound is off");
       return;
