@@ -2,7 +2,6 @@
 // on SDL's dummy video driver) and reads the pixels back.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -309,16 +308,18 @@ TEST(SdlWindow, SoundPlaysOneEffectAtATimeAndMutes) {
   auto fe = Make(w, o);
   ASSERT_NE(fe, nullptr);
   eng::ISoundPlayer& sound = fe->Sound();
-  ASSERT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 1) << "the dummy audio device should open";
+  ASSERT_EQ(fe->QueuedSoundBytes(), 0) << "the dummy audio device should open";
 
   sound.Play(w.resources.LoadClip("a"));
-  EXPECT_EQ(Mix_Playing(-1), 1);
+  const long one = fe->QueuedSoundBytes();
+  EXPECT_GT(one, 0);
   sound.Play(w.resources.LoadClip("b"));
-  EXPECT_EQ(Mix_Playing(-1), 1);  // b replaced a
+  EXPECT_GT(fe->QueuedSoundBytes(), 0);
+  EXPECT_LE(fe->QueuedSoundBytes(), one) << "b was queued after a instead of replacing it";
 
   sound.SetMute(true);
   EXPECT_TRUE(sound.Muted());
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(fe->QueuedSoundBytes(), 0);
   sound.Play(w.resources.LoadClip("a"));
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(fe->QueuedSoundBytes(), 0);
 }

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <numbers>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/sdl/Painter.h"
@@ -49,10 +49,11 @@ class QuietStderr {
   int saved_ = -1;
 };
 
-// One channel: a new effect cuts the one playing, as the game expects.
-class MixerSound final : public ISoundPlayer {
+// One voice: a new effect cuts the one playing, as the game expects. The
+// effects are short WAV files, played through SDL's own audio queue: each is
+// converted once to the device's format, and starting one clears the queue.
+class QueueSound final : public ISoundPlayer {
  public:
-  static constexpr int kChannel = 0;
   void Open() {
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -61,47 +62,81 @@ class MixerSound final : public ISoundPlayer {
     }
     subsystem_ = true;
     // The subsystem can start on a machine without a usable device; opening is the real test.
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      log::Warn(std::string("no audio device (") + Mix_GetError() + "): sound is off");
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, 0);
+    if (device_ == 0) {
+      log::Warn(std::string("no audio device (") + SDL_GetError() + "): sound is off");
       return;
     }
-    open_ = true;
+    SDL_PauseAudioDevice(device_, 0);
   }
   void Close() {
-    if (open_) {
-      Mix_HaltChannel(-1);
-      for (auto& [path, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
-      chunks_.clear();
-      Mix_CloseAudio();
-      open_ = false;
+    if (device_ != 0) {
+      SDL_CloseAudioDevice(device_);
+      device_ = 0;
     }
-    Mix_Quit();
+    sounds_.clear();
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
   }
   void Play(const Clip* clip) override {
-    if (!open_ || muted_ || !clip) return;
-    auto it = chunks_.find(clip->path);
-    if (it == chunks_.end()) {
-      Mix_Chunk* c = Mix_LoadWAV(clip->path.c_str());
-      if (!c) log::Error("cannot load sound " + clip->path + ": " + Mix_GetError());
-      it = chunks_.emplace(clip->path, c).first;  // a failure is remembered too: logged once
-    }
-    if (it->second) Mix_PlayChannel(kChannel, it->second, 0);
+    if (device_ == 0 || muted_ || !clip) return;
+    auto it = sounds_.find(clip->path);
+    if (it == sounds_.end()) it = sounds_.emplace(clip->path, Load(clip->path)).first;  // a failure is kept too: logged once
+    if (it->second.empty()) return;
+    SDL_ClearQueuedAudio(device_);
+    SDL_QueueAudio(device_, it->second.data(), static_cast<Uint32>(it->second.size()));
   }
   void Stop() override {
-    if (open_) Mix_HaltChannel(kChannel);
+    if (device_ != 0) SDL_ClearQueuedAudio(device_);
   }
   void SetMute(bool mute) override {
     muted_ = mute;
     if (mute) Stop();
   }
   bool Muted() const override { return muted_; }
+  long Queued() const { return device_ == 0 ? -1 : static_cast<long>(SDL_GetQueuedAudioSize(device_)); }
 
  private:
-  bool subsystem_ = false, open_ = false, muted_ = false;
-  std::map<std::string, Mix_Chunk*> chunks_;
+  // The clip's samples in the device's format, or nothing when it cannot be read.
+  std::vector<Uint8> Load(const std::string& path) const {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+      log::Error("cannot load sound " + path + ": " + SDL_GetError());
+      return {};
+    }
+    std::vector<Uint8> out;
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, have_.format, have_.channels,
+                                        have_.freq);
+    if (built < 0) {
+      log::Error("cannot convert sound " + path + ": " + SDL_GetError());
+    } else {
+      std::vector<Uint8> work(static_cast<size_t>(len) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+      std::copy(buf, buf + len, work.begin());
+      cvt.buf = work.data();
+      cvt.len = static_cast<int>(len);
+      if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
+        work.resize(built == 0 ? len : static_cast<size_t>(cvt.len_cvt));
+        out = std::move(work);
+      } else {
+        log::Error("cannot convert sound " + path + ": " + SDL_GetError());
+      }
+    }
+    SDL_FreeWAV(buf);
+    return out;
+  }
+
+  bool subsystem_ = false, muted_ = false;
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec have_{};
+  std::map<std::string, std::vector<Uint8>> sounds_;
 };
 
 // The desktop has no motor: the view shakes instead, on the world's real clock
@@ -275,7 +310,7 @@ struct Frontend::Impl {
   SDL_Surface* canvas = nullptr;  // headless drawing target
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<Painter> painter;
-  MixerSound sound;
+  QueueSound sound;
   ShakeVibration shake;
   std::map<SDL_FingerID, int> fingers;  // touch fingers -> pointer ids (the mouse is 0)
   int nextFinger = 1;
@@ -488,6 +523,7 @@ bool Frontend::SaveScreenshot(const std::string& pngPath, bool drawFirst) {
 }
 
 ISoundPlayer& Frontend::Sound() { return impl_->sound; }
+long Frontend::QueuedSoundBytes() const { return impl_->sound.Queued(); }
 IVibration& Frontend::Vibration() { return impl_->shake; }
 
 void Frontend::SetClipboard(const std::string& text) {

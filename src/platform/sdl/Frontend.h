@@ -52,8 +52,10 @@ class Frontend {
   // Draws the current world and writes it as a PNG, with or without a window;
   // with drawFirst false, writes what the output holds from the last frame.
   bool SaveScreenshot(const std::string& pngPath, bool drawFirst = true);
-  // Plays through SDL_mixer; silent, but still a player, without an audio device or headless.
+  // Plays through SDL's audio queue; silent, but still a player, without an audio device or headless.
   ISoundPlayer& Sound();
+  // Bytes of sound waiting to be played; -1 without an audio device.
+  long QueuedSoundBytes() const;
   // A short shake of the view.
   IVibration& Vibration();
   void SetClipboard(const std::string& text);
