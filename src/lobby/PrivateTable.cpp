@@ -7,6 +7,7 @@
 #include "platform/ScreenStack.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "screens/ShineAnimation.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
 
@@ -184,6 +185,7 @@ eng::Node* BuildPrivateUI(eng::Node* parent) {
   ui->playButton = ui::ButtonWith(
       p, "Play", "UI/btn_gold", "PLAY", {0, 222, 0}, {260, 78},
       [ui] { ui->OnPrivateUIBtnClick("play"); }, 32);
+  coinche::AddShine(ui->playButton->GetNode());
   return root;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "screens/ShineAnimation.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
 
@@ -80,6 +81,7 @@ eng::Node* BuildRateUs(eng::Node* parent) {
   }
   ui->submitButton = ui::ButtonWith(p, "Submit", "UI/btn_gold", "Rate now", {-130, 138, 0},
                                     {230, 70}, [ui] { ui->OnrateUsClick("submit"); });
+  coinche::AddShine(ui->submitButton->GetNode(), true);
   ui->closeButton = ui::ButtonWith(p, "Close", "UI/btn_grey", "Later", {130, 138, 0}, {230, 70},
                                    [ui] { ui->OnrateUsClick("close"); });
   return root;
