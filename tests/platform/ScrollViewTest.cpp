@@ -26,7 +26,7 @@ class ScrollScene : public ::testing::Test {
     content->localPosition = {-200, 0, 0};
     content->size = {1000, 100};
     for (int i = 0; i < 10; ++i) {
-      Node* b = content->AddChild("B" + std::to_string(i));
+      Node* b = content->AddChild(std::string(1, static_cast<char>('0' + i)));
       b->localPosition = {50.f + 100 * i, 0, 0};
       b->size = {90, 90};
       b->Add<Image>();

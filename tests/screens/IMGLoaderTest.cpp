@@ -77,7 +77,7 @@ TEST_F(PictureView, ThePictureArrivesAndTheSpinnerGoes) {
 }
 
 TEST_F(PictureView, AFailedFetchLeavesTheSpinnerTurning) {
-  for (const std::string body : {std::string(), std::string("not a picture")}) {
+  for (const std::string& body : {std::string(), std::string("not a picture")}) {
     loader->LoadIMG("https://example.org/a.png");
     web.last->Finish(body.empty() ? false : true, body, body.empty() ? "timed out" : "");
     for (int i = 0; i < 5; ++i) w.Step(kFrame);
