@@ -150,6 +150,8 @@ class GS : public eng::Behaviour {
   int64_t SeatChip(int k) const;
   // Set when a launch cannot seat three robots even after reloading the roster.
   std::string launchError;
+  // A table is being loaded: a second launch asked for meanwhile is ignored.
+  bool LaunchPending() const { return launchPending_; }
 
   // The achievement for the current number of wins ("" below the first step).
   std::string FetchUnloackedAchiecvement() const;
@@ -160,6 +162,7 @@ class GS : public eng::Behaviour {
 
  private:
   GSAssets assets_;
+  bool launchPending_ = false;
 };
 
 // Shows a toast through the engine; code 1 is long, any other short.

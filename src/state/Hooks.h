@@ -20,6 +20,8 @@ class IAdvertisingManager {
   // Shows or hides the current banner, if there is one; a manager without banners ignores it.
   virtual void HideShowBanner(bool /*show*/) {}
   virtual void ShowInterstial() = 0;
+  // Whether a rewarded video is loaded and ready to show.
+  virtual bool isRewardAvailable() { return false; }
 };
 
 // The four quest activities, stored as their int values.

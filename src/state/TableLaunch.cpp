@@ -47,6 +47,10 @@ TablePlayerUIInfo GS::getRobo(bool isShuffle) {
 }
 
 void GS::LoadGameWithTableInfo(int64_t bootAmount) {
+  if (launchPending_) {
+    eng::log::Warn("a table is already being loaded; the second launch is ignored");
+    return;
+  }
   launchError.clear();
   hooks.busy->PreloaderOnOff(true);
   _tableInfo.boot_amount = bootAmount;
@@ -75,10 +79,13 @@ void GS::LoadGameWithTableInfo(int64_t bootAmount) {
   }
   for (int i = 0; i < 3; ++i) _playersUIInfo.push_back(getRobo(false));
   _Dealer = Rng().Range(0, 3);
+  launchPending_ = true;
   StartSequence(LoadPlayScene(), "LoadPlayScene");
 }
 
 void GS::LoadGameWithExistingTableInfo() {
+  if (launchPending_) return;
+  launchPending_ = true;
   hooks.busy->PreloaderOnOff(true);
   for (int k = 1; k <= 3 && k < static_cast<int>(_playersUIInfo.size()); ++k) {
     // The broke robot still holds its seat while the new one is drawn, so it cannot be drawn again.
@@ -92,4 +99,5 @@ eng::Task GS::LoadPlayScene() {
   enterCoins = myProfile.chip;
   hooks.quests->UpdateQuest(QuestType::_PlayGame, 1);
   GetWorld().LoadScene("Play");
+  launchPending_ = false;
 }

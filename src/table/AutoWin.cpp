@@ -26,7 +26,9 @@ class AutoWin : public eng::Behaviour {
     if (more && !canPay)
       eng::log::Info("autoplay: leaving after " + std::to_string(Run().finishedGames) + " of " +
                      std::to_string(Run().games) + " games; the player cannot pay another stake");
-    eng::Button* b = more && canPay ? win_->continueButton : win_->exitButton;
+    // From the lobby, a game may also end with a return to the dashboard and another way to play.
+    const bool again = more && canPay && (Run().tableStart || GetWorld().Stream("autoplay").Range(0, 2) == 0);
+    eng::Button* b = again ? win_->continueButton : win_->exitButton;
     if (b) GetWorld().input.Tap(b->GetNode());
   }
 

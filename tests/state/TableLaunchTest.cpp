@@ -28,6 +28,8 @@ class TableLaunchTest : public ::testing::Test {
     gs = world.CreateNode("GS")->Add<GS>(a);
     world.Step(1.0 / 60);
   }
+  // Lets a launch finish loading its table, so the next one is not a second launch under way.
+  void Settle() { world.RunFor(1.0); }
   std::vector<int> SeatedIds() const {
     std::vector<int> ids;
     for (size_t k = 1; k < gs->_playersUIInfo.size(); ++k) ids.push_back(gs->_playersUIInfo[k].detail->userId);
@@ -83,6 +85,7 @@ TEST_F(TableLaunchTest, LowChipRobotIsSeatedWhenAboveTheStake) {
     world.Seed(seed);
     gs->LoadGameWithTableInfo(1000);
     for (int id : SeatedIds()) lowSat |= id == 5;
+    Settle();
   }
   EXPECT_TRUE(lowSat);
 }
@@ -91,6 +94,7 @@ TEST_F(TableLaunchTest, AnotherGameReseatsOnlyTheBrokeRobot) {
   Launch(R"([{"id":1,"un":"A","chip":"9000000"},{"id":2,"un":"B","chip":"9000000"},
              {"id":3,"un":"C","chip":"9000000"},{"id":4,"un":"D","chip":"9000000"},{"id":5,"un":"E","chip":"9000000"}])");
   gs->LoadGameWithTableInfo(1000);
+  Settle();
   auto before = SeatedIds();
   gs->_playersUIInfo[2].detail->chip = 999;   // seat 2 can no longer pay
   gs->_playersUIInfo[3].detail->chip = 1000;  // seat 3 holds exactly the stake: it stays

@@ -29,6 +29,8 @@ struct NamedImage {
   Canvas image;
 };
 std::vector<NamedImage> ui_images(Fonts& fonts);
+// The lobby's pictures, saved into UI/ beside the others.
+std::vector<NamedImage> lobby_images(Fonts& fonts);
 Canvas felt_table(int w, int h);
 
 Canvas robot_avatar(uint32_t id);
