@@ -3,13 +3,13 @@
 // way to play taken right after a collection must not cancel.
 #include <gtest/gtest.h>
 
-#include "scenarios/LobbyFixture.h"
+#include "scenarios/AppFixture.h"
 #include "table/PlayUI.h"
 #include "table/WinUI.h"
 
 namespace {
 
-class ChipBonus : public LobbyFixture {
+class ChipBonus : public AppFixture {
  protected:
   bool Armed() { return Dash().isopen && Dash().bonusBtn->interactable && Dash().glowObj->ActiveSelf(); }
   std::string Countdown() { return Dash().bonus_txt->GetText(); }

@@ -6,14 +6,14 @@
 #include <algorithm>
 
 #include "quests/QuestManager.h"
-#include "scenarios/LobbyFixture.h"
+#include "scenarios/AppFixture.h"
 #include "screens/AlertUI.h"
 #include "state/GameLog.h"
 #include "table/PlayUI.h"
 
 namespace {
 
-class Dashboard : public LobbyFixture {
+class Dashboard : public AppFixture {
  protected:
   int Launches() const { return launches_; }
   void CountLaunches() {

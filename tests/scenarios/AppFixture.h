@@ -16,7 +16,7 @@
 #include "state/GS.h"
 #include "state/Records.h"
 
-class LobbyFixture : public ::testing::Test, protected HeadlessWorld {
+class AppFixture : public ::testing::Test, protected HeadlessWorld {
  protected:
   // A stored profile holding `chip` coins, as a returning player has.
   void StoreBalance(int64_t chip) {
