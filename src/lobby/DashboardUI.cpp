@@ -4,6 +4,9 @@
 #include <cctype>
 
 #include "lobby/AutoLobby.h"
+#include "lobby/LobbyPopup.h"
+#include "lobby/PrivateTable.h"
+#include "lobby/TableSelection.h"
 #include "lobby/TimerController.h"
 #include "platform/Log.h"
 #include "platform/ScreenStack.h"
@@ -178,12 +181,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& str) {
 }
 
 void DashboardUI::NotEnoughCoins(const std::string& firstSentence) {
-  AlertUI* a = coinche::OpenAlert(GetNode(), "CoinsAlert");
-  if (!a) return;
-  a->Title->SetText("Alert");
-  a->Msg->SetText(firstSentence + " Collect the chip bonus or get free coins to play on.");
-  a->ShowButtons({0, 4});
-  OpenOnce(a->GetNode());
+  OpenedBy([&] { coinche::OpenNotEnoughCoinsAlert(GetNode(), firstSentence); });
 }
 
 void DashboardUI::onPlayingOptionsClick(const std::string& str) {
@@ -196,8 +194,10 @@ void DashboardUI::onPlayingOptionsClick(const std::string& str) {
   if (str == "privatetable" || str == "playtable") {
     if (gs->myProfile.chip < gs->_BetValues[0]) {
       NotEnoughCoins("You do not have enough coins to create Private Table!");
+    } else if (str == "privatetable") {
+      OpenedBy([this] { coinche::OpenPrivateTable(GetNode()); });
     } else {
-      eng::log::Info("dashboard: the " + str + " screen is not part of this build");
+      OpenedBy([this] { coinche::OpenTableSelection(GetNode()); });
     }
   } else if (str == "classic") {
     PlayGAME();

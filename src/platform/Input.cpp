@@ -10,6 +10,9 @@ namespace {
 Node* HitIn(Node* n, Vec2 p) {
   if (!n->ActiveSelf() || n->PendingDestroy()) return nullptr;
   if (auto* g = n->Get<FadingGroup>(); g && !g->blocksInput) return nullptr;
+  // What a scroll view clips away cannot be touched either.
+  if (auto* sv = n->Get<ScrollView>(); sv && sv->clipContent && !n->ContainsWorldPoint(p))
+    return nullptr;
   auto& kids = n->Children();
   for (int i = static_cast<int>(kids.size()) - 1; i >= 0; --i)
     if (Node* hit = HitIn(kids[i].get(), p)) return hit;

@@ -178,6 +178,17 @@ void Button::OnPointerExit(const PointerEvent&) {
 
 void Button::OnPointerClick(const PointerEvent&) { Click(); }
 
+void Button::OnBeginDrag(const PointerEvent& e) {
+  OnPointerExit(e);
+  if (auto* sv = ScrollViewAbove(GetNode())) sv->OnBeginDrag(e);
+}
+void Button::OnDrag(const PointerEvent& e) {
+  if (auto* sv = ScrollViewAbove(GetNode())) sv->OnDrag(e);
+}
+void Button::OnEndDrag(const PointerEvent& e) {
+  if (auto* sv = ScrollViewAbove(GetNode())) sv->OnEndDrag(e);
+}
+
 void Button::Click() {
   if (!IsInteractable() || !onClick) return;
   auto fn = onClick;  // the handler may destroy this button
@@ -247,6 +258,155 @@ void ScrollBar::OnPointerDown(const PointerEvent& e) {
 }
 void ScrollBar::OnDrag(const PointerEvent& e) { OnPointerDown(e); }
 
+// ---- ScrollView ----
+
+ScrollView* ScrollViewAbove(const Node* n) {
+  for (const Node* p = n ? n->Parent() : nullptr; p; p = p->Parent())
+    if (auto* sv = p->Get<ScrollView>(); sv && sv->enabled) return sv;
+  return nullptr;
+}
+
+void ScrollView::Range(float& minX, float& maxX, float& minY, float& maxY) const {
+  minX = maxX = minY = maxY = 0;
+  if (!content) return;
+  const Rect view = GetNode()->LocalRect();
+  const Rect c = content->LocalRect();
+  // At the start the content's leading edge meets the viewport's; at the end
+  // its trailing edge does. Content shorter than the view stays at the start.
+  maxX = view.x - c.x;
+  minX = std::min(maxX, view.x + view.w - (c.x + c.w));
+  maxY = view.y - c.y;
+  minY = std::min(maxY, view.y + view.h - (c.y + c.h));
+}
+
+Vec2 ScrollView::NormalizedPosition() const {
+  if (!content) return {0, 0};
+  float minX, maxX, minY, maxY;
+  Range(minX, maxX, minY, maxY);
+  auto norm = [](float v, float lo, float hi) {
+    return hi > lo ? std::clamp((hi - v) / (hi - lo), 0.f, 1.f) : 0.f;
+  };
+  return {norm(content->localPosition.x, minX, maxX), norm(content->localPosition.y, minY, maxY)};
+}
+
+void ScrollView::SetNormalizedPosition(Vec2 p) {
+  if (!content) return;
+  float minX, maxX, minY, maxY;
+  Range(minX, maxX, minY, maxY);
+  if (horizontal) content->localPosition.x = maxX - std::clamp(p.x, 0.f, 1.f) * (maxX - minX);
+  if (vertical) content->localPosition.y = maxY - std::clamp(p.y, 0.f, 1.f) * (maxY - minY);
+  velocity_ = {0, 0};
+  Notify();
+}
+
+void ScrollView::CentreOn(Vec2 contentPoint) {
+  if (!content) return;
+  float minX, maxX, minY, maxY;
+  Range(minX, maxX, minY, maxY);
+  const Rect view = GetNode()->LocalRect();
+  if (horizontal)
+    content->localPosition.x = std::clamp(view.x + view.w / 2 - contentPoint.x, minX, maxX);
+  if (vertical)
+    content->localPosition.y = std::clamp(view.y + view.h / 2 - contentPoint.y, minY, maxY);
+  velocity_ = {0, 0};
+  Notify();
+}
+
+void ScrollView::Notify() {
+  const Vec2 n = NormalizedPosition();
+  if (horizontalScrollbar && !fromBar_) {
+    horizontalScrollbar->value = n.x;  // no echo back into the view
+  }
+  if (onValueChanged) onValueChanged(n);
+  if (GetNode() && GetNode()->GetWorld()) GetNode()->GetWorld()->MarkDirty();
+}
+
+void ScrollView::OnBeginDrag(const PointerEvent& e) {
+  if (!content || !GroupInteractable(GetNode())) return;
+  dragging_ = true;
+  velocity_ = {0, 0};
+  dragStartPointer_ = GetNode()->WorldMatrix().Inverse().Apply(e.position);
+  dragStartContent_ = {content->localPosition.x, content->localPosition.y};
+  lastDragTime_ = GetWorld().clock.RealTime();
+}
+
+void ScrollView::OnDrag(const PointerEvent& e) {
+  if (!dragging_ || !content) return;
+  const Vec2 local = GetNode()->WorldMatrix().Inverse().Apply(e.position);
+  Vec2 want = dragStartContent_ + (local - dragStartPointer_);
+  float minX, maxX, minY, maxY;
+  Range(minX, maxX, minY, maxY);
+  // Past an end the content follows the finger at a third of its pace.
+  auto rubber = [](float v, float lo, float hi) {
+    if (v > hi) return hi + (v - hi) / 3;
+    if (v < lo) return lo + (v - lo) / 3;
+    return v;
+  };
+  const Vec3 before = content->localPosition;
+  if (horizontal) content->localPosition.x = rubber(want.x, minX, maxX);
+  if (vertical) content->localPosition.y = rubber(want.y, minY, maxY);
+  const double now = GetWorld().clock.RealTime();
+  const double dt = now - lastDragTime_;
+  if (dt > 1e-6) {
+    const Vec2 v{static_cast<float>((content->localPosition.x - before.x) / dt),
+                 static_cast<float>((content->localPosition.y - before.y) / dt)};
+    // Smoothed, so one jerky event does not fling the row.
+    velocity_ = velocity_ * 0.5f + v * 0.5f;
+  }
+  lastDragTime_ = now;
+  Notify();
+}
+
+void ScrollView::OnEndDrag(const PointerEvent&) {
+  dragging_ = false;
+  // A finger that stopped before lifting leaves nothing to coast on.
+  if (GetWorld().clock.RealTime() - lastDragTime_ > 0.1) velocity_ = {0, 0};
+}
+
+void ScrollView::Update() {
+  if (!content) return;
+  if (horizontalScrollbar &&
+      std::fabs(horizontalScrollbar->value - NormalizedPosition().x) > 1e-4f && !dragging_ &&
+      velocity_.Length() == 0) {
+    fromBar_ = true;
+    SetNormalizedPosition({horizontalScrollbar->value, NormalizedPosition().y});
+    fromBar_ = false;
+  }
+  if (dragging_) return;
+  const float dt = static_cast<float>(GetWorld().clock.RealDelta());
+  if (dt <= 0) return;
+  float minX, maxX, minY, maxY;
+  Range(minX, maxX, minY, maxY);
+  bool moved = false;
+  auto axis = [&](bool on, float& pos, float& vel, float lo, float hi) {
+    if (!on) {
+      vel = 0;
+      return;
+    }
+    const float out = pos > hi ? pos - hi : pos < lo ? pos - lo : 0.f;
+    if (out != 0) {
+      // Spring back inside the ends; close enough snaps.
+      const float k = std::min(1.f, dt / std::max(elasticity, 1e-3f));
+      pos -= out * k;
+      if (std::fabs(pos - std::clamp(pos, lo, hi)) < 0.5f) pos = std::clamp(pos, lo, hi);
+      vel = 0;
+      moved = true;
+      return;
+    }
+    if (!inertia || vel == 0) {
+      vel = 0;
+      return;
+    }
+    pos += vel * dt;
+    vel *= std::pow(decelerationRate, dt);
+    if (std::fabs(vel) < 5.f) vel = 0;
+    moved = true;
+  };
+  axis(horizontal, content->localPosition.x, velocity_.x, minX, maxX);
+  axis(vertical, content->localPosition.y, velocity_.y, minY, maxY);
+  if (moved) Notify();
+}
+
 // ---- InputField ----
 
 void InputField::SetText(const std::string& t) {
@@ -310,6 +470,7 @@ void LayoutGroup::Rebuild() {
   Node* n = GetNode();
   float pos = paddingStart;
   Rect r = n->LocalRect();
+
   for (auto& c : n->Children()) {
     if (!c->ActiveSelf()) continue;
     auto* le = c->Get<LayoutElement>();
@@ -325,7 +486,7 @@ void LayoutGroup::Rebuild() {
     }
   }
   if (fitContent) {
-    float total = std::max(0.f, pos - spacing);
+    float total = std::max(0.f, pos - spacing) + paddingEnd;
     if (vertical) n->size.y = total; else n->size.x = total;
   }
 }

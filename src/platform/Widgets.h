@@ -94,6 +94,11 @@ class Button : public Behaviour {
   void OnPointerUp(const PointerEvent&) override;
   void OnPointerClick(const PointerEvent&) override;
   void OnPointerExit(const PointerEvent&) override;
+  // A drag that starts on a button inside a scroll view scrolls the view and
+  // never clicks: the button hands the drag on.
+  void OnBeginDrag(const PointerEvent& e) override;
+  void OnDrag(const PointerEvent& e) override;
+  void OnEndDrag(const PointerEvent& e) override;
   void Click();  // as if pressed
 
  private:
@@ -137,6 +142,49 @@ class ScrollBar : public Behaviour {
   void OnPointerDown(const PointerEvent& e) override;
 };
 
+// A viewport that moves its content node by dragging, with inertia and a
+// spring back at the ends, and clips what lies outside it. The content is a
+// child of the viewport; its position along each scrolling axis is the view's
+// state, read and set as a normalised position (0: start, 1: end).
+class ScrollView : public Behaviour {
+ public:
+  ScrollView() { receivesPointer = true; }
+  Node* content = nullptr;
+  bool horizontal = true, vertical = false;
+  bool inertia = true;
+  float decelerationRate = 0.135f;           // velocity kept after one second
+  float elasticity = 0.1f;                   // seconds to settle back inside the ends
+  bool clipContent = true;                   // drawing and touches stop at the viewport
+  ScrollBar* horizontalScrollbar = nullptr;  // follows the view and moves it
+  std::function<void(Vec2)> onValueChanged;
+
+  Vec2 NormalizedPosition() const;
+  void SetNormalizedPosition(Vec2 p);  // stops any motion
+  // Places the content so that a point of it (content space) sits at the viewport's centre, within
+  // the ends.
+  void CentreOn(Vec2 contentPoint);
+  Vec2 Velocity() const { return velocity_; }
+  bool Dragging() const { return dragging_; }
+  void StopMovement() { velocity_ = {0, 0}; }
+
+  void OnBeginDrag(const PointerEvent& e) override;
+  void OnDrag(const PointerEvent& e) override;
+  void OnEndDrag(const PointerEvent& e) override;
+  void Update() override;
+
+ private:
+  // The content's offset range along x and y: [min, max] of its local position.
+  void Range(float& minX, float& maxX, float& minY, float& maxY) const;
+  void Notify();
+  Vec2 dragStartPointer_, dragStartContent_, velocity_;
+  bool dragging_ = false;
+  bool fromBar_ = false;
+  double lastDragTime_ = 0;
+};
+
+// The nearest scroll view above a node, if any.
+ScrollView* ScrollViewAbove(const Node* n);
+
 class InputField : public Behaviour {
  public:
   InputField() { receivesPointer = true; }
@@ -170,7 +218,7 @@ class LayoutGroup : public Behaviour {
  public:
   bool vertical = true;
   float spacing = 0;
-  float paddingStart = 0;
+  float paddingStart = 0, paddingEnd = 0;
   bool fitContent = true;  // grows the node along the layout direction
   void Rebuild();
   void Update() override { Rebuild(); }

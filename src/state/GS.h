@@ -141,7 +141,9 @@ class GS : public eng::Behaviour {
 
   // Table launch and roster.
   void ReInitRobot();
+  // A launch while one is under way (a double tap, two buttons at once) is ignored.
   void LoadGameWithTableInfo(int64_t bootAmount);
+  bool LaunchPending() const { return launchPending_; }
   TablePlayerUIInfo getRobo(bool isShuffle);
   void LoadGameWithExistingTableInfo();
   eng::Task LoadPlayScene();
@@ -150,8 +152,6 @@ class GS : public eng::Behaviour {
   int64_t SeatChip(int k) const;
   // Set when a launch cannot seat three robots even after reloading the roster.
   std::string launchError;
-  // A table is being loaded: a second launch asked for meanwhile is ignored.
-  bool LaunchPending() const { return launchPending_; }
 
   // The achievement for the current number of wins ("" below the first step).
   std::string FetchUnloackedAchiecvement() const;
@@ -162,7 +162,7 @@ class GS : public eng::Behaviour {
 
  private:
   GSAssets assets_;
-  bool launchPending_ = false;
+  bool launchPending_ = false;  // from a launch until its scene has loaded
 };
 
 // Shows a toast through the engine; code 1 is long, any other short.

@@ -48,7 +48,7 @@ TablePlayerUIInfo GS::getRobo(bool isShuffle) {
 
 void GS::LoadGameWithTableInfo(int64_t bootAmount) {
   if (launchPending_) {
-    eng::log::Warn("a table is already being loaded; the second launch is ignored");
+    eng::log::Info("a table is already being launched; second launch ignored");
     return;
   }
   launchError.clear();
@@ -85,12 +85,12 @@ void GS::LoadGameWithTableInfo(int64_t bootAmount) {
 
 void GS::LoadGameWithExistingTableInfo() {
   if (launchPending_) return;
-  launchPending_ = true;
   hooks.busy->PreloaderOnOff(true);
   for (int k = 1; k <= 3 && k < static_cast<int>(_playersUIInfo.size()); ++k) {
     // The broke robot still holds its seat while the new one is drawn, so it cannot be drawn again.
     if (_playersUIInfo[k].detail->chip < _tableInfo.boot_amount) _playersUIInfo[k] = getRobo(true);
   }
+  launchPending_ = true;
   StartSequence(LoadPlayScene(), "LoadPlayScene");
 }
 
@@ -99,5 +99,7 @@ eng::Task GS::LoadPlayScene() {
   enterCoins = myProfile.chip;
   hooks.quests->UpdateQuest(QuestType::_PlayGame, 1);
   GetWorld().LoadScene("Play");
+  // The scene changes at the end of this frame; until then a tap still lands on the old screens.
+  co_await eng::NextFrame{};
   launchPending_ = false;
 }

@@ -29,7 +29,9 @@ TEST_F(DashboardAnalytics, AVisitSendsOneEventPerPressNamedInCapitals) {
     Tap(str);
   Tap("playtable");
   Tap("playtable");  // inside the touch guard: no second event
-  Run(0.6);
+  Run(1.5);
+  world.input.BackKey();  // closes the table list
+  Run(1.5);
   Tap("classic");
   Tap("classic");
   ASSERT_TRUE(RunUntil([] { return PlayUI::Inst != nullptr; }, 5));

@@ -76,7 +76,7 @@ TEST_P(BalanceBelowEveryStake, GetsTheAlertAndLaunchesNothing) {
   EXPECT_EQ(AlertUI::Inst->Msg->GetText().rfind(GetParam().message, 0), 0u) << AlertUI::Inst->Msg->GetText();
   EXPECT_TRUE(AlertUI::Inst->ButtonObjs[4]->GetNode()->ActiveSelf()) << "no free-coins choice";
   const auto names = world.screens.Names();
-  EXPECT_EQ(std::count(names.begin(), names.end(), "CoinsAlert"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "NoCoinsAlert"), 1);
   Run(3.0);
   EXPECT_EQ(Launches(), 0);
   EXPECT_EQ(Gs().myProfile.chip, 499);
@@ -147,5 +147,29 @@ TEST_F(Dashboard, EscapeLeavesTheGameWithEverythingStored) {
   EXPECT_EQ(world.ExitCode(), 0);
   EXPECT_EQ(StoredChip(), 50100);
 }
+
+}  // namespace
+
+namespace {
+
+struct PopupWay {
+  const char* way;
+  const char* screen;
+};
+
+class DoubleTapPopup : public Dashboard, public ::testing::WithParamInterface<PopupWay> {};
+
+TEST_P(DoubleTapPopup, OpensOneCopy) {
+  StartLobby();
+  Tap(GetParam().way);
+  Tap(GetParam().way);
+  Run(1.0);
+  const auto names = world.screens.Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), GetParam().screen), 1);
+  EXPECT_EQ(names.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DoubleTapPopup,
+                         ::testing::Values(PopupWay{"playtable", "PlayTableUI"}, PopupWay{"privatetable", "PrivateUI"}));
 
 }  // namespace

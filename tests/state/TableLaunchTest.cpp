@@ -28,8 +28,8 @@ class TableLaunchTest : public ::testing::Test {
     gs = world.CreateNode("GS")->Add<GS>(a);
     world.Step(1.0 / 60);
   }
-  // Lets a launch finish loading its table, so the next one is not a second launch under way.
-  void Settle() { world.RunFor(1.0); }
+  // Lets a launch reach its scene: a launch while one is pending is ignored.
+  void Settle() { world.RunFor(0.9); }
   std::vector<int> SeatedIds() const {
     std::vector<int> ids;
     for (size_t k = 1; k < gs->_playersUIInfo.size(); ++k) ids.push_back(gs->_playersUIInfo[k].detail->userId);
@@ -52,6 +52,7 @@ TEST_F(TableLaunchTest, ThreeDifferentRobotsAndTheUserCopy) {
   for (uint64_t seed = 1; seed <= 20; ++seed) {
     world.Seed(seed);
     gs->LoadGameWithTableInfo(1000);
+    Settle();
     ASSERT_EQ(gs->_playersUIInfo.size(), 4u);
     auto ids = SeatedIds();
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 3u);
@@ -84,8 +85,8 @@ TEST_F(TableLaunchTest, LowChipRobotIsSeatedWhenAboveTheStake) {
   for (uint64_t seed = 1; seed <= 40 && !lowSat; ++seed) {
     world.Seed(seed);
     gs->LoadGameWithTableInfo(1000);
-    for (int id : SeatedIds()) lowSat |= id == 5;
     Settle();
+    for (int id : SeatedIds()) lowSat |= id == 5;
   }
   EXPECT_TRUE(lowSat);
 }
@@ -110,6 +111,7 @@ TEST_F(TableLaunchTest, ARobotWithExactlyTheStakeDoesNotSitDownButOneCoinMoreDoe
   Launch(R"([{"id":1,"un":"A","chip":"9000000"},{"id":2,"un":"B","chip":"9000000"},
              {"id":3,"un":"C","chip":"9000000"},{"id":4,"un":"D","chip":"1000"},{"id":5,"un":"E","chip":"1001"}])");
   gs->LoadGameWithTableInfo(1000);
+  Settle();
   // Seats 1 and 2 can no longer pay; D (exactly the stake) never sits, E (one more) may.
   for (int k = 1; k <= 2; ++k) gs->_playersUIInfo[k].detail->chip = 0;
   gs->LoadGameWithExistingTableInfo();
@@ -151,6 +153,16 @@ TEST_F(TableLaunchTest, EveryLaunchCountsAStartedGameForTheQuests) {
   EXPECT_NE(stored.find(R"("Name":"Play Games","questType":0,"Bonus":1500,"TargetValue":10,"AchievedValue":10,)"),
             std::string::npos)
       << stored;
+  // A second launch before the first has reached its scene counts nothing more.
+  gs->LoadGameWithTableInfo(500);
+  gs->LoadGameWithTableInfo(500);
+  gs->LoadGameWithExistingTableInfo();
+  world.RunFor(0.9);
+  EXPECT_EQ(qm->DailyQuests[0].AchievedValue, 11);
+  gs->LoadGameWithTableInfo(500);
+  world.RunFor(0.9);
+  EXPECT_EQ(qm->DailyQuests[0].AchievedValue, 12)
+      << "a launch after the last one arrived was ignored";
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ struct NamedImage {
 std::vector<NamedImage> ui_images(Fonts& fonts);
 // The lobby's pictures, saved into UI/ beside the others.
 std::vector<NamedImage> lobby_images(Fonts& fonts);
+// The lobby's pop-ups: table list, private table, rules, rating.
+std::vector<NamedImage> lobby_view_images(Fonts& fonts);
 Canvas felt_table(int w, int h);
 
 Canvas robot_avatar(uint32_t id);

@@ -129,7 +129,26 @@ void Painter::DrawNode(const Node* n, const Affine& parent, float parentAlpha) {
     else if (auto* txt = dynamic_cast<const Text*>(b.get()))
       DrawText(*txt, m, r, alpha);
   }
+  const auto* sv = n->Get<ScrollView>();
+  if (!sv || !sv->clipContent) {
+    for (auto& c : n->Children()) DrawNode(c.get(), m, alpha);
+    return;
+  }
+  // A scroll view's children are drawn inside its rectangle only (an upright
+  // box: the views are never turned).
+  SDL_Rect outer;
+  const bool hadClip = SDL_RenderIsClipEnabled(renderer_);
+  SDL_RenderGetClipRect(renderer_, &outer);
+  const Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y + r.h});
+  SDL_Rect box{static_cast<int>(std::lround(std::min(a.x, b.x))),
+               static_cast<int>(std::lround(std::min(a.y, b.y))),
+               static_cast<int>(std::lround(std::fabs(b.x - a.x))),
+               static_cast<int>(std::lround(std::fabs(b.y - a.y)))};
+  SDL_Rect inner = box;
+  if (hadClip && !SDL_IntersectRect(&outer, &box, &inner)) return;
+  SDL_RenderSetClipRect(renderer_, &inner);
   for (auto& c : n->Children()) DrawNode(c.get(), m, alpha);
+  SDL_RenderSetClipRect(renderer_, hadClip ? &outer : nullptr);
 }
 
 // ---- Images ----
