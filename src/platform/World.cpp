@@ -223,9 +223,11 @@ bool World::RunUntil(const std::function<bool()>& done, double maxSeconds, doubl
 double World::IdleFor() const {
   if (dirty_ || tweens.Count() > 0 || !pendingScene_.empty() || !destroyQueue_.empty()) return 0;
   double best = 1e9;
-  std::vector<const Node*> stack{root_.get()};
+  // A behaviour under an inactive node does not start until the node shows,
+  // so it wants no frame; its timers still count.
+  std::vector<std::pair<const Node*, bool>> stack{{root_.get(), root_->ActiveSelf()}};
   while (!stack.empty()) {
-    const Node* n = stack.back();
+    const auto [n, active] = stack.back();
     stack.pop_back();
     for (auto& b : n->behaviours_) {
       best = std::min(best, b->sequences_.SecondsUntilDue(clock));
@@ -236,9 +238,9 @@ double World::IdleFor() const {
         if (!t.realTime) wait = clock.TimeScale() > 0 ? wait / clock.TimeScale() : 1e9;
         best = std::min(best, std::max(0.0, wait));
       }
-      if (!b->started_) best = 0;
+      if (!b->started_ && active && b->enabled) best = 0;
     }
-    for (auto& c : n->children_) stack.push_back(c.get());
+    for (auto& c : n->children_) stack.push_back({c.get(), active && c->ActiveSelf()});
   }
   for (auto& t : toasts_) best = std::min(best, std::max(0.0, t.until - clock.RealTime()));
   for (auto& d : delayedDestroys_) best = std::min(best, std::max(0.0, d.due - clock.GameTime()));

@@ -100,3 +100,32 @@ TEST_F(ChipBonus, TheCountdownShowsEverySecondAndTheWaitingButtonTakesNoTap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's loop draws only when the world is dirty or something is due;
+// otherwise it sleeps until the next due timer. Run the same loop on the
+// dashboard with nothing but the countdown moving.
+TEST_F(ChipBonus, AtRestTheDashboardAsksForAFrameOnlyWhenTheCountdownTicks) {
+  StartLobby();
+  Run(3.0);  // the greeting toast has gone
+  world.TakeDirty();
+  int drawn = 0;
+  const double until = world.clock.RealTime() + 30;
+  while (world.clock.RealTime() < until) {
+    const bool dirty = world.TakeDirty();
+    const double idle = world.IdleFor();
+    if (dirty || idle <= 0) {
+      ++drawn;
+      world.Step(1.0 / 60);
+    } else {
+      world.Step(std::min(idle, 0.5));
+    }
+  }
+  // Thirty seconds, thirty new countdown texts; nothing else moves.
+  EXPECT_GE(drawn, 29);
+  EXPECT_LE(drawn, 32);
+  EXPECT_FALSE(Armed());
+}
+
+}  // namespace
