@@ -142,10 +142,14 @@ int RunHeadless(eng::World& world, const Options& o) {
 int RunWindow(eng::World& world, eng::sdl::Frontend& frontend, const Options& o) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  double slept = 0;  // how long the loop chose to sleep last time round
   while (!world.QuitRequested() && !gStopRequested) {
     if (!frontend.PumpEvents()) break;  // the window was closed: a normal end
     auto frameStart = Clock::now();
-    double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), kMaxFrameSeconds);
+    // A stall must not jump the game ahead, but a sleep the loop chose is time that passed:
+    // clamping it would run the clock (and the chip bonus countdown) slow while at rest.
+    double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), slept + kMaxFrameSeconds);
+    slept = 0;
     last = frameStart;
     world.Step(dt * o.timeScale);
     if (o.quitAfter && world.clock.GameTime() >= *o.quitAfter) {
@@ -163,7 +167,8 @@ int RunWindow(eng::World& world, eng::sdl::Frontend& frontend, const Options& o)
       if (spent < kFrameSeconds) frontend.WaitForEvent(kFrameSeconds - spent);
     } else {
       // Nothing moves: sleep until input arrives or the next timer is due.
-      frontend.WaitForEvent(std::min(idle / o.timeScale, kLongestSleep));
+      slept = std::min(idle / o.timeScale, kLongestSleep);
+      frontend.WaitForEvent(slept);
     }
   }
   return world.ExitCode();

@@ -209,9 +209,10 @@ std::string UsageText() {
                           else ~/.local/share/coinche)
   --seed N                seed the one random source (default: from the clock)
   --headless              no window; simulated time, as fast as the CPU allows
-  --autoplay              the program plays the user's part: bids, cards, the panels
-  --games N               with --autoplay: exit 0 after N finished games (default 1)
-  --table STAKE[:TARGET]  the table to sit at (default 500, target 1000)
+  --autoplay              the program plays the user's part: the lobby, bids, cards, the panels
+  --games N               with --autoplay: exit 0 after N finished games (default 1),
+                          counted across tables, leaving from the dashboard
+  --table STAKE[:TARGET]  start straight at a table (target default 1000), skipping the lobby
   --game-log FILE         append the game's events as JSON lines
   --screenshot-dir DIR    save PNG screenshots at key moments (works headless)
   --record-input FILE     write every pointer and key event that reaches the game,
