@@ -39,7 +39,8 @@ class DashboardAutoplay : public eng::Behaviour {
     if (!a || !dash_->GetNode()->IsAncestorOf(a->GetNode())) return false;
     for (const char* want : {"gcancel", "no"})
       for (size_t i = 0; i < a->ButtonObjs.size(); ++i)
-        if (a->ButtonObjs[i] && a->ButtonObjs[i]->GetNode()->ActiveInHierarchy() && AlertUI::kSlotStrings[i] == std::string(want)) {
+        if (a->ButtonObjs[i] && a->ButtonObjs[i]->GetNode()->ActiveInHierarchy() &&
+            AlertUI::kSlotStrings[i] == std::string(want)) {
           Tap(a->ButtonObjs[i]);
           return true;
         }
@@ -58,7 +59,9 @@ class DashboardAutoplay : public eng::Behaviour {
     for (int i = 0; i < 4; ++i)
       if (eng::Node* t = popup->FindDeep("Target" + std::to_string(i)))
         if (auto* b = t->Get<eng::Button>(); b && Reachable(t)) found.push_back(b);
-    return found.empty() ? nullptr : found[static_cast<size_t>(R().Range(0, static_cast<int>(found.size()) - 1))];
+    return found.empty()
+               ? nullptr
+               : found[static_cast<size_t>(R().Range(0, static_cast<int>(found.size()) - 1))];
   }
 
   // The table list: a target, then a table the player can afford that is in view.
@@ -96,7 +99,9 @@ class DashboardAutoplay : public eng::Behaviour {
     if (PrivateUI::Inst) Tap(PrivateUI::Inst->playButton);
   }
 
-  bool BonusReady() const { return dash_->isopen && dash_->bonusBtn && dash_->bonusBtn->interactable; }
+  bool BonusReady() const {
+    return dash_->isopen && dash_->bonusBtn && dash_->bonusBtn->interactable;
+  }
 
   eng::Task Play() {
     co_await eng::WaitReal{R().Uniform(1.0f, 2.0f)};
@@ -114,7 +119,8 @@ class DashboardAutoplay : public eng::Behaviour {
         continue;
       }
       if (Run().finishedGames >= Run().games) {
-        eng::log::Info("autoplay: " + std::to_string(Run().finishedGames) + " games played; leaving");
+        eng::log::Info("autoplay: " + std::to_string(Run().finishedGames) +
+                       " games played; leaving");
         Tap(dash_->exitButton);
         co_return;
       }

@@ -27,11 +27,15 @@ std::string Upper(std::string s) {
   return s;
 }
 
-eng::Random& LobbyRandom(eng::World& w) { return w.Stream("lobby"); }
+eng::Random& LobbyRandom(eng::World& w) {
+  return w.Stream("lobby");
+}
 
 }  // namespace
 
-void DashboardUI::Awake() { Inst = this; }
+void DashboardUI::Awake() {
+  Inst = this;
+}
 
 void DashboardUI::OnDestroy() {
   if (Inst == this) Inst = nullptr;
@@ -45,18 +49,21 @@ void DashboardUI::Start() {
   _bonuspath = BuildPath(_curvebonusRef);
   _questpath = BuildPath(_curvequestRef);
   UpdateQuestNotification();
-  if (QuestManager::Inst) questSub_ = QuestManager::Inst->changed.Subscribe([this] { UpdateQuestNotification(); });
+  if (QuestManager::Inst)
+    questSub_ = QuestManager::Inst->changed.Subscribe([this] { UpdateQuestNotification(); });
   if (!gs) return;
   // 5. No banner over the menu.
   gs->hooks.advertising->HideShowBanner(false);
   gs->hooks.advertising->RemoveBanner();
-  // 6-8. The first dashboard of a launch checks the sign-in; a later one greets a player back from a table.
+  // 6-8. The first dashboard of a launch checks the sign-in; a later one greets a player back from
+  // a table.
   if (gs->fromSplash)
     FreshInstall();
   else
     ReturnFromTable();
   gs->fromSplash = false;
-  Invoke("DashboardMoment", 1.2, [this] { GetWorld().Moment("dashboard"); }, true);
+  Invoke(
+      "DashboardMoment", 1.2, [this] { GetWorld().Moment("dashboard"); }, true);
 }
 
 void DashboardUI::ReturnFromTable() {
@@ -67,8 +74,10 @@ void DashboardUI::ReturnFromTable() {
   if (LobbyRandom(w).Range(0, 99) <= 14 && !rated) {
     gs->FabricCustomeEvents("RateUs");
   } else if (chip - gs->enterCoins <= 0 && gs->hooks.advertising->isRewardAvailable()) {
-    // The lost-coins offer comes with the free-coins screen; until then a ready video changes nothing here.
-    eng::log::Info("dashboard: lost " + std::to_string(gs->enterCoins - chip) + " coins at the table");
+    // The lost-coins offer comes with the free-coins screen; until then a ready video changes
+    // nothing here.
+    eng::log::Info("dashboard: lost " + std::to_string(gs->enterCoins - chip) +
+                   " coins at the table");
   }
 }
 
@@ -76,7 +85,8 @@ std::vector<eng::Vec3> DashboardUI::BuildPath(const std::array<eng::Node*, 4>& m
   std::vector<eng::Vec3> pts;
   for (eng::Node* m : markers)
     if (m) pts.push_back(m->WorldPosition());
-  // The view is straight on, so a marker's world point is already its point on the dashboard's plane.
+  // The view is straight on, so a marker's world point is already its point on the dashboard's
+  // plane.
   return GS::Inst ? GS::Inst->AddCurve(pts, kPathPoints) : std::vector<eng::Vec3>{};
 }
 
@@ -233,8 +243,10 @@ void DashboardUI::PathAnimation(int64_t chip, const std::vector<eng::Vec3>& path
   // The wallet stores and flushes at once: a close during the animation loses nothing.
   gs->wallet.Credit(chip, reason);
   GetWorld()
-      .tweens.Value(userChip ? userChip->GetNode() : GetNode(), static_cast<float>(from),
-                    static_cast<float>(gs->myProfile.chip), 2.f, [this](float v) { CollectValueUpdate(v); })
+      .tweens
+      .Value(userChip ? userChip->GetNode() : GetNode(), static_cast<float>(from),
+             static_cast<float>(gs->myProfile.chip), 2.f,
+             [this](float v) { CollectValueUpdate(v); })
       .SetEase(eng::Ease::OutExpo)
       .SetRealTime()
       .SetOwner(this);
@@ -251,11 +263,13 @@ void DashboardUI::ShowToastDASHBOARD(int64_t coins, float wait) {
   if (GS* gs = GS::Inst) gs->StartSequence(gs->ShowCustomToastMessage(coins, wait), "CoinToast");
 }
 
-eng::Task DashboardUI::ChipAnimations(int64_t /*coins*/, std::vector<eng::Vec3> path, bool isMoreCoin) {
+eng::Task DashboardUI::ChipAnimations(int64_t /*coins*/, std::vector<eng::Vec3> path,
+                                      bool isMoreCoin) {
   eng::World& w = GetWorld();
   if (!path.empty() && collectParent) {
     for (int i = 0; i < kFlyingCoins; ++i) {
-      eng::Image* coin = ui::Picture(collectParent, "Coin" + std::to_string(i), "UI/coin", {0, 0, 0}, {56, 56});
+      eng::Image* coin =
+          ui::Picture(collectParent, "Coin" + std::to_string(i), "UI/coin", {0, 0, 0}, {56, 56});
       coin->raycastTarget = false;
       eng::Node* n = coin->GetNode();
       n->SetWorldPosition(path.front());
@@ -285,7 +299,11 @@ eng::Task DashboardUI::ChipAnimations(int64_t /*coins*/, std::vector<eng::Vec3> 
 }
 
 void DashboardUI::FinishRotate(eng::Node* coin) {
-  GetWorld().tweens.Rotate(coin, {0, 0, 0}, 0.8f).SetEase(eng::Ease::OutExpo).SetRealTime().SetOwner(this);
+  GetWorld()
+      .tweens.Rotate(coin, {0, 0, 0}, 0.8f)
+      .SetEase(eng::Ease::OutExpo)
+      .SetRealTime()
+      .SetOwner(this);
 }
 
 void DashboardUI::FreshInstall() {
@@ -302,7 +320,8 @@ void DashboardUI::FreshInstall() {
     } else if (AlertUI* a = coinche::OpenAlert(GetNode(), "SignInAlert")) {
       a->Title->SetText("SignIn Alert");
       a->Msg->SetText(
-          "Sign in with your Google play games account to safeguard your progress of game data,\nDo it later "
+          "Sign in with your Google play games account to safeguard your progress of game "
+          "data,\nDo it later "
           "from settings.");
       a->ShowButtons({5, 6});
       OpenOnce(a->GetNode());
@@ -310,7 +329,8 @@ void DashboardUI::FreshInstall() {
     store->SetInt(keys::kFirstInstall, 1);
   } else {
     const int count = store->GetInt(keys::kGplusCount, 0);
-    if (count % 5 == 0) ToastHelper::ShowToast("Google play games required for save your game progress and data.", 2);
+    if (count % 5 == 0)
+      ToastHelper::ShowToast("Google play games required for save your game progress and data.", 2);
     store->SetInt(keys::kGplusCount, count + 1);
   }
   store->Flush();

@@ -6,7 +6,9 @@ namespace lobby {
 
 namespace {
 
-bool Leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool Leap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -27,8 +29,8 @@ long DaysFromCivil(int y, int m, int d) {
 
 std::string FormatDateTime(const LocalDateTime& t) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute,
-                t.second);
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour,
+                t.minute, t.second);
   return buf;
 }
 
@@ -46,13 +48,15 @@ std::optional<LocalDateTime> ParseDateTime(const std::string& text) {
     return v;
   };
   LocalDateTime t{num(6, 4), num(0, 2), num(3, 2), num(11, 2), num(14, 2), num(17, 2)};
-  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) ||
-      t.hour > 23 || t.minute > 59 || t.second > 59)
+  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 ||
+      t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
     return std::nullopt;
   return t;
 }
 
-LocalDateTime ParseOrEarliest(const std::string& text) { return ParseDateTime(text).value_or(kEarliest); }
+LocalDateTime ParseOrEarliest(const std::string& text) {
+  return ParseDateTime(text).value_or(kEarliest);
+}
 
 LocalDateTime LocalTime(std::time_t instant) {
   std::tm tm{};

@@ -9,13 +9,17 @@
 
 LoginUI* LoginUI::Inst = nullptr;
 
-void LoginUI::Awake() { Inst = this; }
+void LoginUI::Awake() {
+  Inst = this;
+}
 
 void LoginUI::OnDestroy() {
   if (Inst == this) Inst = nullptr;
 }
 
-void LoginUI::Start() { StartSequence(Sequence(), "Splash"); }
+void LoginUI::Start() {
+  StartSequence(Sequence(), "Splash");
+}
 
 eng::Task LoginUI::Sequence() {
   co_await eng::WaitReal{0.5};
@@ -39,9 +43,12 @@ void LoginUI::LoadingGame() {
   loading_ = true;
   if (GS::Inst) GS::Inst->hooks.busy->PreloaderOnOff(true);
   const float delay = GetWorld().Stream("effects").Uniform(0.6f, 0.8f);
-  Invoke("LoadDashboard", delay, [] {
-    if (GS::Inst) GS::Inst->LoadNextScene("Dashboard");
-  }, true);
+  Invoke(
+      "LoadDashboard", delay,
+      [] {
+        if (GS::Inst) GS::Inst->LoadNextScene("Dashboard");
+      },
+      true);
 }
 
 void LoginUI::ScreenAlpha(float val) {
@@ -65,8 +72,10 @@ void RegisterSplashScene(eng::World& world) {
     login->LoginBG = art->Add<eng::FadingGroup>();
     login->LoginBG->alpha = 0;
     ui::Picture(art, "Logo", "UI/logo", {640, 300, 0}, {640, 300})->raycastTarget = false;
-    ui::Label(art, "Tagline", "Bid, coinche and take every trick", {640, 500, 0}, {800, 44}, 30, ui::kCream, true);
-    w.screens.PushScreen("Splash", login, [] { return true; }, root);
+    ui::Label(art, "Tagline", "Bid, coinche and take every trick", {640, 500, 0}, {800, 44}, 30,
+              ui::kCream, true);
+    w.screens.PushScreen(
+        "Splash", login, [] { return true; }, root);
   });
 }
 

@@ -93,7 +93,8 @@ void TimerController::AfterCollectCoinStartTimer() {
 void TimerController::MarkCollected() {
   _time = 1;
   if (!IsInvoking("AfterCollect"))
-    Invoke("AfterCollect", kRestartDelay, [this] { AfterCollectCoinStartTimer(); }, true);
+    Invoke(
+        "AfterCollect", kRestartDelay, [this] { AfterCollectCoinStartTimer(); }, true);
 }
 
 void TimerController::checkAndDeleteKey(const std::string& key) {
@@ -107,7 +108,9 @@ lobby::LocalDateTime TimerController::FetchCustomDate(int day, int month, int ye
   return {year, month, day, 0, 0, 0};
 }
 
-lobby::LocalDateTime TimerController::Now() const { return lobby::LocalTime(GetWorld().clock.WallNow()); }
+lobby::LocalDateTime TimerController::Now() const {
+  return lobby::LocalTime(GetWorld().clock.WallNow());
+}
 
 std::string TimerController::TimerText(int seconds) {
   if (seconds < 0) seconds = 0;

@@ -18,10 +18,10 @@ class TimerController : public eng::Behaviour {
   static TimerController* Inst;
   static constexpr double kRestartDelay = 3.0;  // seconds from a collection to the next interval
 
-  int _index = 0;    // the current interval, an index into magicTime and respectiveCoins
-  int _time = 0;     // seconds left; 0 once run out; 1 once collected
-  int CollectTimeSpan = 0;  // the remaining seconds of the current interval
-  std::string CollectTimer; // the remaining time as "mm:ss"
+  int _index = 0;            // the current interval, an index into magicTime and respectiveCoins
+  int _time = 0;             // seconds left; 0 once run out; 1 once collected
+  int CollectTimeSpan = 0;   // the remaining seconds of the current interval
+  std::string CollectTimer;  // the remaining time as "mm:ss"
 
   void Awake() override;
   void Start() override;

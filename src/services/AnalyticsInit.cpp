@@ -18,13 +18,17 @@ void AnalyticsInit::OnDestroy() {
 
 void AnalyticsInit::Start() {
   // The dependency check answers on a later frame of the main thread.
-  Invoke("DependencyAnswer", 0.0, [this] {
-    dependencyStatus = available_ ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
-    if (dependencyStatus == DependencyStatus::Available)
-      InitializeFirebase();
-    else
-      eng::log::Error("Could not resolve all analytics dependencies: UnavailableOther");
-  }, true);
+  Invoke(
+      "DependencyAnswer", 0.0,
+      [this] {
+        dependencyStatus =
+            available_ ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+        if (dependencyStatus == DependencyStatus::Available)
+          InitializeFirebase();
+        else
+          eng::log::Error("Could not resolve all analytics dependencies: UnavailableOther");
+      },
+      true);
 }
 
 void AnalyticsInit::InitializeFirebase() {

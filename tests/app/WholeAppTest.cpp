@@ -20,8 +20,8 @@ class WholeApp : public ProgramTest, public ::testing::WithParamInterface<int> {
 TEST_P(WholeApp, GoesFromTheSplashThroughTheTablesAndLeavesFromTheDashboard) {
   const fs::path data = scratch_ / "data", log = scratch_ / "game.jsonl";
   const std::string seed = std::to_string(GetParam());
-  Outcome o = Run({"--headless", "--autoplay", "--games", "4", "--seed", seed, "--data-dir", data.string(),
-                   "--game-log", log.string()});
+  Outcome o = Run({"--headless", "--autoplay", "--games", "4", "--seed", seed, "--data-dir",
+                   data.string(), "--game-log", log.string()});
   ASSERT_EQ(o.exitCode, 0) << o.err;
 
   std::vector<std::string> scenes;

@@ -25,7 +25,8 @@ TEST_F(DashboardAnalytics, AVisitSendsOneEventPerPressNamedInCapitals) {
   Online();
   StartLobby();
   EXPECT_EQ(Sent(), Events{}) << "the first-start check sends nothing";
-  for (const char* str : {"leaderboard", "share", "rate", "moregame", "freechip", "quest", "profile", "setting"})
+  for (const char* str :
+       {"leaderboard", "share", "rate", "moregame", "freechip", "quest", "profile", "setting"})
     Tap(str);
   Tap("playtable");
   Tap("playtable");  // inside the touch guard: no second event
@@ -35,8 +36,8 @@ TEST_F(DashboardAnalytics, AVisitSendsOneEventPerPressNamedInCapitals) {
   Tap("classic");
   Tap("classic");
   ASSERT_TRUE(RunUntil([] { return PlayUI::Inst != nullptr; }, 5));
-  EXPECT_EQ(Sent(), (Events{"LEADERBOARD", "SHARE", "RATE", "MOREGAME", "FREECHIP", "QUEST", "PROFILE", "SETTING",
-                            "PLAYTABLE", "CLASSIC"}));
+  EXPECT_EQ(Sent(), (Events{"LEADERBOARD", "SHARE", "RATE", "MOREGAME", "FREECHIP", "QUEST",
+                            "PROFILE", "SETTING", "PLAYTABLE", "CLASSIC"}));
 }
 
 TEST_F(DashboardAnalytics, WithoutANetworkNothingIsSentOrKeptForLater) {

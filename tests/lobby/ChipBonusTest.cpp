@@ -11,7 +11,9 @@ namespace {
 
 class ChipBonus : public AppFixture {
  protected:
-  bool Armed() { return Dash().isopen && Dash().bonusBtn->interactable && Dash().glowObj->ActiveSelf(); }
+  bool Armed() {
+    return Dash().isopen && Dash().bonusBtn->interactable && Dash().glowObj->ActiveSelf();
+  }
   std::string Countdown() { return Dash().bonus_txt->GetText(); }
   // Waits until the button arms, at most `seconds`.
   bool WaitArmed(double seconds) {
@@ -27,7 +29,10 @@ TEST_F(ChipBonus, CyclesThroughFourIntervalsAndPaysEachAsItIsCollected) {
     const char* shows;
   };
   // Four collections and the fifth, back at the start of the cycle.
-  const Step cycle[] = {{60, 100, "01:00"}, {90, 150, "01:30"}, {120, 200, "02:00"}, {180, 300, "03:00"},
+  const Step cycle[] = {{60, 100, "01:00"},
+                        {90, 150, "01:30"},
+                        {120, 200, "02:00"},
+                        {180, 300, "03:00"},
                         {60, 100, "01:00"}};
   // The splash took a little of the first interval already.
   const double firstStart = world.clock.GameTime() - (60 - Timer().CollectTimeSpan);
@@ -69,7 +74,8 @@ TEST_F(ChipBonus, AWayToPlayTakenRightAfterACollectionLeavesTheRestartToTheTimer
   Tap("bonus");
   Run(0.6);  // past the touch guard, well inside the 3 s
   Tap("classic");
-  ASSERT_TRUE(RunUntil([] { return PlayUI::Inst != nullptr; }, 5)) << "quick play did not reach a table";
+  ASSERT_TRUE(RunUntil([] { return PlayUI::Inst != nullptr; }, 5))
+      << "quick play did not reach a table";
   EXPECT_EQ(DashboardUI::Inst, nullptr);
   Run(3.0);
   // The next interval started at the table and counts on while the game goes on.

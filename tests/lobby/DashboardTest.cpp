@@ -33,13 +33,13 @@ TEST_F(Dashboard, QuickPlayStakesTheLargestStakeBelowAFifthOfTheBalance) {
     int64_t chip, stake;
   };
   // Either side of each five-fold boundary.
-  const Case cases[] = {{500, 500},         {5000, 500},         {5001, 1000},        {10000, 1000},
-                        {10001, 2000},      {15000, 2000},       {15001, 3000},       {25000, 3000},
-                        {25001, 5000},      {37500, 5000},       {37501, 7500},       {50000, 7500},
-                        {50001, 10000},     {125000, 10000},     {125001, 25000},     {250000, 25000},
-                        {250001, 50000},    {375000, 50000},     {375001, 75000},     {500000, 75000},
-                        {500001, 100000},   {750000, 100000},    {750001, 150000},    {1000000, 150000},
-                        {1000001, 200000},  {900000000, 200000}};
+  const Case cases[] = {{500, 500},        {5000, 500},        {5001, 1000},     {10000, 1000},
+                        {10001, 2000},     {15000, 2000},      {15001, 3000},    {25000, 3000},
+                        {25001, 5000},     {37500, 5000},      {37501, 7500},    {50000, 7500},
+                        {50001, 10000},    {125000, 10000},    {125001, 25000},  {250000, 25000},
+                        {250001, 50000},   {375000, 50000},    {375001, 75000},  {500000, 75000},
+                        {500001, 100000},  {750000, 100000},   {750001, 150000}, {1000000, 150000},
+                        {1000001, 200000}, {900000000, 200000}};
   for (const Case& c : cases) {
     Gs().myProfile.chip = c.chip;
     EXPECT_EQ(Gs()._BetValues[Dash().fetchAutoassignChipToPlay()], c.stake) << c.chip << " coins";
@@ -73,7 +73,8 @@ TEST_P(BalanceBelowEveryStake, GetsTheAlertAndLaunchesNothing) {
   Run(1.0);
   ASSERT_NE(AlertUI::Inst, nullptr);
   EXPECT_EQ(AlertUI::Inst->Title->GetText(), "Alert");
-  EXPECT_EQ(AlertUI::Inst->Msg->GetText().rfind(GetParam().message, 0), 0u) << AlertUI::Inst->Msg->GetText();
+  EXPECT_EQ(AlertUI::Inst->Msg->GetText().rfind(GetParam().message, 0), 0u)
+      << AlertUI::Inst->Msg->GetText();
   EXPECT_TRUE(AlertUI::Inst->ButtonObjs[4]->GetNode()->ActiveSelf()) << "no free-coins choice";
   const auto names = world.screens.Names();
   EXPECT_EQ(std::count(names.begin(), names.end(), "NoCoinsAlert"), 1);
@@ -82,10 +83,12 @@ TEST_P(BalanceBelowEveryStake, GetsTheAlertAndLaunchesNothing) {
   EXPECT_EQ(Gs().myProfile.chip, 499);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, BalanceBelowEveryStake,
-                         ::testing::Values(Poor{"classic", "You do not have enough coins to PLAY!"},
-                                           Poor{"playtable", "You do not have enough coins to create Private Table!"},
-                                           Poor{"privatetable", "You do not have enough coins to create Private Table!"}));
+INSTANTIATE_TEST_SUITE_P(
+    Ways, BalanceBelowEveryStake,
+    ::testing::Values(Poor{"classic", "You do not have enough coins to PLAY!"},
+                      Poor{"playtable", "You do not have enough coins to create Private Table!"},
+                      Poor{"privatetable",
+                           "You do not have enough coins to create Private Table!"}));
 
 TEST_F(Dashboard, ExactlyTheSmallestStakeCanPlay) {
   StoreBalance(500);
@@ -112,7 +115,8 @@ TEST_P(DoubleTap, OnPlayNowLaunchesOnce) {
   EXPECT_EQ(PlayedQuest(), playedBefore + 1);
 }
 
-// In one frame, after a few frames, and after the touch guard has let go but the table is still loading.
+// In one frame, after a few frames, and after the touch guard has let go but the table is still
+// loading.
 INSTANTIATE_TEST_SUITE_P(Gaps, DoubleTap, ::testing::Values(0.0, 0.1, 0.55));
 
 TEST_F(Dashboard, ASecondLaunchWhileOneIsLoadingIsIgnored) {
@@ -170,6 +174,7 @@ TEST_P(DoubleTapPopup, OpensOneCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DoubleTapPopup,
-                         ::testing::Values(PopupWay{"playtable", "PlayTableUI"}, PopupWay{"privatetable", "PrivateUI"}));
+                         ::testing::Values(PopupWay{"playtable", "PlayTableUI"},
+                                           PopupWay{"privatetable", "PrivateUI"}));
 
 }  // namespace

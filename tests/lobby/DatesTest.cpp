@@ -80,17 +80,19 @@ TEST_P(DailyBonus, IsDueOnceTheCalendarDayHasChanged) {
 INSTANTIATE_TEST_SUITE_P(
     Dates, DailyBonus,
     ::testing::Values(
-        DailyCase{nullptr, "06/14/2025 10:00:00", false},                 // first launch ever
-        DailyCase{"06/14/2025 23:59:59", "06/15/2025 00:00:01", true},    // one second past midnight
-        DailyCase{"06/14/2025 00:00:00", "06/14/2025 23:59:59", false},   // the whole same day
-        DailyCase{"03/29/2025 23:30:00", "03/30/2025 03:10:00", true},    // over the spring-forward night
-        DailyCase{"03/30/2025 00:00:01", "03/30/2025 23:59:59", false},   // the 23-hour day
+        DailyCase{nullptr, "06/14/2025 10:00:00", false},                // first launch ever
+        DailyCase{"06/14/2025 23:59:59", "06/15/2025 00:00:01", true},   // one second past midnight
+        DailyCase{"06/14/2025 00:00:00", "06/14/2025 23:59:59", false},  // the whole same day
+        DailyCase{"03/29/2025 23:30:00", "03/30/2025 03:10:00",
+                  true},  // over the spring-forward night
+        DailyCase{"03/30/2025 00:00:01", "03/30/2025 23:59:59", false},  // the 23-hour day
         DailyCase{"03/30/2025 23:59:00", "03/31/2025 00:00:30", true},
-        DailyCase{"10/26/2025 00:00:10", "10/26/2025 23:59:50", false},   // the 25-hour day
+        DailyCase{"10/26/2025 00:00:10", "10/26/2025 23:59:50", false},  // the 25-hour day
         DailyCase{"10/25/2025 23:59:59", "10/26/2025 00:30:00", true},
-        DailyCase{"12/31/2025 23:59:59", "01/01/2026 00:00:00", true},    // new year
-        DailyCase{"07/02/2025 09:00:00", "07/01/2025 09:00:00", false},   // a clock set back
-        DailyCase{"25/03/2019 14:05:09", "06/14/2025 10:00:00", true},    // day and month swapped: unreadable
+        DailyCase{"12/31/2025 23:59:59", "01/01/2026 00:00:00", true},   // new year
+        DailyCase{"07/02/2025 09:00:00", "07/01/2025 09:00:00", false},  // a clock set back
+        DailyCase{"25/03/2019 14:05:09", "06/14/2025 10:00:00",
+                  true},  // day and month swapped: unreadable
         DailyCase{"garbage", "06/14/2025 10:00:00", true}));
 
 struct RatingCase {
@@ -115,13 +117,17 @@ TEST_P(RatingExpiry, DropsTheGamesChoiceFromTheFourthDayAndTheMarksFromTheEighth
 INSTANTIATE_TEST_SUITE_P(
     Dates, RatingExpiry,
     ::testing::Values(
-        RatingCase{"06/11/2025 23:59:59", "06/14/2025 23:59:59", true, true},    // three days
-        RatingCase{"06/10/2025 23:59:59", "06/14/2025 00:00:01", false, true},   // four days, just past midnight
+        RatingCase{"06/11/2025 23:59:59", "06/14/2025 23:59:59", true, true},  // three days
+        RatingCase{"06/10/2025 23:59:59", "06/14/2025 00:00:01", false,
+                   true},  // four days, just past midnight
         RatingCase{"06/07/2025 00:00:00", "06/14/2025 23:59:59", false, true},   // seven days
         RatingCase{"06/06/2025 23:59:59", "06/14/2025 00:00:00", false, false},  // eight days
-        RatingCase{"03/27/2025 23:59:59", "03/31/2025 00:00:01", false, true},   // four days over spring-forward
-        RatingCase{"10/19/2025 12:00:00", "10/27/2025 00:00:01", false, false},  // eight days over fall-back
-        RatingCase{"10/23/2025 23:00:00", "10/26/2025 23:59:59", true, true},    // three days with the 25-hour one
+        RatingCase{"03/27/2025 23:59:59", "03/31/2025 00:00:01", false,
+                   true},  // four days over spring-forward
+        RatingCase{"10/19/2025 12:00:00", "10/27/2025 00:00:01", false,
+                   false},  // eight days over fall-back
+        RatingCase{"10/23/2025 23:00:00", "10/26/2025 23:59:59", true,
+                   true},  // three days with the 25-hour one
         RatingCase{"not a date", "06/14/2025 10:00:00", false, false}));
 
 TEST_F(InParis, NoRatingDateLeavesEveryMarkAlone) {
@@ -138,8 +144,9 @@ TEST(DateText, RoundTripsAndRefusesWhatIsNotADate) {
     ASSERT_TRUE(t) << ok;
     EXPECT_EQ(lobby::FormatDateTime(*t), ok);
   }
-  for (const char* bad : {"02/29/2025 00:00:00", "13/01/2025 00:00:00", "03/25/2019 24:00:00", "3/25/2019 14:05:09",
-                          "03/25/2019T14:05:09", "03/25/2019 14:05:09 ", "", "0a/25/2019 14:05:09"})
+  for (const char* bad :
+       {"02/29/2025 00:00:00", "13/01/2025 00:00:00", "03/25/2019 24:00:00", "3/25/2019 14:05:09",
+        "03/25/2019T14:05:09", "03/25/2019 14:05:09 ", "", "0a/25/2019 14:05:09"})
     EXPECT_FALSE(lobby::ParseDateTime(bad)) << bad;
 }
 

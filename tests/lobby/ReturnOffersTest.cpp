@@ -28,7 +28,8 @@ TEST_F(ReturnFromTable, AsksForARatingAboutFifteenTimesInAHundred) {
   Online();
   StartLobby(11);
   EXPECT_EQ(RatingPromptsOver(0), 0) << "the first dashboard of a launch never asks";
-  // 15 in 100 of 600 returns: 90 expected, sd about 8.7; the seeds are fixed, so this never flickers.
+  // 15 in 100 of 600 returns: 90 expected, sd about 8.7; the seeds are fixed, so this never
+  // flickers.
   const int asked = RatingPromptsOver(600);
   EXPECT_GT(asked, 55);
   EXPECT_LT(asked, 125);

@@ -35,11 +35,14 @@ class AppFixture : public ::testing::Test, protected HeadlessWorld {
     RunOptions opt;
     opt.headless = true;
     coinche::Boot(world, services, opt);
-    ASSERT_TRUE(RunUntil([] { return DashboardUI::Inst != nullptr; }, 10)) << "no dashboard after the splash";
+    ASSERT_TRUE(RunUntil([] { return DashboardUI::Inst != nullptr; }, 10))
+        << "no dashboard after the splash";
     world.Step(1.0 / 60);  // its Start
   }
 
-  bool RunUntil(const std::function<bool()>& done, double seconds) { return world.RunUntil(done, seconds); }
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    return world.RunUntil(done, seconds);
+  }
   void Run(double seconds) { world.RunFor(seconds); }
   void Tap(const std::string& str) {
     ASSERT_NE(DashboardUI::Inst, nullptr);
