@@ -1,22 +1,13 @@
 // The lobby's art: the backdrop and title, the chip bonus in its two looks,
 // the three ways to play and the menu icons.
 #include "artgen.hpp"
+#include "ui_kit.hpp"
 
 namespace art {
 
 namespace {
 
-const Color kInk = hex(0x000000);
-const Color kWhiteC = hex(0xFFFFFF);
-const Color kGoldHi = hex(0xFFE9A8);
-const Color kGoldMid = hex(0xE8B33C);
-const Color kGoldLo = hex(0x8C5A10);
-
-template <class Sdf>
-void drop_shadow(Canvas& cv, Sdf&& sdf, Vec2 offset, float soft, float a) {
-  fill_all(
-      cv, [&](Vec2 p) { return sdf(p - offset); }, alpha(kInk, a), soft);
-}
+const Color kGoldMid = kGold;
 
 Canvas backdrop(int w, int h) {
   Canvas cv(w, h);
@@ -38,7 +29,7 @@ Canvas backdrop(int w, int h) {
     const Vec2 at{rng.range(0, static_cast<float>(w)), rng.range(0, static_cast<float>(h))};
     const float size = rng.range(26, 70);
     Canvas pip(static_cast<int>(size * 1.6f), static_cast<int>(size * 1.6f));
-    draw_pip(pip, kSuits[i % 4], {size * 0.8f, size * 0.8f}, size, 0.f, kWhiteC);
+    draw_pip(pip, kSuits[i % 4], {size * 0.8f, size * 0.8f}, size, 0.f, kWhite);
     draw_layer(cv, pip, {at, 1, 1, rng.range(-0.6f, 0.6f), 0, 0.05f});
   }
   // Gold light from above and a vignette at the corners.
@@ -53,14 +44,14 @@ Canvas backdrop(int w, int h) {
       [&](Vec2 p) {
         return -sd_ellipse(p, {w * 0.5f, h * 0.5f}, w * 0.62f, h * 0.66f);
       },
-      alpha(kInk, 0.45f), 120.f);
+      alpha(kBlack, 0.45f), 120.f);
   return cv;
 }
 
 Canvas top_bar() {
   Canvas cv(1280, 104);
   auto body = [](Vec2 p) { return sd_rrect(p, -30, -30, 1310, 96, 26); };
-  drop_shadow(cv, body, {0, 4}, 6, 0.5f);
+  shadow(cv, body, {0, 4}, 6, 0.5f);
   fill_all(cv, body, Linear{{0, 0}, {0, 96}, hex(0x243B47, 0.95f), hex(0x0F1B22, 0.95f)});
   fill_all(
       cv, [&](Vec2 p) { return stroke(body(p) + 1.5f, 3.f); },
@@ -93,7 +84,7 @@ Canvas bonus(bool ready) {
   const Color band = ready ? kGoldMid : hex(0x9AA3A8);
   const Color bandLo = ready ? kGoldLo : hex(0x5C6469);
   auto box = [](Vec2 p) { return sd_rrect(p, 18, 62, 110, 116, 8); };
-  drop_shadow(cv, box, {0, 4}, 4, 0.45f);
+  shadow(cv, box, {0, 4}, 4, 0.45f);
   if (ready) {
     // Lid thrown back, a heap of coins and their shine.
     fill_all(
@@ -138,7 +129,7 @@ Canvas bonus(bool ready) {
             return op_union(sd_segment(p, s - Vec2{7, 0}, s + Vec2{7, 0}, 1.2f),
                             sd_segment(p, s - Vec2{0, 7}, s + Vec2{0, 7}, 1.2f));
           },
-          kWhiteC);
+          kWhite);
     }
   }
   return cv;
@@ -150,18 +141,18 @@ Canvas logo(Fonts& fonts) {
   const Canvas back = card_back();
   const Canvas ace = card_face(fonts, Suit::Hearts, 14);
   const Canvas jack = card_face(fonts, Suit::Spades, 11);
-  draw_layer(cv, silhouette(back, alpha(kInk, 0.35f)), {{256, 112}, 0.62f, 0.62f, -0.42f});
+  draw_layer(cv, silhouette(back, alpha(kBlack, 0.35f)), {{256, 112}, 0.62f, 0.62f, -0.42f});
   draw_layer(cv, back, {{250, 104}, 0.6f, 0.6f, -0.42f});
   draw_layer(cv, jack, {{390, 104}, 0.6f, 0.6f, 0.42f});
   draw_layer(cv, ace, {{320, 88}, 0.62f, 0.62f, 0.f});
   // The name on a gold ribbon.
   auto ribbon = [](Vec2 p) { return sd_rrect(p, 40, 168, 600, 262, 24); };
-  drop_shadow(cv, ribbon, {0, 6}, 8, 0.5f);
+  shadow(cv, ribbon, {0, 6}, 8, 0.5f);
   fill_all(cv, ribbon, Linear{{0, 168}, {0, 262}, hex(0xB3261E), hex(0x6E0F0B)});
   fill_all(
       cv, [&](Vec2 p) { return stroke(ribbon(p) + 4, 4); },
       Linear{{0, 168}, {0, 262}, kGoldHi, kGoldLo});
-  fonts.draw_centered(cv, Face::SansBold, 96, "COINCHE", {322, 219}, alpha(kInk, 0.5f), 70, 520);
+  fonts.draw_centered(cv, Face::SansBold, 96, "COINCHE", {322, 219}, alpha(kBlack, 0.5f), 70, 520);
   fonts.draw_centered(cv, Face::SansBold, 96, "COINCHE", {320, 215}, kGoldHi, 70, 520);
   return cv;
 }
@@ -173,21 +164,21 @@ struct TileLook {
 Canvas tile_frame(const TileLook& look) {
   Canvas cv(320, 320);
   auto body = [](Vec2 p) { return sd_rrect(p, 10, 8, 310, 306, 30); };
-  drop_shadow(cv, body, {0, 7}, 7, 0.55f);
+  shadow(cv, body, {0, 7}, 7, 0.55f);
   fill_all(cv, body, Linear{{0, 8}, {0, 306}, look.top, look.bottom});
   fill_all(
       cv,
       [&](Vec2 p) {
         return op_inter(body(p) + 3, sd_ellipse(p, {160, 20}, 190, 90));
       },
-      alpha(kWhiteC, 0.16f), 2);
+      alpha(kWhite, 0.16f), 2);
   fill_all(
       cv, [&](Vec2 p) { return stroke(body(p) + 3, 5); },
       Linear{{0, 8}, {0, 306}, lighten(look.rim, 0.4f), look.rim});
   // A dark band under the caption.
   fill_all(
       cv, [](Vec2 p) { return op_inter(sd_rrect(p, 14, 12, 306, 302, 27), 214 - p.y); },
-      alpha(kInk, 0.28f));
+      alpha(kBlack, 0.28f));
   return cv;
 }
 
@@ -198,7 +189,7 @@ Canvas tile_classic(Fonts& fonts) {
   for (int i = 0; i < 4; ++i) {
     const float a = (i - 1.5f) * 0.28f;
     const Canvas card = card_face(fonts, suits[i], values[i]);
-    draw_layer(cv, silhouette(card, alpha(kInk, 0.3f)),
+    draw_layer(cv, silhouette(card, alpha(kBlack, 0.3f)),
                {{164 + (i - 1.5f) * 38, 122}, 0.62f, 0.62f, a});
     draw_layer(cv, card, {{160 + (i - 1.5f) * 38, 116}, 0.62f, 0.62f, a});
   }
@@ -213,7 +204,7 @@ Canvas tile_tables() {
       [&](Vec2 p) {
         return sd_ellipse(p, c + Vec2{0, 8}, 112, 62);
       },
-      alpha(kInk, 0.35f), 6);
+      alpha(kBlack, 0.35f), 6);
   fill_all(
       cv, [&](Vec2 p) { return sd_ellipse(p, c, 110, 60); },
       Linear{{0, 52}, {0, 172}, hex(0x8A5A2B), hex(0x4A2C12)});
@@ -230,7 +221,7 @@ Canvas tile_tables() {
         [&](Vec2 p) {
           return sd_circle(p, s + Vec2{0, 3}, 16);
         },
-        alpha(kInk, 0.4f), 2);
+        alpha(kBlack, 0.4f), 2);
     fill_all(
         cv, [&](Vec2 p) { return sd_circle(p, s, 15); },
         Radial{s - Vec2{4, 5}, 20, hex(0xF4E3C2), hex(0xB98B52)});
@@ -257,7 +248,7 @@ Canvas tile_private() {
                     sd_rrect(p, c.x + 23, c.y - 12, c.x + 37, c.y + 10, 2));
   };
   auto body = [&](Vec2 p) { return sd_rrect(p, c.x - 50, c.y + 2, c.x + 50, c.y + 74, 12); };
-  drop_shadow(
+  shadow(
       cv, [&](Vec2 p) { return op_union(body(p), op_union(shackle(p), legs(p))); }, {0, 5}, 5,
       0.5f);
   fill_all(
@@ -265,7 +256,7 @@ Canvas tile_private() {
       Linear{{c.x - 40, 0}, {c.x + 40, 0}, hex(0xE6EAEE), hex(0x8C959C)});
   fill_all(cv, body, Linear{{0, c.y + 2}, {0, c.y + 74}, kGoldHi, kGoldLo});
   fill_all(
-      cv, [&](Vec2 p) { return stroke(body(p) + 3, 2); }, alpha(kWhiteC, 0.4f));
+      cv, [&](Vec2 p) { return stroke(body(p) + 3, 2); }, alpha(kWhite, 0.4f));
   fill_all(
       cv,
       [&](Vec2 p) {
@@ -281,8 +272,8 @@ Canvas tile_private() {
 template <class Sdf>
 Canvas icon(Sdf&& sdf) {
   Canvas cv(48, 48);
-  drop_shadow(cv, sdf, {0, 1.5f}, 1.5f, 0.4f);
-  fill_all(cv, sdf, kWhiteC);
+  shadow(cv, sdf, {0, 1.5f}, 1.5f, 0.4f);
+  fill_all(cv, sdf, kWhite);
   return cv;
 }
 
@@ -356,7 +347,7 @@ std::vector<NamedImage> icons() {
   {
     Canvas cv(48, 48);
     auto rim = [](Vec2 p) { return sd_circle(p, {22, 25}, 17); };
-    drop_shadow(cv, rim, {0, 1.5f}, 1.5f, 0.4f);
+    shadow(cv, rim, {0, 1.5f}, 1.5f, 0.4f);
     fill_all(cv, rim, Linear{{8, 8}, {36, 42}, kGoldHi, kGoldLo});
     fill_all(
         cv,
@@ -374,8 +365,8 @@ std::vector<NamedImage> icons() {
       return op_union(sd_segment(p, {38, 6}, {38, 20}, 2.6f),
                       sd_segment(p, {31, 13}, {45, 13}, 2.6f));
     };
-    drop_shadow(cv, plus, {0, 1}, 1, 0.5f);
-    fill_all(cv, plus, kWhiteC);
+    shadow(cv, plus, {0, 1}, 1, 0.5f);
+    fill_all(cv, plus, kWhite);
     out.push_back({"icon_free", std::move(cv)});
   }
   return out;
