@@ -18,19 +18,6 @@ eng::Node* PopupRoot(eng::Node* parent, const std::string& name, eng::FadingGrou
   return root;
 }
 
-void FadeGroup(eng::Behaviour* owner, eng::FadingGroup* group, float from, float to, float seconds,
-               float delay, std::function<void()> done) {
-  group->alpha = from;
-  auto& tw =
-      owner->GetWorld()
-          .tweens.Value(owner->GetNode(), from, to, seconds, [group](float v) { group->alpha = v; })
-          .SetEase(eng::Ease::OutExpo)
-          .SetDelay(delay)
-          .SetRealTime()
-          .SetOwner(owner);
-  if (done) tw.OnComplete(std::move(done));
-}
-
 TargetOption BuildTargetOption(eng::Node* parent, int index, int score, eng::Vec3 pos,
                                std::function<void()> onClick) {
   eng::Node* on = ui::ButtonWith(parent, "Target" + std::to_string(index), "UI/option_pill", "",

@@ -13,10 +13,6 @@ namespace coinche {
 // that keeps touches from the screen below.
 eng::Node* PopupRoot(eng::Node* parent, const std::string& name, eng::FadingGroup** group);
 
-// Tweens the group's alpha in real time, ease-out exponential; `done` runs at the end.
-void FadeGroup(eng::Behaviour* owner, eng::FadingGroup* group, float from, float to, float seconds,
-               float delay, std::function<void()> done = {});
-
 // A target-score option: a pill button with a tick box and the score. The
 // tick (hidden by the screen when not chosen) and the label are returned.
 struct TargetOption {

@@ -7,6 +7,7 @@
 #include "platform/ScreenStack.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "screens/ShineAnimation.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
 
@@ -55,14 +56,14 @@ void PrivateUI::Start() {
 
 void PrivateUI::OpenPrivateUI(bool isEnable) {
   if (isEnable) {
-    coinche::FadeGroup(this, _blurBG, 0.f, 1.f, 0.6f, 0.1f);
+    ui::FadeGroup(this, _blurBG, 0.f, 1.f, 0.6f, 0.1f);
     return;
   }
   if (closing_) return;
   closing_ = true;
   GetWorld().screens.Pop(this);
   _blurBG->interactable = false;
-  coinche::FadeGroup(this, _blurBG, _blurBG->alpha, 0.f, 0.5f, 0.f);
+  ui::FadeGroup(this, _blurBG, _blurBG->alpha, 0.f, 0.5f, 0.f);
   Invoke(
       "CloseScreen", 0.5, [this] { CloseScreen(); }, true);
 }
@@ -184,6 +185,7 @@ eng::Node* BuildPrivateUI(eng::Node* parent) {
   ui->playButton = ui::ButtonWith(
       p, "Play", "UI/btn_gold", "PLAY", {0, 222, 0}, {260, 78},
       [ui] { ui->OnPrivateUIBtnClick("play"); }, 32);
+  coinche::AddShine(ui->playButton->GetNode());
   return root;
 }
 
@@ -192,19 +194,13 @@ eng::Node* BuildPrivateUI(eng::Node* parent) {
 namespace coinche {
 
 void OpenPrivateTable(eng::Node* parent) {
-  eng::World* w = parent ? parent->GetWorld() : nullptr;
   GS* gs = GS::Inst;
-  if (!w || !gs || PrivateUI::Inst) return;  // one at a time
+  if (!parent || !gs || PrivateUI::Inst) return;
   if (!gs->wallet.CanPay(gs->_BetValues[0])) {
     OpenNotEnoughCoinsAlert(parent, kNoCoins);
     return;
   }
-  if (!w->HasTemplate(gs->PrivateTable)) w->RegisterTemplate(gs->PrivateTable, BuildPrivateUI);
-  eng::Node* n = w->Instantiate(gs->PrivateTable, parent);
-  auto* ui = n ? n->Get<PrivateUI>() : nullptr;
-  if (!ui) return;
-  w->screens.PushPopup(kScreenName, ui,
-                       [ui] { return eng::PressLikeFinger(ui->GetWorld(), ui->closeButton); });
+  ui::OpenPopupOnce<PrivateUI>(parent, gs->PrivateTable, BuildPrivateUI, kScreenName);
 }
 
 }  // namespace coinche

@@ -51,7 +51,7 @@ void PlayTableUI::OnDestroy() {
 }
 
 void PlayTableUI::Start() {
-  coinche::FadeGroup(this, _blurBG, 0.f, 1.f, 0.6f, 0.f);
+  ui::FadeGroup(this, _blurBG, 0.f, 1.f, 0.6f, 0.f);
   // Every opening starts on the first target.
   SelecEndPoint(0);
   GS* gs = GS::Inst;
@@ -111,7 +111,7 @@ void PlayTableUI::onCloseScreen() {
   if (GS::Inst) GS::Inst->PlaySFX(0);
   GetWorld().screens.Pop(this);
   _blurBG->interactable = false;
-  coinche::FadeGroup(this, _blurBG, 1.f, 0.f, 0.5f, 0.f, [this] { CloseScreen(); });
+  ui::FadeGroup(this, _blurBG, 1.f, 0.f, 0.5f, 0.f, [this] { CloseScreen(); });
 }
 
 void PlayTableUI::ValueUpdateAlpha(float val) {
@@ -211,15 +211,8 @@ eng::Node* BuildPlayTableUI(eng::Node* parent) {
 namespace coinche {
 
 void OpenTableSelection(eng::Node* parent) {
-  eng::World* w = parent ? parent->GetWorld() : nullptr;
-  if (!w || PlayTableUI::Inst) return;  // one at a time
-  const std::string name = GS::Inst ? GS::Inst->playOnPrefeb : "PlayOnUI";
-  if (!w->HasTemplate(name)) w->RegisterTemplate(name, BuildPlayTableUI);
-  eng::Node* n = w->Instantiate(name, parent);
-  auto* ui = n ? n->Get<PlayTableUI>() : nullptr;
-  if (!ui) return;
-  w->screens.PushPopup(kScreenName, ui,
-                       [ui] { return eng::PressLikeFinger(ui->GetWorld(), ui->closeButton); });
+  ui::OpenPopupOnce<PlayTableUI>(parent, GS::Inst ? GS::Inst->playOnPrefeb : "PlayOnUI",
+                                 BuildPlayTableUI, kScreenName);
 }
 
 }  // namespace coinche

@@ -325,7 +325,8 @@ void ScrollView::OnBeginDrag(const PointerEvent& e) {
   if (!content || !GroupInteractable(GetNode())) return;
   dragging_ = true;
   velocity_ = {0, 0};
-  dragStartPointer_ = GetNode()->WorldMatrix().Inverse().Apply(e.position);
+  // From where the finger went down, so the content stays under it past the drag threshold.
+  dragStartPointer_ = GetNode()->WorldMatrix().Inverse().Apply(e.pressPosition);
   dragStartContent_ = {content->localPosition.x, content->localPosition.y};
   lastDragTime_ = GetWorld().clock.RealTime();
 }

@@ -54,4 +54,17 @@ eng::FadingGroup* Dimmer(eng::Node* parent, float opacity) {
   return n->Add<eng::FadingGroup>();
 }
 
+void FadeGroup(eng::Behaviour* owner, eng::FadingGroup* group, float from, float to, float seconds,
+               float delay, std::function<void()> done) {
+  group->alpha = from;
+  auto& tw =
+      owner->GetWorld()
+          .tweens.Value(owner->GetNode(), from, to, seconds, [group](float v) { group->alpha = v; })
+          .SetEase(eng::Ease::OutExpo)
+          .SetDelay(delay)
+          .SetRealTime()
+          .SetOwner(owner);
+  if (done) tw.OnComplete(std::move(done));
+}
+
 }  // namespace ui

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/Node.h"
+#include "platform/ScreenStack.h"
 #include "platform/Widgets.h"
+#include "platform/World.h"
 
 namespace ui {
 
@@ -25,5 +27,28 @@ eng::Button* ButtonWith(eng::Node* parent, const std::string& name, const std::s
                         float fontSize = 26.f);
 // A full-screen dark layer that catches every touch below a pop-up.
 eng::FadingGroup* Dimmer(eng::Node* parent, float opacity = 0.6f);
+
+// Tweens the group's alpha from `from` to `to` in real time, ease-out
+// exponential, owned by `owner`; `done` runs at the end.
+void FadeGroup(eng::Behaviour* owner, eng::FadingGroup* group, float from, float to, float seconds,
+               float delay = 0, std::function<void()> done = {});
+
+// Opens the pop-up built by `build` (registered as `templateName` on first
+// use) over `parent` and pushes it on the screen stack as `screenName`, its
+// Escape pressing the button in `T::closeButton`. None while one is up (T::Inst).
+template <class T>
+T* OpenPopupOnce(eng::Node* parent, const std::string& templateName, eng::World::Template build,
+                 const std::string& screenName) {
+  eng::World* w = parent ? parent->GetWorld() : nullptr;
+  if (!w || T::Inst) return nullptr;
+  if (!w->HasTemplate(templateName)) w->RegisterTemplate(templateName, std::move(build));
+  eng::Node* n = w->Instantiate(templateName, parent);
+  T* popup = n ? n->Get<T>() : nullptr;
+  if (!popup) return nullptr;
+  w->screens.PushPopup(screenName, popup, [popup] {
+    return eng::PressLikeFinger(popup->GetWorld(), popup->closeButton);
+  });
+  return popup;
+}
 
 }  // namespace ui

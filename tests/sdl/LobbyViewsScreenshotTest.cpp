@@ -11,6 +11,8 @@
 #include "lobby/TableSelection.h"
 #include "platform/sdl/Frontend.h"
 #include "scenarios/LobbyFixture.h"
+#include "screens/HelpUI.h"
+#include "screens/RateUs.h"
 #include "screens/UiKit.h"
 #include "sdl/PixelTools.h"
 
@@ -96,6 +98,45 @@ TEST_F(LobbyShots, PrivateTable) {
   EXPECT_GT(Percent(*png, int(c.x) - 300, int(c.y) - 4, int(knobX) - 40, int(c.y) + 4, Goldish),
             60);
   EXPECT_EQ(Percent(*png, int(knobX) + 40, int(c.y) - 4, int(c.x) + 300, int(c.y) + 4, Goldish), 0);
+}
+
+TEST_F(LobbyShots, RulesPages) {
+  coinche::OpenHelp(Canvas());
+  Run(1.2);
+  for (int page = 0; page <= 6; ++page) {
+    ASSERT_EQ(HelpUI::Inst->page, page);
+    auto png = Shot("rules_" + std::to_string(page));
+    // The dot of this page is white, its neighbour dark.
+    const eng::Vec2 dot = eng::Input::CentreOf(HelpUI::Inst->Rounds[page]->GetNode());
+    const Rgb on = png->At(int(dot.x), int(dot.y));
+    EXPECT_GT(on.r + on.g + on.b, 700) << "page " << page;
+    const eng::Vec2 other =
+        eng::Input::CentreOf(HelpUI::Inst->Rounds[page == 0 ? 1 : 0]->GetNode());
+    const Rgb off = png->At(int(other.x), int(other.y));
+    EXPECT_LT(off.r + off.g + off.b, 60) << "page " << page;
+    // Swipe left to the next page.
+    world.input.PointerDown(0, {900, 330});
+    for (int i = 1; i <= 4; ++i) {
+      world.input.PointerMove(0, {900.f - 100 * i, 330});
+      world.Step(kFrame);
+    }
+    world.input.PointerUp(0, {500, 330});
+    Run(0.4);
+  }
+}
+
+TEST_F(LobbyShots, RatingPrompt) {
+  coinche::OpenRateUs(Canvas());
+  Run(0.6);
+  world.input.Tap(RateUs::Inst->star[3]->GetNode());
+  Run(0.1);
+  auto png = Shot("rating_prompt");
+  // Four gold stars and one grey.
+  for (int i = 0; i < 5; ++i) {
+    const eng::Vec2 c = eng::Input::CentreOf(RateUs::Inst->star[i]->GetNode());
+    const Rgb px = png->At(int(c.x), int(c.y) + 6);
+    EXPECT_EQ(Goldish(px), i <= 3) << "star " << i << " " << px.r << "," << px.g << "," << px.b;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "screens/RateUs.h"
+
+#include <ctime>
+
+#include "platform/ScreenStack.h"
+#include "platform/Services.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "screens/ShineAnimation.h"
+#include "screens/UiKit.h"
+#include "state/GS.h"
+
+RateUs* RateUs::Inst = nullptr;
+
+namespace {
+constexpr const char* kScreenName = "RateUs";
+}
+
+void RateUs::Awake() {
+  Inst = this;
+}
+
+void RateUs::OnDestroy() {
+  if (Inst == this) Inst = nullptr;
+}
+
+void RateUs::Start() {
+  ui::FadeGroup(this, _blurBG, 0, 1, 0.5f);
+  OnStarClick(4);  // it opens asking for five
+}
+
+void RateUs::OnStarClick(int s) {
+  for (int i = 0; i < static_cast<int>(star.size()); ++i)
+    star[i]->color = i <= s ? _clr[0] : _clr[1];
+  GetWorld().MarkDirty();
+}
+
+void RateUs::OnrateUsClick(const std::string& str) {
+  GS* gs = GS::Inst;
+  if (!gs || closing_) return;
+  gs->PlaySFX(0);
+  if (str == "submit") {
+    gs->Store().SetInt(keys::kRate, 1);
+    gs->Store().SetString(keys::kRateDate,
+                          coinche::FormatLocalDateTime(GetWorld().clock.WallNow()));
+    gs->Store().Flush();
+    // The device opens web addresses only, never through a shell.
+    if (auto* d = GetWorld().device) d->OpenLink(gs->getShareRateUrl());
+  } else if (str == "close") {
+    closing_ = true;
+    GetWorld().screens.Pop(this);
+    _blurBG->interactable = false;
+    ui::FadeGroup(this, _blurBG, _blurBG->alpha, 0, 0.4f);
+    Invoke(
+        "Destroy", 0.3, [this] { GetWorld().Destroy(GetNode()); }, true);
+  }
+}
+
+namespace {
+
+eng::Node* BuildRateUs(eng::Node* parent) {
+  eng::Node* root = parent->AddChild("RateUsUI");
+  root->pivot = {0, 0};
+  root->size = {1280, 720};
+  root->SetWorldPosition({0, 0, 0});
+  auto* ui = root->Add<RateUs>();
+  ui->_blurBG = root->Add<eng::FadingGroup>();
+  ui->_blurBG->alpha = 0;
+  ui::Dimmer(root, 0.7f);
+  eng::Node* p = ui::Picture(root, "Panel", "UI/panel_rate", {640, 360, 0}, {640, 440})->GetNode();
+  ui::Label(p, "Title", "Enjoying Coinche?", {0, -160, 0}, {560, 50}, 36, ui::kGold, true);
+  eng::Text* msg =
+      ui::Label(p, "Msg", "Tell us how we are doing: a rating on the store helps a lot!",
+                {0, -98, 0}, {520, 70}, 24, ui::kCream);
+  msg->wrap = true;
+  for (int i = 0; i < 5; ++i) {
+    eng::Button* b =
+        ui::ButtonWith(p, "Star" + std::to_string(i), "UI/star", "", {-200.f + i * 100, 6, 0},
+                       {88, 88}, [ui, i] { ui->OnStarClick(i); });
+    ui->star[i] = b->GetNode()->Get<eng::Image>();
+  }
+  ui->submitButton = ui::ButtonWith(p, "Submit", "UI/btn_gold", "Rate now", {-130, 138, 0},
+                                    {230, 70}, [ui] { ui->OnrateUsClick("submit"); });
+  coinche::AddShine(ui->submitButton->GetNode(), true);
+  ui->closeButton = ui::ButtonWith(p, "Close", "UI/btn_grey", "Later", {130, 138, 0}, {230, 70},
+                                   [ui] { ui->OnrateUsClick("close"); });
+  return root;
+}
+
+}  // namespace
+
+namespace coinche {
+
+std::string FormatLocalDateTime(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%m/%d/%Y %H:%M:%S", &tm);
+  return buf;
+}
+
+void OpenRateUs(eng::Node* parent) {
+  ui::OpenPopupOnce<RateUs>(parent, GS::Inst ? GS::Inst->rateUsPrefeb : "RateUsUI", BuildRateUs,
+                            kScreenName);
+}
+
+}  // namespace coinche
