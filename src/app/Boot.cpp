@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "quests/QuestManager.h"
+#include "screens/HelpUI.h"
 #include "screens/Preloader.h"
 #include "services/AnalyticsInit.h"
 #include "state/GS.h"
@@ -33,8 +34,8 @@ class TableLauncher : public eng::Behaviour {
     // below zero and be saved so.
     if (gs->myProfile.chip < Run().stake) {
       gs->launchError = "You do not have enough coins to PLAY!";
-      eng::log::Error("cannot sit at a table with a stake of " + std::to_string(Run().stake) + " holding " +
-                      std::to_string(gs->myProfile.chip) + " coins");
+      eng::log::Error("cannot sit at a table with a stake of " + std::to_string(Run().stake) +
+                      " holding " + std::to_string(gs->myProfile.chip) + " coins");
       gs->ShowToastMsg(gs->launchError, 2);
       GetWorld().Quit(1);
       return;
@@ -64,6 +65,10 @@ class TableLauncher : public eng::Behaviour {
 void Boot(eng::World& world, Services& services, const RunOptions& options) {
   Run() = options;
   RegisterScenes(world, options.tableStart);
+  // The rules screen's "play now" is quick play, from the dashboard it was opened on.
+  HelpUI::PlayNow = [] {
+    if (DashboardUI::Inst) DashboardUI::Inst->PlayGAME();
+  };
   // The long-lived objects, GS first; each manager gets its services here.
   eng::Node* keep = world.CreateNode("GS");
   auto* gs = keep->Add<GS>(LoadGSAssets(world));

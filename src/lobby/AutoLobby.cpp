@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "screens/AlertUI.h"
+#include "screens/RateUs.h"
 #include "state/GS.h"
 #include "state/RunOptions.h"
 
@@ -33,8 +34,13 @@ class DashboardAutoplay : public eng::Behaviour {
     if (b) GetWorld().input.Tap(b->GetNode());
   }
 
-  // A prompt over the dashboard is declined: "Cancel" on the sign-in, "OK" on a notice.
+  // A prompt over the dashboard is declined: the rating prompt closed, "Cancel" on the
+  // sign-in, "OK" on a notice.
   bool DeclinePrompt() {
+    if (RateUs* r = RateUs::Inst; r && r->closeButton && Reachable(r->closeButton->GetNode())) {
+      Tap(r->closeButton);
+      return true;
+    }
     AlertUI* a = AlertUI::Inst;
     if (!a || !dash_->GetNode()->IsAncestorOf(a->GetNode())) return false;
     for (const char* want : {"gcancel", "no"})

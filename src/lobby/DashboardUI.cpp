@@ -15,6 +15,8 @@
 #include "platform/World.h"
 #include "quests/QuestManager.h"
 #include "screens/AlertUI.h"
+#include "screens/HelpUI.h"
+#include "screens/RateUs.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
 
@@ -73,6 +75,7 @@ void DashboardUI::ReturnFromTable() {
   const bool rated = w.store && w.store->HasKey(keys::kRate);
   if (LobbyRandom(w).Range(0, 99) <= 14 && !rated) {
     gs->FabricCustomeEvents("RateUs");
+    OpenedBy([this] { coinche::OpenRateUs(GetNode()); });
   } else if (chip - gs->enterCoins <= 0 && gs->hooks.advertising->isRewardAvailable()) {
     // The lost-coins offer comes with the free-coins screen; until then a ready video changes
     // nothing here.
@@ -169,8 +172,10 @@ void DashboardUI::OnDashboardBtnClick(const std::string& str) {
   // A pop-up opened by a first tap is still coming up: a second tap opens no second copy.
   const bool opensScreen = str == "quest" || str == "profile" || str == "setting" || str == "rules";
   if (opensScreen && PopupOpen()) return;
-  if (str == "quest" || str == "profile" || str == "setting" || str == "rules") {
+  if (str == "quest" || str == "profile" || str == "setting") {
     eng::log::Info("dashboard: the " + str + " screen is not part of this build");
+  } else if (str == "rules") {
+    OpenedBy([this] { coinche::OpenHelp(GetNode()); });
   } else if (str == "leaderboard") {
     ToastHelper::ShowToast("Leaderboard is not available right now.", 2);
   } else if (str == "bonus") {

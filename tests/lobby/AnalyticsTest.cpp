@@ -33,11 +33,15 @@ TEST_F(DashboardAnalytics, AVisitSendsOneEventPerPressNamedInCapitals) {
   Run(1.5);
   world.input.BackKey();  // closes the table list
   Run(1.5);
+  Tap("rules");
+  Run(1.5);
+  world.input.BackKey();  // closes the rules
+  Run(1.5);
   Tap("classic");
   Tap("classic");
   ASSERT_TRUE(RunUntil([] { return PlayUI::Inst != nullptr; }, 5));
   EXPECT_EQ(Sent(), (Events{"LEADERBOARD", "SHARE", "RATE", "MOREGAME", "FREECHIP", "QUEST",
-                            "PROFILE", "SETTING", "PLAYTABLE", "CLASSIC"}));
+                            "PROFILE", "SETTING", "PLAYTABLE", "RULES", "CLASSIC"}));
 }
 
 TEST_F(DashboardAnalytics, WithoutANetworkNothingIsSentOrKeptForLater) {

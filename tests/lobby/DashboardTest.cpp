@@ -8,6 +8,7 @@
 #include "quests/QuestManager.h"
 #include "scenarios/AppFixture.h"
 #include "screens/AlertUI.h"
+#include "screens/HelpUI.h"
 #include "state/GameLog.h"
 #include "table/PlayUI.h"
 

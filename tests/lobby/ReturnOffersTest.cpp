@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "scenarios/AppFixture.h"
+#include "screens/RateUs.h"
 
 namespace {
 
@@ -33,6 +34,21 @@ TEST_F(ReturnFromTable, AsksForARatingAboutFifteenTimesInAHundred) {
   const int asked = RatingPromptsOver(600);
   EXPECT_GT(asked, 55);
   EXPECT_LT(asked, 125);
+}
+
+TEST_F(ReturnFromTable, TheDrawnPromptIsTheRatingScreenOverTheDashboard) {
+  StartLobby(11);
+  int opened = 0;
+  for (int i = 0; i < 60 && opened == 0; ++i) {
+    Gs().LoadNextScene("Dashboard");
+    world.Step(1.0 / 60);
+    world.Step(1.0 / 60);
+    world.Step(1.0 / 60);
+    const auto names = world.screens.Names();
+    opened = static_cast<int>(std::count(names.begin(), names.end(), "RateUs"));
+  }
+  EXPECT_EQ(opened, 1);
+  EXPECT_NE(RateUs::Inst, nullptr);
 }
 
 TEST_F(ReturnFromTable, NeverAsksOnceThePlayerHasRated) {
