@@ -315,7 +315,7 @@ void DashboardUI::FreshInstall() {
   GS* gs = GS::Inst;
   eng::IKeyValueStore* store = GetWorld().store;
   if (!gs || !store) return;
-  if (gs->isAppInstall("com.google.android.play.games")) {
+  if (gs->hooks.gamesService->IsGamesAppInstalled()) {
     if (store->HasKey(keys::kPlayGames)) {
       if (store->GetInt(keys::kPlayGames, 0) == 1) gs->AuthenticateGPG();
       return;

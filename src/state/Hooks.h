@@ -10,6 +10,8 @@ class IGamesServiceManager {
   virtual ~IGamesServiceManager() = default;
   virtual void AuthenticateGplusService() = 0;
   virtual void UnLockAchivement(const std::string& achievementId) = 0;
+  // Whether the games app the service signs in through is on the device (none on the desktop yet).
+  virtual bool IsGamesAppInstalled() { return false; }
 };
 
 class IAdvertisingManager {

@@ -179,3 +179,75 @@ INSTANTIATE_TEST_SUITE_P(Ways, DoubleTapPopup,
                                            PopupWay{"privatetable", "PrivateUI"}));
 
 }  // namespace
+
+namespace {
+
+// A games service whose app is on the device, and which counts its sign-ins.
+struct InstalledGames : IGamesServiceManager {
+  void AuthenticateGplusService() override { ++signIns; }
+  void UnLockAchivement(const std::string&) override {}
+  bool IsGamesAppInstalled() override { return true; }
+  int signIns = 0;
+};
+
+class FirstStart : public Dashboard {
+ protected:
+  // Boots with the games app installed and waits for the dashboard.
+  void StartInstalled() {
+    Online();
+    onlineDevice.launchLinks = false;
+    world.Seed(1);
+    RunOptions opt;
+    opt.headless = true;
+    coinche::Boot(world, services, opt);
+    GS::Inst->hooks.gamesService = &games;
+    ASSERT_TRUE(RunUntil([] { return DashboardUI::Inst != nullptr; }, 10));
+    world.Step(1.0 / 60);
+  }
+  InstalledGames games;
+};
+
+TEST_F(FirstStart, WithTheGamesAppTheFirstLaunchOffersTheSignInOnce) {
+  StartInstalled();
+  Run(1.0);
+  ASSERT_NE(AlertUI::Inst, nullptr);
+  EXPECT_EQ(AlertUI::Inst->Title->GetText(), "SignIn Alert");
+  EXPECT_TRUE(AlertUI::Inst->ButtonObjs[5]->GetNode()->ActiveSelf());
+  EXPECT_TRUE(AlertUI::Inst->ButtonObjs[6]->GetNode()->ActiveSelf());
+  EXPECT_EQ(store.GetInt(keys::kFirstInstall, 0), 1);
+  EXPECT_EQ(games.signIns, 0);
+}
+
+TEST_F(FirstStart, WithTheGamesAppALaterLaunchSignsInWithoutAsking) {
+  store.SetInt(keys::kFirstInstall, 1);
+  StartInstalled();
+  Run(1.0);
+  EXPECT_EQ(AlertUI::Inst, nullptr);
+  EXPECT_EQ(games.signIns, 1);
+}
+
+TEST(FirstStartWithoutTheGamesApp, TheReminderComesEveryFifthLaunch) {
+  struct Case {
+    int count;
+    bool toast;
+  };
+  for (const Case c :
+       {Case{0, true}, Case{1, false}, Case{4, false}, Case{5, true}, Case{10, true}}) {
+    // The first dashboard of a launch, on a world of its own.
+    HeadlessWorld h;
+    h.store.SetInt(keys::kGplusCount, c.count);
+    h.world.Seed(1);
+    RunOptions opt;
+    opt.headless = true;
+    coinche::Boot(h.world, h.services, opt);
+    ASSERT_TRUE(h.world.RunUntil([] { return DashboardUI::Inst != nullptr; }, 10));
+    h.world.Step(1.0 / 60);
+    bool shown = false;
+    for (const eng::Toast& t : h.world.Toasts())
+      shown |= t.text == "Google play games required for save your game progress and data.";
+    EXPECT_EQ(shown, c.toast) << c.count;
+    EXPECT_EQ(h.store.GetInt(keys::kGplusCount, 0), c.count + 1);
+  }
+}
+
+}  // namespace
