@@ -3,6 +3,9 @@
 // way to play taken right after a collection must not cancel.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "scenarios/AppFixture.h"
 #include "table/PlayUI.h"
 #include "table/WinUI.h"
@@ -117,19 +120,24 @@ TEST_F(ChipBonus, AtRestTheDashboardAsksForAFrameOnlyWhenTheCountdownTicks) {
   Run(3.0);  // the greeting toast has gone
   world.TakeDirty();
   int drawn = 0;
+  std::set<std::string> shown;  // the countdown texts a drawn frame showed
   const double until = world.clock.RealTime() + 30;
+  double dt = 1.0 / 60;
   while (world.clock.RealTime() < until) {
+    // As the window does: step, then draw if the world asks, else sleep until the next due timer.
+    world.Step(dt);
     const bool dirty = world.TakeDirty();
     const double idle = world.IdleFor();
     if (dirty || idle <= 0) {
       ++drawn;
-      world.Step(1.0 / 60);
+      shown.insert(Countdown());
+      dt = 1.0 / 60;
     } else {
-      world.Step(std::min(idle, 0.5));
+      dt = std::min(idle, 0.5);
     }
   }
-  // Thirty seconds, thirty new countdown texts; nothing else moves.
-  EXPECT_GE(drawn, 29);
+  // Thirty seconds, thirty new countdown texts, each drawn as it comes; nothing else moves.
+  EXPECT_GE(shown.size(), 29u);
   EXPECT_LE(drawn, 32);
   EXPECT_FALSE(Armed());
 }
