@@ -1,9 +1,14 @@
 #include "app/Boot.h"
 
+#include "lobby/DashboardUI.h"
+#include "lobby/LoginUI.h"
+#include "lobby/TimerController.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "quests/QuestManager.h"
+#include "screens/HelpUI.h"
 #include "screens/Preloader.h"
+#include "services/AnalyticsInit.h"
 #include "state/GS.h"
 #include "state/GameLog.h"
 #include "table/PlayUI.h"
@@ -12,10 +17,10 @@ namespace coinche {
 
 namespace {
 
-void RegisterScenes(eng::World& world) {
+void RegisterScenes(eng::World& world, bool tableStart) {
+  RegisterSplashScene(world);
+  RegisterDashboardScene(world, tableStart);
   RegisterPlayScene(world);
-  // Until the lobby exists, leaving a table ends the run.
-  world.RegisterScene("Dashboard", [](eng::World& w) { w.Quit(0); });
 }
 
 // Starts the table once every long-lived object has run its start-up.
@@ -29,8 +34,8 @@ class TableLauncher : public eng::Behaviour {
     // below zero and be saved so.
     if (gs->myProfile.chip < Run().stake) {
       gs->launchError = "You do not have enough coins to PLAY!";
-      eng::log::Error("cannot sit at a table with a stake of " + std::to_string(Run().stake) + " holding " +
-                      std::to_string(gs->myProfile.chip) + " coins");
+      eng::log::Error("cannot sit at a table with a stake of " + std::to_string(Run().stake) +
+                      " holding " + std::to_string(gs->myProfile.chip) + " coins");
       gs->ShowToastMsg(gs->launchError, 2);
       GetWorld().Quit(1);
       return;
@@ -59,11 +64,16 @@ class TableLauncher : public eng::Behaviour {
 
 void Boot(eng::World& world, Services& services, const RunOptions& options) {
   Run() = options;
-  RegisterScenes(world);
+  RegisterScenes(world, options.tableStart);
+  // The rules screen's "play now" is quick play, from the dashboard it was opened on.
+  HelpUI::PlayNow = [] {
+    if (DashboardUI::Inst) DashboardUI::Inst->PlayGAME();
+  };
   // The long-lived objects, GS first; each manager gets its services here.
   eng::Node* keep = world.CreateNode("GS");
   auto* gs = keep->Add<GS>(LoadGSAssets(world));
-  gs->analytics = &services.analytics;
+  world.CreateNode("TimerController")->Add<TimerController>();
+  gs->analytics = world.CreateNode("AnalyticsInit")->Add<AnalyticsInit>(services.analytics);
   // The game log's one writer, listening before anything can happen.
   eng::Node* log = world.CreateNode("GameLog");
   world.KeepAcrossScenes(log);
@@ -72,10 +82,11 @@ void Boot(eng::World& world, Services& services, const RunOptions& options) {
   Preloader* busy = coinche::CreatePreloader(world);
   gs->hooks = {&services.gamesService, &services.advertising, quests, busy};
   world.onSuspend = [] { SaveEverything(); };
-  // Without a lobby to start in, every run starts at a table (the command
-  // line's, or a quick 500-coin table).
-  eng::Node* launcher = world.CreateNode("TableLauncher");
-  launcher->Add<TableLauncher>();
+  // A run opens at the splash, or, asked on the command line, straight at a table.
+  if (options.tableStart)
+    world.CreateNode("TableLauncher")->Add<TableLauncher>();
+  else
+    world.LoadScene("Splash");
 }
 
 void SaveEverything() {

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "lobby/Dates.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -28,23 +30,6 @@ bool ParseNumber(std::string_view s, double* out) {
     return false;
   *out = v;
   return true;
-}
-
-bool Digits(std::string_view s, size_t pos, size_t n, int* out) {
-  if (pos + n > s.size()) return false;
-  int v = 0;
-  for (size_t i = pos; i < pos + n; ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    v = v * 10 + (s[i] - '0');
-  }
-  *out = v;
-  return true;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 using Setter = std::function<bool(Options&, const std::string&)>;
@@ -163,18 +148,10 @@ std::string Quote(const std::string& text) {
 }  // namespace
 
 bool ParseLocalDateTime(const std::string& text, std::time_t* out) {
-  // MM/dd/yyyy HH:mm:ss, every field at its full width.
-  if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' ||
-      text[13] != ':' || text[16] != ':')
-    return false;
-  int month, day, year, hour, minute, second;
-  if (!Digits(text, 0, 2, &month) || !Digits(text, 3, 2, &day) || !Digits(text, 6, 4, &year) ||
-      !Digits(text, 11, 2, &hour) || !Digits(text, 14, 2, &minute) ||
-      !Digits(text, 17, 2, &second))
-    return false;
-  if (year < 1970 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-      hour > 23 || minute > 59 || second > 59)
-    return false;
+  // The stored dates' own form, MM/dd/yyyy HH:mm:ss; the clock starts no earlier than 1970.
+  const auto parsed = lobby::ParseDateTime(text);
+  if (!parsed || parsed->year < 1970) return false;
+  const auto [year, month, day, hour, minute, second] = *parsed;
   std::tm tm{};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
@@ -244,9 +221,10 @@ std::string UsageText() {
                           else ~/.local/share/coinche)
   --seed N                seed the one random source (default: from the clock)
   --headless              no window; simulated time, as fast as the CPU allows
-  --autoplay              the program plays the user's part: bids, cards, the panels
-  --games N               with --autoplay: exit 0 after N finished games (default 1)
-  --table STAKE[:TARGET]  the table to sit at (default 500, target 1000)
+  --autoplay              the program plays the user's part: the lobby, bids, cards, the panels
+  --games N               with --autoplay: exit 0 after N finished games (default 1),
+                          counted across tables, leaving from the dashboard
+  --table STAKE[:TARGET]  start straight at a table (target default 1000), skipping the lobby
   --game-log FILE         append the game's events as JSON lines
   --screenshot-dir DIR    save PNG screenshots at key moments (works headless)
   --record-input FILE     write every pointer and key event that reaches the game,

@@ -40,4 +40,11 @@ void FileAnalytics::SetUserProperty(const std::string& name, const std::string& 
   Append(j.dump());
 }
 
+void FileAnalytics::SetSessionTimes(int minimumSeconds, int timeoutSeconds) {
+  if (!enabled_) return;
+  Json j;
+  j["session"] = {{"minimum", minimumSeconds}, {"timeout", timeoutSeconds}};
+  Append(j.dump());
+}
+
 }  // namespace eng

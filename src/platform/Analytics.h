@@ -15,6 +15,8 @@ class IAnalytics {
   virtual void SetCollectionEnabled(bool on) = 0;
   virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
   virtual void SetUserId(const std::string& id) = 0;
+  // Sessions shorter than the minimum are not counted; idle past the time-out ends one.
+  virtual void SetSessionTimes(int minimumSeconds, int timeoutSeconds) = 0;
 };
 
 class FileAnalytics : public IAnalytics {
@@ -25,6 +27,7 @@ class FileAnalytics : public IAnalytics {
   void SetCollectionEnabled(bool on) override { enabled_ = on; }
   void SetUserProperty(const std::string& name, const std::string& value) override;
   void SetUserId(const std::string& id) override { userId_ = id; }
+  void SetSessionTimes(int minimumSeconds, int timeoutSeconds) override;
   const std::vector<std::string>& Events() const { return events_; }  // names, in order
 
  private:

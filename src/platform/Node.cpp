@@ -21,6 +21,19 @@ Affine Affine::Trs(Vec3 pos, float rotDegrees, Vec3 scale) {
   return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y};
 }
 
+Affine Affine::Trs(Vec3 pos, Vec3 euler, Vec3 scale) {
+  if (euler.x == 0 && euler.y == 0) return Trs(pos, euler.z, scale);
+  constexpr float kRad = 3.14159265358979f / 180.f;
+  const float cx = std::cos(euler.x * kRad), sx = std::sin(euler.x * kRad);
+  const float cy = std::cos(euler.y * kRad), sy = std::sin(euler.y * kRad);
+  const float cz = std::cos(euler.z * kRad), sz = std::sin(euler.z * kRad);
+  // Columns 0 and 1 of Ry * Rx * Rz, x and y rows only: where the node's own
+  // x and y axes land on the screen under an orthographic view.
+  const float m00 = cy * cz + sy * sx * sz, m01 = -cy * sz + sy * sx * cz;
+  const float m10 = cx * sz, m11 = cx * cz;
+  return {m00 * scale.x, m10 * scale.x, m01 * scale.y, m11 * scale.y, pos.x, pos.y};
+}
+
 // ---- Behaviour ----
 
 Behaviour::~Behaviour() { life_->alive = false; }
@@ -69,7 +82,7 @@ bool Behaviour::TickOwned() {
     if (t.cancelled) continue;
     double now = t.realTime ? w.clock.RealTime() : w.clock.GameTime();
     if (now + 1e-9 < t.due) continue;
-    ran = true;
+    ran = ran || !quietTimers;
     auto fn = t.fn;
     if (t.rate > 0) {
       t.due += t.rate;

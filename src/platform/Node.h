@@ -55,6 +55,9 @@ struct Affine {
   }
   Affine Inverse() const;
   static Affine Trs(Vec3 pos, float rotDegrees, Vec3 scale);
+  // Euler degrees applied z, then x, then y, seen straight on: a turn about x
+  // or y foreshortens the node (a coin flipping edge-on), about z turns it.
+  static Affine Trs(Vec3 pos, Vec3 eulerDegrees, Vec3 scale);
 };
 
 class Behaviour {
@@ -94,6 +97,11 @@ class Behaviour {
   void StopAllSequences() { sequences_.StopAll(); }
   bool SequenceRunning(Sequencer::Id id) const { return sequences_.Running(id); }
   size_t SequenceCount() const { return sequences_.Count(); }
+
+  // A behaviour whose delayed calls only keep time (a countdown ticking
+  // while its screen is away) sets this: its calls then ask for no frame to
+  // be drawn; what they change on screen marks itself through its widgets.
+  bool quietTimers = false;
 
   // Delayed and repeating calls, cancelled by name. Game time unless told.
   void Invoke(const std::string& name, double delay, std::function<void()> fn, bool realTime = false);
@@ -141,7 +149,7 @@ class Node {
   std::string name;
   Vec3 localPosition;
   Vec3 localScale{1, 1, 1};
-  Vec3 localEuler;  // degrees; z turns the node in the screen plane (clockwise)
+  Vec3 localEuler;  // degrees; z turns the node in the screen plane (clockwise), x and y tilt it
   Vec2 size{0, 0};
   Vec2 pivot{0.5f, 0.5f};
   bool survivesScene = false;
@@ -168,7 +176,7 @@ class Node {
   bool ActiveInHierarchy() const;
 
   // Transform.
-  Affine LocalMatrix() const { return Affine::Trs(localPosition, localEuler.z, localScale); }
+  Affine LocalMatrix() const { return Affine::Trs(localPosition, localEuler, localScale); }
   Affine WorldMatrix() const;
   Vec3 WorldPosition() const;
   void SetWorldPosition(Vec3 p);

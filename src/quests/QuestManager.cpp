@@ -110,6 +110,7 @@ void QuestManager::UpdateQuest(QuestType questType, int value) {
       }
   }
   SaveData();
+  changed.Raise();
 }
 
 int QuestManager::pendingQuestCount() const {

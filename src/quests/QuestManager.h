@@ -43,6 +43,8 @@ class QuestManager : public eng::Behaviour, public IQuestTracker {
   void OnDestroy() override;
 
   void UpdateQuest(QuestType questType, int value) override;
+  // Raised after every change of progress, so the quest badge stays current.
+  eng::Notice<> changed;
   int pendingQuestCount() const;
   int pendingAchiveCount() const;
   int pendingClaimCount() const { return pendingQuestCount() + pendingAchiveCount(); }

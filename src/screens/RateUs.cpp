@@ -1,5 +1,7 @@
 #include "screens/RateUs.h"
 
+#include "lobby/Dates.h"
+
 #include <ctime>
 
 #include "platform/ScreenStack.h"
@@ -91,13 +93,7 @@ eng::Node* BuildRateUs(eng::Node* parent) {
 
 namespace coinche {
 
-std::string FormatLocalDateTime(std::time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%m/%d/%Y %H:%M:%S", &tm);
-  return buf;
-}
+std::string FormatLocalDateTime(std::time_t t) { return lobby::FormatDateTime(lobby::LocalTime(t)); }
 
 void OpenRateUs(eng::Node* parent) {
   ui::OpenPopupOnce<RateUs>(parent, GS::Inst ? GS::Inst->rateUsPrefeb : "RateUsUI", BuildRateUs,

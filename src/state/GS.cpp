@@ -147,7 +147,7 @@ void GS::LoadNextScene(const std::string& name) { GetWorld().LoadScene(name); }
 
 void GS::FabricCustomeEvents(const std::string& eventName,
                              const std::vector<std::pair<std::string, std::string>>& payload) {
-  if (analytics) analytics->LogEvent(eventName, payload);
+  if (analytics && internetAvail()) analytics->LogEvent(eventName, payload);
 }
 
 void GS::CardTap(const std::string& cardName) {

@@ -10,6 +10,8 @@ class IGamesServiceManager {
   virtual ~IGamesServiceManager() = default;
   virtual void AuthenticateGplusService() = 0;
   virtual void UnLockAchivement(const std::string& achievementId) = 0;
+  // Whether the games app the service signs in through is on the device (none on the desktop yet).
+  virtual bool IsGamesAppInstalled() { return false; }
 };
 
 class IAdvertisingManager {
@@ -20,6 +22,8 @@ class IAdvertisingManager {
   // Shows or hides the current banner, if there is one; a manager without banners ignores it.
   virtual void HideShowBanner(bool /*show*/) {}
   virtual void ShowInterstial() = 0;
+  // Whether a rewarded video is loaded and ready to show.
+  virtual bool isRewardAvailable() { return false; }
 };
 
 // The four quest activities, stored as their int values.

@@ -27,7 +27,10 @@ class AutoWin : public eng::Behaviour {
     if (more && !canPay)
       eng::log::Info("autoplay: leaving after " + std::to_string(Run().finishedGames) + " of " +
                      std::to_string(Run().games) + " games; the player cannot pay another stake");
-    eng::Button* b = more && canPay ? win_->continueButton : win_->exitButton;
+    // From the lobby, every third game plays on at the same table; the others go back to the
+    // dashboard for the next way to play.
+    const bool again = more && canPay && (Run().tableStart || Run().finishedGames % 3 == 1);
+    eng::Button* b = again ? win_->continueButton : win_->exitButton;
     if (b) GetWorld().input.Tap(b->GetNode());
   }
 

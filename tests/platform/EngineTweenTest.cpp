@@ -278,5 +278,38 @@ TEST(EngineTween, TweenStartedFromACallbackRunsFromTheNextFrame) {
   EXPECT_DOUBLE_EQ(secondSteps.front(), 0.375);
 }
 
+TEST(EngineTransform, TurningAboutTheVerticalAxisNarrowsANodeAndTheScreenAxisTurnsItAsBefore) {
+  World w;
+  Node* coin = w.CreateNode("Coin");
+  coin->localPosition = {100, 50, 0};
+  coin->size = {40, 40};
+  struct Case {
+    Vec3 euler;
+    float width, height;  // how wide and tall its 40 x 40 box looks on screen
+  };
+  const Case cases[] = {{{0, 0, 0}, 40, 40}, {{0, 60, 0}, 20, 40}, {{0, 80, 0}, 40 * std::cos(80 * 3.14159265f / 180), 40},
+                        {{0, 90, 0}, 0, 40}, {{60, 0, 0}, 40, 20}, {{0, 0, 90}, 40, 40}};
+  for (const Case& c : cases) {
+    coin->localEuler = c.euler;
+    const Affine m = coin->WorldMatrix();
+    EXPECT_NEAR(std::hypot(m.a, m.b) * 40, c.width, 1e-3) << c.euler.x << " " << c.euler.y << " " << c.euler.z;
+    EXPECT_NEAR(std::hypot(m.c, m.d) * 40, c.height, 1e-3) << c.euler.x << " " << c.euler.y << " " << c.euler.z;
+    EXPECT_NEAR(m.tx, 100, 1e-4);
+  }
+  // About z alone the matrix is the plain turn it always was.
+  coin->localEuler = {0, 0, 30};
+  const Affine turned = coin->WorldMatrix(), plain = Affine::Trs({100, 50, 0}, 30.f, {1, 1, 1});
+  EXPECT_FLOAT_EQ(turned.a, plain.a);
+  EXPECT_FLOAT_EQ(turned.b, plain.b);
+  EXPECT_FLOAT_EQ(turned.c, plain.c);
+  // A rotate tween drives y, and turning back brings the full width again.
+  w.tweens.Rotate(coin, {0, 80, 0}, 0.4f);
+  w.RunFor(0.5);
+  EXPECT_NEAR(coin->localEuler.y, 80, 1e-3);
+  w.tweens.Rotate(coin, {0, 0, 0}, 0.8f);
+  w.RunFor(0.9);
+  EXPECT_NEAR(std::hypot(coin->WorldMatrix().a, coin->WorldMatrix().b), 1, 1e-4);
+}
+
 }  // namespace
 }  // namespace eng

@@ -20,9 +20,13 @@ class GsTest : public ::testing::Test {
   eng::MemoryStore store;
   eng::RecordingSoundPlayer sound;
   eng::FileAnalytics analytics{""};
+  // Online: events are only passed on while the network is up.
+  eng::DesktopDevice device{eng::DesktopDevice::Network::On};
   GS* gs = nullptr;
 
   GsTest() {
+    device.launchLinks = false;
+    world.device = &device;
     world.store = &store;
     world.sound = &sound;
     world.resources.SetRoot(COINCHE_ASSET_DIR);

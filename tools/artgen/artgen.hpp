@@ -29,6 +29,8 @@ struct NamedImage {
   Canvas image;
 };
 std::vector<NamedImage> ui_images(Fonts& fonts);
+// The lobby's pictures, saved into UI/ beside the others.
+std::vector<NamedImage> lobby_images(Fonts& fonts);
 // The lobby's pop-ups: table list, private table, rules, rating.
 std::vector<NamedImage> lobby_view_images(Fonts& fonts);
 Canvas felt_table(int w, int h);

@@ -62,6 +62,10 @@ int generate(const fs::path& out, const fs::path& roster_path) {
     save(img.image, ui / (img.name + ".png"));
     ++files;
   }
+  for (const art::NamedImage& img : art::lobby_images(fonts)) {
+    save(img.image, ui / (img.name + ".png"));
+    ++files;
+  }
   for (const art::NamedImage& img : art::lobby_view_images(fonts)) {
     save(img.image, ui / (img.name + ".png"));
     ++files;

@@ -1,0 +1,160 @@
+#include "lobby/AutoLobby.h"
+
+#include <string>
+#include <vector>
+
+#include "lobby/DashboardUI.h"
+#include "lobby/PrivateTable.h"
+#include "lobby/TableSelection.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "screens/AlertUI.h"
+#include "screens/RateUs.h"
+#include "state/GS.h"
+#include "state/RunOptions.h"
+
+namespace {
+
+// The ways to play the autoplayer takes in turn.
+const std::vector<std::string>& Ways() {
+  static const std::vector<std::string> kWays{"classic", "playtable", "privatetable"};
+  return kWays;
+}
+
+class DashboardAutoplay : public eng::Behaviour {
+ public:
+  explicit DashboardAutoplay(DashboardUI* dash) : dash_(dash) {}
+  void Start() override { StartSequence(Play(), "AutoLobby"); }
+
+ private:
+  eng::Random& R() { return GetWorld().Stream("autoplay"); }
+
+  void Tap(eng::Button* b) {
+    if (b) GetWorld().input.Tap(b->GetNode());
+  }
+
+  // A prompt over the dashboard is declined: the rating prompt closed, "Cancel" on the
+  // sign-in, "OK" on a notice.
+  bool DeclinePrompt() {
+    if (RateUs* r = RateUs::Inst; r && r->closeButton && Reachable(r->closeButton->GetNode())) {
+      Tap(r->closeButton);
+      return true;
+    }
+    AlertUI* a = AlertUI::Inst;
+    if (!a || !dash_->GetNode()->IsAncestorOf(a->GetNode())) return false;
+    for (const char* want : {"gcancel", "no"})
+      for (size_t i = 0; i < a->ButtonObjs.size(); ++i)
+        if (a->ButtonObjs[i] && a->ButtonObjs[i]->GetNode()->ActiveInHierarchy() &&
+            AlertUI::kSlotStrings[i] == std::string(want)) {
+          Tap(a->ButtonObjs[i]);
+          return true;
+        }
+    return false;
+  }
+
+  // What a finger at the centre of the node would touch is the node or inside it.
+  bool Reachable(eng::Node* n) {
+    eng::Node* hit = GetWorld().input.HitTest(eng::Input::CentreOf(n));
+    return hit && (hit == n || n->IsAncestorOf(hit));
+  }
+
+  // One of a pop-up's target-score options, by the row it sits in.
+  eng::Button* AnyTarget(eng::Node* popup) {
+    std::vector<eng::Button*> found;
+    for (int i = 0; i < 4; ++i)
+      if (eng::Node* t = popup->FindDeep("Target" + std::to_string(i)))
+        if (auto* b = t->Get<eng::Button>(); b && Reachable(t)) found.push_back(b);
+    return found.empty()
+               ? nullptr
+               : found[static_cast<size_t>(R().Range(0, static_cast<int>(found.size()) - 1))];
+  }
+
+  // The table list: a target, then a table the player can afford that is in view.
+  eng::Task PickFromTableList() {
+    co_await eng::WaitReal{R().Uniform(0.8f, 1.4f)};
+    PlayTableUI* list = PlayTableUI::Inst;
+    GS* gs = GS::Inst;
+    if (!list || !gs) co_return;
+    Tap(AnyTarget(list->GetNode()));
+    co_await eng::WaitReal{R().Uniform(0.3f, 0.6f)};
+    std::vector<eng::Button*> fit;
+    for (size_t i = 0; i < list->tableButtons.size(); ++i)
+      if (eng::Button* b = list->tableButtons[i];
+          b && list->bootList[i] * 5 <= gs->myProfile.chip && Reachable(b->GetNode()))
+        fit.push_back(b);
+    if (fit.empty()) {
+      Tap(list->closeButton);
+      co_return;
+    }
+    Tap(fit[static_cast<size_t>(R().Range(0, static_cast<int>(fit.size()) - 1))]);
+  }
+
+  // The private table: a target, a stake or two down the slider's arrows, then play.
+  eng::Task PlayPrivateTable() {
+    co_await eng::WaitReal{R().Uniform(0.8f, 1.4f)};
+    PrivateUI* p = PrivateUI::Inst;
+    if (!p) co_return;
+    Tap(AnyTarget(p->GetNode()));
+    co_await eng::WaitReal{R().Uniform(0.3f, 0.6f)};
+    if (eng::Node* less = p->GetNode()->FindDeep("Less"))
+      for (int i = R().Range(0, 2); i > 0; --i) {
+        GetWorld().input.Tap(less);
+        co_await eng::WaitReal{R().Uniform(0.2f, 0.4f)};
+      }
+    if (PrivateUI::Inst) Tap(PrivateUI::Inst->playButton);
+  }
+
+  bool BonusReady() const {
+    return dash_->isopen && dash_->bonusBtn && dash_->bonusBtn->interactable;
+  }
+
+  eng::Task Play() {
+    co_await eng::WaitReal{R().Uniform(1.0f, 2.0f)};
+    GS* gs = GS::Inst;
+    for (;;) {
+      if (!gs) co_return;
+      if (DeclinePrompt()) {
+        co_await eng::WaitReal{R().Uniform(0.8f, 1.2f)};
+        continue;
+      }
+      if (BonusReady()) {
+        Tap(dash_->bonusBtn);
+        // The coins fly for about 3.5 s; the next interval starts 3 s after the tap.
+        co_await eng::WaitReal{R().Uniform(3.6f, 4.2f)};
+        continue;
+      }
+      if (Run().finishedGames >= Run().games) {
+        eng::log::Info("autoplay: " + std::to_string(Run().finishedGames) +
+                       " games played; leaving");
+        Tap(dash_->exitButton);
+        co_return;
+      }
+      if (!gs->wallet.CanPay(gs->_BetValues[0])) {
+        // Too poor for any table: wait for the chip bonus.
+        co_await eng::WaitReal{1.0};
+        continue;
+      }
+      const std::string& way = Ways()[static_cast<size_t>(Run().lobbyChoices) % Ways().size()];
+      ++Run().lobbyChoices;
+      Tap(dash_->ButtonFor(way));
+      if (way == "playtable") co_await PickFromTableList();
+      if (way == "privatetable") co_await PlayPrivateTable();
+      // A pick that launched nothing (the list closed) leaves the dashboard to try again.
+      co_await eng::WaitReal{2.0};
+      if (!gs->LaunchPending() && DashboardUI::Inst == dash_) continue;
+      co_return;
+    }
+  }
+
+  DashboardUI* dash_;
+};
+
+}  // namespace
+
+namespace coinche {
+void AttachDashboardAutoplay(DashboardUI* dashboard) {
+  if (dashboard && Run().autoplay && !Run().tableStart)
+    dashboard->GetNode()->AddChild("DashboardAutoplay")->Add<DashboardAutoplay>(dashboard);
+}
+}  // namespace coinche

@@ -1,0 +1,13 @@
+// Under --autoplay (without --table), the program also plays the lobby
+// through its real controls: it waits out the splash, collects the chip bonus
+// when it is ready, declines the sign-in and rating prompts, closes offers,
+// takes a table by each way to play in turn, and leaves from the dashboard
+// once the run's games are played.
+#pragma once
+#include "platform/Node.h"
+
+class DashboardUI;
+
+namespace coinche {
+void AttachDashboardAutoplay(DashboardUI* dashboard);
+}

@@ -1,0 +1,36 @@
+// The splash screen, first screen of every run: half a second after it shows
+// it asks whether the daily bonus is due, fades its artwork in and loads the
+// dashboard.
+#pragma once
+#include "platform/Node.h"
+#include "platform/Widgets.h"
+
+namespace eng {
+class World;
+}
+
+class LoginUI : public eng::Behaviour {
+ public:
+  static LoginUI* Inst;
+  eng::FadingGroup* LoginBG = nullptr;
+  eng::Image* _bgImg = nullptr;
+  const eng::Picture* _blurBg = nullptr;
+  // On only to show the daily bonus at every start, due or not.
+  bool checkDailyBonus = false;
+  // Set once the daily bonus test has run (and what it answered).
+  bool dailyBonusChecked = false, dailyBonusDue = false;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void LoadingGame();
+  void ScreenAlpha(float val);
+
+ private:
+  eng::Task Sequence();
+  bool loading_ = false;
+};
+
+namespace coinche {
+void RegisterSplashScene(eng::World& world);
+}

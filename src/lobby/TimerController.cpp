@@ -1,0 +1,123 @@
+#include "lobby/TimerController.h"
+
+#include <cstdio>
+
+#include "lobby/DashboardUI.h"
+#include "platform/Log.h"
+#include "platform/Store.h"
+#include "platform/World.h"
+#include "state/GS.h"
+
+TimerController* TimerController::Inst = nullptr;
+
+namespace {
+constexpr const char* kTick = "UpdateCollectTimer";
+}
+
+void TimerController::Awake() {
+  Inst = this;
+  GetWorld().KeepAcrossScenes(GetNode());
+  // The countdown keeps time at the table too; only the dashboard shows it,
+  // and its label asks for the frame when the text changes.
+  quietTimers = true;
+}
+
+void TimerController::OnDestroy() {
+  if (Inst == this) Inst = nullptr;
+}
+
+void TimerController::Start() {
+  // The countdown is never stored: every launch starts with the first interval.
+  const int first = GS::Inst ? GS::Inst->magicTime[0] : 60;
+  _index = 0;
+  _time = first;
+  StartCollectChipTimer(first);
+  ApplyRatingExpiry();
+}
+
+void TimerController::ApplyRatingExpiry() {
+  eng::IKeyValueStore* store = GetWorld().store;
+  if (!store || !store->HasKey(keys::kRateDate)) return;
+  const lobby::LocalDateTime rated = lobby::ParseOrEarliest(store->GetString(keys::kRateDate, ""));
+  const lobby::LocalDateTime now = Now();
+  const long d = lobby::CalendarDaysBetween(FetchCustomDate(rated.day, rated.month, rated.year),
+                                            FetchCustomDate(now.day, now.month, now.year));
+  if (d >= 4) checkAndDeleteKey(keys::kPlayGames);
+  if (d >= 8) {
+    checkAndDeleteKey(keys::kRate);
+    checkAndDeleteKey(keys::kRateDate);
+  }
+}
+
+bool TimerController::isAbleToCollect() {
+  eng::IKeyValueStore* store = GetWorld().store;
+  if (!store) return false;
+  if (!store->HasKey(keys::kLaunchDate)) {
+    store->SetString(keys::kLaunchDate, lobby::FormatDateTime(Now()));
+    store->Flush();
+  }
+  const lobby::LocalDateTime last = lobby::ParseOrEarliest(store->GetString(keys::kLaunchDate, ""));
+  const lobby::LocalDateTime now = Now();
+  return lobby::CalendarDaysBetween(FetchCustomDate(last.day, last.month, last.year),
+                                    FetchCustomDate(now.day, now.month, now.year)) > 0;
+}
+
+void TimerController::StartCollectChipTimer(int sec) {
+  CollectTimeSpan = sec;
+  CollectTimer = TimerText(CollectTimeSpan);
+  if (DashboardUI::Inst) DashboardUI::Inst->ShowMagicTimers();
+  // At most one tick runs: an interval only starts once the last one has stopped.
+  CancelInvoke(kTick);
+  InvokeRepeating(kTick, 1.0, 1.0, [this] { UpdateCollectTimer(); });
+}
+
+void TimerController::UpdateCollectTimer() {
+  if (CollectTimeSpan > 0) {
+    _time -= 1;
+    CollectTimeSpan -= 1;
+  }
+  if (CollectTimeSpan <= 0) {
+    CollectTimeSpan = 0;
+    _time = 0;
+    CancelInvoke(kTick);
+  }
+  CollectTimer = TimerText(CollectTimeSpan);
+  if (DashboardUI::Inst) DashboardUI::Inst->ShowMagicTimers();
+}
+
+void TimerController::AfterCollectCoinStartTimer() {
+  const auto& times = GS::Inst ? GS::Inst->magicTime : std::array<int, 4>{60, 90, 120, 180};
+  _index = _index >= 3 ? 0 : _index + 1;
+  _time = times[_index];
+  StartCollectChipTimer(_time);
+  if (DashboardUI::Inst) DashboardUI::Inst->ChangeStoreChipFade();
+}
+
+void TimerController::MarkCollected() {
+  _time = 1;
+  if (!IsInvoking("AfterCollect"))
+    Invoke(
+        "AfterCollect", kRestartDelay, [this] { AfterCollectCoinStartTimer(); }, true);
+}
+
+void TimerController::checkAndDeleteKey(const std::string& key) {
+  eng::IKeyValueStore* store = GetWorld().store;
+  if (!store) return;
+  if (store->HasKey(key)) store->DeleteKey(key);
+  store->Flush();
+}
+
+lobby::LocalDateTime TimerController::FetchCustomDate(int day, int month, int year) {
+  return {year, month, day, 0, 0, 0};
+}
+
+lobby::LocalDateTime TimerController::Now() const {
+  return lobby::LocalTime(GetWorld().clock.WallNow());
+}
+
+std::string TimerController::TimerText(int seconds) {
+  if (seconds < 0) seconds = 0;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", seconds / 60, seconds % 60);
+  return buf;
+}
