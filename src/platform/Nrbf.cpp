@@ -267,11 +267,13 @@ class Reader {
     return true;
   }
 
+  // Objects and libraries count against the value budget too, so a stream of
+  // small records cannot grow the maps without bound.
   bool NewId(int32_t id, const char* what) {
     if (doc_.objects.count(id) || doc_.libraries.count(id))
       return Fail(Fault::DuplicateId,
                   std::string(what) + " id " + std::to_string(id) + " is used twice");
-    return true;
+    return CountValues(1);
   }
 
   bool Library() {

@@ -176,8 +176,9 @@ struct Document {
 };
 
 // Bounds of the reader: inline nesting (BinaryFormatter itself nests only
-// strings; objects go by reference) and the values a stream may describe,
-// which run-length nulls could otherwise inflate from a few bytes.
+// strings; objects go by reference) and the objects, libraries and values a
+// stream may describe, which run-length nulls could otherwise inflate from a
+// few bytes.
 inline constexpr size_t kMaxDepth = 64;
 inline constexpr size_t kMaxValues = size_t{1} << 18;
 

@@ -128,7 +128,7 @@ TEST(Nrbf, NestingIsBounded) {
   }
 }
 
-TEST(Nrbf, RunsOfNullsCannotInflateAFewBytes) {
+TEST(Nrbf, TheBudgetBoundsWhatAStreamMayDescribe) {
   // An array declaring a billion items, all null in one 5-byte run.
   auto r = Read(Bytes().Header().U8(16).I32(1).I32(1 << 30).U8(14).I32(1 << 30).U8(11).b);
   ASSERT_FALSE(r.ok());
@@ -141,6 +141,13 @@ TEST(Nrbf, RunsOfNullsCannotInflateAFewBytes) {
   r = Read(Bytes().Header().U8(15).I32(1).I32(1 << 28).U8(9).U8(11).b);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error.fault, Fault::BadLength);
+  // Past the budget in objects of a few bytes each.
+  Bytes many;
+  many.Header();
+  for (int32_t id = 1; id <= static_cast<int32_t>(kMaxValues) + 1; ++id) many.U8(6).I32(id).Str("");
+  r = Read(many.U8(11).b);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error.fault, Fault::TooLarge);
 }
 
 TEST(Nrbf, ReferenceCyclesAreGraphsNotLoops) {
