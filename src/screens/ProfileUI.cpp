@@ -22,6 +22,12 @@ int32_t ParseInt32(const std::string& s) {
   return ec == std::errc() && end == s.data() + s.size() ? v : 0;
 }
 
+// An end button that cannot step looks faded as well as not taking the press.
+void SetStepEnabled(eng::Button* b, bool on) {
+  b->interactable = on;
+  if (auto* look = b->GetNode()->Get<eng::FadingGroup>()) look->alpha = on ? 1.f : 0.35f;
+}
+
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -94,8 +100,8 @@ void ProfileUI::UpdateProfile() {
   GS* gs = GS::Inst;
   const int count = static_cast<int>(gs->profileAvatars.size());
   // With one avatar or none there is nowhere to step to.
-  profileBtn[0]->interactable = gs->profilePicIndex > 0;
-  profileBtn[1]->interactable = gs->profilePicIndex < count - 1;
+  SetStepEnabled(profileBtn[0], gs->profilePicIndex > 0);
+  SetStepEnabled(profileBtn[1], gs->profilePicIndex < count - 1);
   gs->profile_pic = gs->profilePicIndex >= 0 && gs->profilePicIndex < count
                         ? gs->profileAvatars[gs->profilePicIndex]
                         : nullptr;
@@ -183,6 +189,7 @@ eng::Button* Arrow(eng::Node* panel, ProfileUI* ui, const std::string& str, floa
                    bool pointsRight) {
   eng::Button* b = ui::ButtonWith(panel, str, "UI/btn_round", "", {x, -60, 0}, {64, 64},
                                   [ui, str] { ui->OnProfileUpdate(str); });
+  b->GetNode()->Add<eng::FadingGroup>();
   eng::Image* icon = ui::Picture(b->GetNode(), "Icon", "UI/icon_back", {0, 0, 0}, {36, 36});
   icon->raycastTarget = false;
   if (pointsRight) icon->GetNode()->localEuler = {0, 0, 180};

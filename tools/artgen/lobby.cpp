@@ -359,7 +359,7 @@ std::vector<NamedImage> icons() {
                    float waves = op_inter(stroke(sd_circle(p, c, 9), 1.8f), -right);
                    waves =
                        op_union(waves, op_inter(stroke(sd_circle(p, c, 16), 1.8f), -(p.x - 29)));
-                   return op_union(cone, op_inter(waves, -(std::fabs(p.y - 24) - 13)));
+                   return op_union(cone, op_inter(waves, std::fabs(p.y - 24) - 13));
                  })});
   // A phone between two shake marks.
   out.push_back({"icon_vibrate", icon([](Vec2 p) {
