@@ -150,13 +150,22 @@ void ProfileUI::onUpdateUserName() {
       userNameTxt->SetText(name);
       RefreshDashboard();
     }
+    confirming_ = true;
     UpdateName->Focus(false);
+    confirming_ = false;
     UpdateName->SetText("");
     UpdateName->GetNode()->SetActive(false);
     userNameTxt->GetNode()->SetActive(true);
     editImage->picture = editName[0];
   }
   GetWorld().MarkDirty();
+}
+
+void ProfileUI::onEditorDone() {
+  // Enter confirms as the edit button does. Escape has closed the screen by now, and a closing
+  // screen confirms nothing.
+  if (confirming_ || !Editing()) return;
+  onUpdateUserName();
 }
 
 void ProfileUI::onUsernameValueChanged() {
@@ -226,6 +235,7 @@ eng::Node* BuildProfile(eng::Node* parent) {
       ui::Label(field->GetNode(), "Text", "", {0, 0, 0}, {290, 50}, 30, eng::Color::White());
   ui->UpdateName->textView->raycastTarget = false;
   ui->UpdateName->onValueChanged = [ui](const std::string&) { ui->onUsernameValueChanged(); };
+  ui->UpdateName->onEndEdit = [ui](const std::string&) { ui->onEditorDone(); };
   ui->editButton = ui::ButtonWith(p, "Edit", "UI/btn_round", "", {-70, 100, 0}, {60, 60},
                                   [ui] { ui->onUpdateUserName(); });
   if (w) ui->editName = {w->resources.Load("UI/icon_edit"), w->resources.Load("UI/tick")};

@@ -41,6 +41,8 @@ class ProfileUI : public eng::Behaviour {
   // The edit button: opens the editor, or confirms what it holds.
   void onUpdateUserName();
   void onUsernameValueChanged();
+  // The editor lost the keyboard (Enter, Escape, or confirmed by the button).
+  void onEditorDone();
   void setStatisticsData();
   void SetProfileData();
   void UpdateProfile();
@@ -54,6 +56,7 @@ class ProfileUI : public eng::Behaviour {
  private:
   void RefreshDashboard();
   bool closing_ = false;
+  bool confirming_ = false;
 };
 
 namespace coinche {

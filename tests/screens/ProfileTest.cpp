@@ -156,6 +156,14 @@ TEST_F(Profile, AConfirmedNameIsTrimmedAndAnEmptyOneChangesNothing) {
     EXPECT_EQ(Dash().userName->GetText(), c.name) << "the dashboard shows another name";
     EXPECT_EQ(StoredName(), c.name) << "the store holds another name";
   }
+  // Enter confirms as the button does.
+  Press(Ui().editButton);
+  world.Step(kFrame);
+  Ui().UpdateName->SetText("");
+  Type(" Max \r");
+  EXPECT_FALSE(Ui().Editing());
+  EXPECT_EQ(Dash().userName->GetText(), "Max");
+  EXPECT_EQ(StoredName(), "Max");
 }
 
 TEST_F(Profile, CloseAndEscapeFadeItAwayAndCoinsNeverChange) {
@@ -166,10 +174,15 @@ TEST_F(Profile, CloseAndEscapeFadeItAwayAndCoinsNeverChange) {
     Tap("profile");  // a second tap while it is up opens no second one
     world.Step(kFrame);
     EXPECT_EQ(world.screens.TopName(), "ProfileUI");
-    if (escape)
+    if (escape) {
+      // Escape while editing leaves the name as it was.
+      Press(Ui().editButton);
+      world.Step(kFrame);
+      Type("Other");
       world.input.BackKey();
-    else
+    } else {
       Press(Ui().closeButton);
+    }
     world.Step(kFrame);
     ASSERT_NE(ProfileUI::Inst, nullptr);
     EXPECT_FALSE(Ui().profileOBJ->interactable);
@@ -179,6 +192,7 @@ TEST_F(Profile, CloseAndEscapeFadeItAwayAndCoinsNeverChange) {
   }
   EXPECT_EQ(Gs().myProfile.chip, coins);
   EXPECT_EQ(StoredChip(), coins);
+  EXPECT_EQ(Gs().myProfile.username, "Guest");
 }
 
 }  // namespace

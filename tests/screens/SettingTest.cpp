@@ -77,6 +77,17 @@ TEST_F(Setting, SwitchesActAtOnceAndAreStoredOnClose) {
   EXPECT_EQ(Flushed(keys::kVibrate), 1);
 }
 
+TEST_F(Setting, AStoredSwitchOffMutesThePlayerFromTheStart) {
+  store.SetInt(keys::kSound, 0);
+  store.Flush();
+  StartLobby();
+  EXPECT_TRUE(sound.Muted());
+  Open();
+  EXPECT_FALSE(Ui().SoundOnOff->ActiveSelf());
+  Press(Ui().soundButton);
+  EXPECT_FALSE(sound.Muted());
+}
+
 TEST_F(Setting, TheCaptionFollowsTheStoredSignInWithinASecond) {
   StartLobby();
   Open();
