@@ -8,6 +8,7 @@
 #include "quests/QuestManager.h"
 #include "screens/HelpUI.h"
 #include "screens/Preloader.h"
+#include "screens/SettingUI.h"
 #include "services/AnalyticsInit.h"
 #include "state/GS.h"
 #include "state/GameLog.h"
@@ -72,6 +73,8 @@ void Boot(eng::World& world, Services& services, const RunOptions& options) {
   // The long-lived objects, GS first; each manager gets its services here.
   eng::Node* keep = world.CreateNode("GS");
   auto* gs = keep->Add<GS>(LoadGSAssets(world));
+  // Known from the start, so that the table offers its settings button.
+  RegisterSettingUI(world);
   world.CreateNode("TimerController")->Add<TimerController>();
   gs->analytics = world.CreateNode("AnalyticsInit")->Add<AnalyticsInit>(services.analytics);
   // The game log's one writer, listening before anything can happen.

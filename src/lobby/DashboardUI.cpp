@@ -16,7 +16,9 @@
 #include "quests/QuestManager.h"
 #include "screens/AlertUI.h"
 #include "screens/HelpUI.h"
+#include "screens/ProfileUI.h"
 #include "screens/RateUs.h"
+#include "screens/SettingUI.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
 
@@ -172,8 +174,12 @@ void DashboardUI::OnDashboardBtnClick(const std::string& str) {
   // A pop-up opened by a first tap is still coming up: a second tap opens no second copy.
   const bool opensScreen = str == "quest" || str == "profile" || str == "setting" || str == "rules";
   if (opensScreen && PopupOpen()) return;
-  if (str == "quest" || str == "profile" || str == "setting") {
+  if (str == "quest") {
     eng::log::Info("dashboard: the " + str + " screen is not part of this build");
+  } else if (str == "profile") {
+    OpenedBy([this] { coinche::OpenProfile(GetNode()); });
+  } else if (str == "setting") {
+    OpenedBy([this] { coinche::OpenSetting(GetNode()); });
   } else if (str == "rules") {
     OpenedBy([this] { coinche::OpenHelp(GetNode()); });
   } else if (str == "leaderboard") {

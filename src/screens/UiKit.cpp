@@ -1,5 +1,6 @@
 #include "screens/UiKit.h"
 
+#include "platform/Tween.h"
 #include "platform/World.h"
 
 namespace ui {
@@ -65,6 +66,24 @@ void FadeGroup(eng::Behaviour* owner, eng::FadingGroup* group, float from, float
           .SetRealTime()
           .SetOwner(owner);
   if (done) tw.OnComplete(std::move(done));
+}
+
+void PopIn(eng::Behaviour* owner, eng::FadingGroup* dimmer, eng::FadingGroup* panel,
+           eng::Node* closeBtn, const eng::Node* closeRef, float delay) {
+  FadeGroup(owner, dimmer, 0, 1, 0.6f, 0.1f);
+  if (closeBtn && closeRef)
+    owner->GetWorld()
+        .tweens.MoveLocal(closeBtn, closeRef->localPosition, 0.3f)
+        .SetEase(eng::Ease::OutBounce)
+        .SetDelay(delay)
+        .SetRealTime()
+        .SetOwner(owner);
+  FadeGroup(owner, panel, 0, 1, 0.6f, delay);
+}
+
+void PopOut(eng::Behaviour* owner, eng::FadingGroup* panel) {
+  panel->interactable = false;
+  FadeGroup(owner, panel, panel->alpha, 0, 0.4f);
 }
 
 }  // namespace ui

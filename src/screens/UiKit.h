@@ -33,6 +33,13 @@ eng::FadingGroup* Dimmer(eng::Node* parent, float opacity = 0.6f);
 void FadeGroup(eng::Behaviour* owner, eng::FadingGroup* group, float from, float to, float seconds,
                float delay = 0, std::function<void()> done = {});
 
+// A panel pop-up coming in: the dimmer fades in after 0.1 s; after `delay` the
+// panel fades in and its close button drops (bouncing) onto `closeRef`'s place.
+void PopIn(eng::Behaviour* owner, eng::FadingGroup* dimmer, eng::FadingGroup* panel,
+           eng::Node* closeBtn, const eng::Node* closeRef, float delay);
+// The panel going: it stops taking touches and fades out over 0.4 s.
+void PopOut(eng::Behaviour* owner, eng::FadingGroup* panel);
+
 // Opens the pop-up built by `build` (registered as `templateName` on first
 // use) over `parent` and pushes it on the screen stack as `screenName`, its
 // Escape pressing the button in `T::closeButton`. None while one is up (T::Inst).

@@ -75,6 +75,8 @@ void GS::Awake() {
     isVibrateOn = w.store->GetInt(keys::kVibrate, 1) == 1;
     isSoundOn = w.store->GetInt(keys::kSound, 1) == 1;
   }
+  // The player follows the stored switch from the start, not only once it is pressed.
+  if (SFX) SFX->SetMute(!isSoundOn);
 
   // 6. Pictures.
   original_Deck = w.resources.LoadFolder("Cards");

@@ -10,6 +10,7 @@
 #include "platform/ScreenStack.h"
 #include "platform/World.h"
 #include "screens/AlertUI.h"
+#include "screens/SettingUI.h"
 #include "state/GS.h"
 #include "state/TableEvents.h"
 #include "state/Utilities.h"
@@ -134,7 +135,6 @@ void PlayUI::ResetPlayerBID_TAG() {
 void PlayUI::onPlayingScreenButtonclick(const std::string& str) {
   GS* gs = GS::Inst;
   if (gs) gs->PlaySFX(0);
-  eng::World& w = GetWorld();
   if (str == "back") {
     AlertUI* alert = coinche::OpenAlert(GetNode(), "LeaveAlert");
     if (!alert) return;
@@ -142,6 +142,6 @@ void PlayUI::onPlayingScreenButtonclick(const std::string& str) {
     alert->Msg->SetText("If you leave the table, You lose your boot amount.");
     alert->ShowButtons({1, 2});
   } else if (str == "setting") {
-    if (gs && w.HasTemplate(gs->settingPrefeb)) w.Instantiate(gs->settingPrefeb, GetNode());
+    coinche::OpenSetting(GetNode());
   }
 }

@@ -25,9 +25,14 @@ TEST_F(DashboardAnalytics, AVisitSendsOneEventPerPressNamedInCapitals) {
   Online();
   StartLobby();
   EXPECT_EQ(Sent(), Events{}) << "the first-start check sends nothing";
-  for (const char* str :
-       {"leaderboard", "share", "rate", "moregame", "freechip", "quest", "profile", "setting"})
+  for (const char* str : {"leaderboard", "share", "rate", "moregame", "freechip", "quest"})
     Tap(str);
+  for (const char* str : {"profile", "setting"}) {  // each opens a pop-up: closed before the next
+    Tap(str);
+    Run(1.5);
+    world.input.BackKey();
+    Run(1.5);
+  }
   Tap("playtable");
   Tap("playtable");  // inside the touch guard: no second event
   Run(1.5);

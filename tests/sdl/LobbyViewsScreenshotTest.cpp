@@ -12,7 +12,9 @@
 #include "platform/sdl/Frontend.h"
 #include "scenarios/LobbyFixture.h"
 #include "screens/HelpUI.h"
+#include "screens/ProfileUI.h"
 #include "screens/RateUs.h"
+#include "screens/SettingUI.h"
 #include "screens/UiKit.h"
 #include "sdl/PixelTools.h"
 
@@ -20,6 +22,10 @@ namespace {
 
 bool Goldish(Rgb c) {
   return c.r > 140 && c.g > 90 && c.r > c.b + 60;
+}
+
+bool GreenTick(Rgb c) {
+  return c.g > 120 && c.g > c.r + 40 && c.g > c.b + 30;
 }
 
 class LobbyShots : public LobbyFixture {
@@ -139,4 +145,69 @@ TEST_F(LobbyShots, RatingPrompt) {
   }
 }
 
+TEST_F(LobbyShots, Profile) {
+  Gs().profilePicIndex = 0;
+  Gs().myProfile.username = "Jean-Luc";
+  Gs().myProfile.gamePlay = 3;
+  Gs().myProfile.gameWon = 2;
+  coinche::OpenProfile(Canvas());
+  Run(1.0);
+  auto first = Shot("profile");
+  // At the first avatar "prev" is drawn faded beside "next".
+  auto brightness = [&](eng::Button* b) {
+    const eng::Vec2 c = eng::Input::CentreOf(b->GetNode());
+    int sum = 0;
+    for (int d = -20; d <= 20; d += 4) {
+      const Rgb px = first->At(int(c.x) + d, int(c.y));
+      sum += px.r + px.g + px.b;
+    }
+    return sum;
+  };
+  EXPECT_LT(brightness(ProfileUI::Inst->profileBtn[0]) * 10,
+            brightness(ProfileUI::Inst->profileBtn[1]) * 7);
+  world.input.Tap(ProfileUI::Inst->profileBtn[1]->GetNode());
+  Run(0.1);
+  auto second = Shot("profile_next");
+  // The avatar box shows another picture after "next".
+  const eng::Vec2 c = eng::Input::CentreOf(ProfileUI::Inst->profileImg->GetNode());
+  int changed = 0, n = 0;
+  for (int y = int(c.y) - 90; y < int(c.y) + 90; y += 6)
+    for (int x = int(c.x) - 90; x < int(c.x) + 90; x += 6, ++n) {
+      const Rgb a = first->At(x, y), b = second->At(x, y);
+      changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+    }
+  EXPECT_GT(changed * 100 / n, 20) << "the avatar looks the same after next";
+  // The win rate is written in gold.
+  eng::Node* rate = ProfileUI::Inst->txt_Success->GetNode();
+  const eng::Vec2 r = eng::Input::CentreOf(rate);
+  EXPECT_GT(Percent(*first, int(r.x) - 70, int(r.y) - 20, int(r.x) + 70, int(r.y) + 20, Goldish),
+            3);
+  // Editing, the edit button shows the green tick that confirms.
+  world.input.Tap(ProfileUI::Inst->editButton->GetNode());
+  world.input.TextEntered(" 2!");
+  Run(0.1);
+  auto editing = Shot("profile_editing");
+  const eng::Vec2 e = eng::Input::CentreOf(ProfileUI::Inst->editButton->GetNode());
+  EXPECT_GT(Percent(*editing, int(e.x) - 16, int(e.y) - 16, int(e.x) + 16, int(e.y) + 16, GreenTick),
+            10);
+}
+
+TEST_F(LobbyShots, Settings) {
+  Gs().isSoundOn = true;
+  Gs().isVibrateOn = false;
+  coinche::OpenSetting(Canvas());
+  Run(1.2);
+  auto png = Shot("settings");
+  const eng::Vec2 on = eng::Input::CentreOf(SettingUI::Inst->soundButton->GetNode());
+  const eng::Vec2 off = eng::Input::CentreOf(SettingUI::Inst->vibrateButton->GetNode());
+  EXPECT_GT(Percent(*png, int(on.x) - 20, int(on.y) - 20, int(on.x) + 20, int(on.y) + 20, GreenTick),
+            10)
+      << "no tick on the sound switch";
+  EXPECT_EQ(
+      Percent(*png, int(off.x) - 20, int(off.y) - 20, int(off.x) + 20, int(off.y) + 20, GreenTick),
+      0)
+      << "a tick on the vibration switch that is off";
+}
+
 }  // namespace
+

@@ -2,11 +2,14 @@
 // back from the screenshot: felt, four seats, the user's eight cards face up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "hand/CardCell.h"
 #include "platform/sdl/Frontend.h"
+#include "screens/SettingUI.h"
 #include "scenarios/TableFixture.h"
 #include "sdl/PixelTools.h"
 
@@ -67,4 +70,37 @@ TEST_F(TableScreenshot, SortedHandIsDrawnOnTheFelt) {
   }
 }
 
+TEST_F(TableScreenshot, TheSettingsOpenOverTheTable) {
+  TempDir dir;
+  eng::sdl::FrontendOptions o;
+  o.headless = true;
+  std::string error;
+  auto frontend = eng::sdl::Frontend::Create(world, o, &error);
+  ASSERT_NE(frontend, nullptr) << error;
+  StartTable(21);
+  Run(3);
+  eng::Node* button = Play().GetNode()->Find("Setting");
+  ASSERT_NE(button, nullptr);
+  world.input.Tap(button);
+  Run(1.2);
+  ASSERT_NE(SettingUI::Inst, nullptr);
+  const std::string shot = dir / "table_settings.png";
+  ASSERT_TRUE(frontend->SaveScreenshot(shot));
+  Png png(shot);
+  ASSERT_TRUE(png.Ok());
+  // The sound switch's green tick is drawn above the table.
+  const eng::Vec2 c = eng::Input::CentreOf(SettingUI::Inst->soundButton->GetNode());
+  int tick = 0, n = 0;
+  for (int dy = -16; dy <= 16; dy += 4)
+    for (int dx = -16; dx <= 16; dx += 4, ++n) {
+      const Rgb p = png.At(int(c.x) + dx, int(c.y) + dy);
+      tick += p.g > 120 && p.g > p.r + 40 && p.g > p.b + 30;
+    }
+  EXPECT_GT(tick * 100 / n, 10);
+  if (const char* keep = std::getenv("COINCHE_SCREENSHOT_DIR"); keep && *keep)
+    std::filesystem::copy_file(shot, std::string(keep) + "/table_settings.png",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace
+

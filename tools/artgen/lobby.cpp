@@ -343,6 +343,50 @@ std::vector<NamedImage> icons() {
                                              sd_polygon(p, {{24, 26}, {13, 2}, {35, 2}}));
                    return op_union(ring, sd_segment(p, {24, 6}, {24, 24}, 2.6f));
                  })});
+  // The name editor's pencil, tilted as a hand holds it.
+  out.push_back({"icon_edit", icon([](Vec2 p) {
+                   const float body = sd_segment(p, {34, 10}, {16, 30}, 5.5f);
+                   const float tip = sd_polygon(p, {{11, 29}, {17, 35}, {8, 40}});
+                   const float band = sd_segment(p, {31, 13}, {37, 19}, 1.2f);
+                   return op_union(op_sub(body, band), tip);
+                 })});
+  // A speaker with two sound waves.
+  out.push_back({"icon_sound", icon([](Vec2 p) {
+                   const float cone =
+                       sd_polygon(p, {{7, 18}, {15, 18}, {25, 9}, {25, 39}, {15, 30}, {7, 30}});
+                   const Vec2 c{24, 24};
+                   const float right = p.x - 28;
+                   float waves = op_inter(stroke(sd_circle(p, c, 9), 1.8f), -right);
+                   waves =
+                       op_union(waves, op_inter(stroke(sd_circle(p, c, 16), 1.8f), -(p.x - 29)));
+                   return op_union(cone, op_inter(waves, std::fabs(p.y - 24) - 13));
+                 })});
+  // A phone between two shake marks.
+  out.push_back({"icon_vibrate", icon([](Vec2 p) {
+                   const float phone =
+                       op_sub(sd_rrect(p, 15, 6, 33, 42, 4), sd_rrect(p, 18, 11, 30, 35, 1));
+                   const float button = sd_circle(p, {24, 38.5f}, 1.6f);
+                   auto zigzag = [&](float x0, float x1) {
+                     float d = 1e9f;
+                     for (int i = 0; i < 4; ++i)
+                       d = op_union(d, sd_segment(p, {i % 2 ? x1 : x0, 14.f + i * 5},
+                                                  {i % 2 ? x0 : x1, 19.f + i * 5}, 1.3f));
+                     return d;
+                   };
+                   const float marks = zigzag(9, 6), right = zigzag(39, 42);
+                   return op_union(op_union(phone, button), op_union(marks, right));
+                 })});
+  // A game pad, for the games service.
+  out.push_back(
+      {"icon_games", icon([](Vec2 p) {
+         float pad =
+             op_smooth_union(sd_rrect(p, 6, 16, 42, 32, 8),
+                             op_union(sd_circle(p, {13, 32}, 6), sd_circle(p, {35, 32}, 6)), 3);
+         const float cross = op_union(sd_segment(p, {11, 24}, {19, 24}, 1.6f),
+                                      sd_segment(p, {15, 20}, {15, 28}, 1.6f));
+         const float keys = op_union(sd_circle(p, {31, 22}, 2.2f), sd_circle(p, {35, 27}, 2.2f));
+         return op_sub(pad, op_union(cross, keys));
+       })});
   // Free coins: a gold coin with a plus.
   {
     Canvas cv(48, 48);
