@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/DailyBonusUI.h"
 #include "lobby/DashboardUI.h"
 #include "lobby/PrivateTable.h"
 #include "lobby/TableSelection.h"
@@ -150,9 +151,37 @@ class DashboardAutoplay : public eng::Behaviour {
   DashboardUI* dash_;
 };
 
+// The wheel, when it shows: a look, the spin, and "skip" once it is offered.
+class WheelAutoplay : public eng::Behaviour {
+ public:
+  void Start() override { StartSequence(Play(), "AutoWheel"); }
+
+ private:
+  eng::Task Play() {
+    eng::Random& r = GetWorld().Stream("autoplay");
+    while (!SpinWheel::Inst || !DailyBonusUI::Inst || DailyBonusUI::Inst->show < 1)
+      co_await eng::WaitReal{0.2};
+    co_await eng::WaitReal{r.Uniform(1.0f, 1.8f)};
+    if (SpinWheel::Inst) GetWorld().input.Tap(SpinWheel::Inst->spinBTN->GetNode());
+    // 5 to 6 s of spin, 2.5 s paid, then the closing form and its options.
+    for (;;) {
+      co_await eng::WaitReal{0.5};
+      DailyBonusUI* p = DailyBonusUI::Inst;
+      if (!p) co_return;
+      if (p->show >= 2 && !GetWorld().tweens.IsTweening(p->options->GetNode()) && p->options->alpha > 0) break;
+    }
+    co_await eng::WaitReal{r.Uniform(0.4f, 0.9f)};
+    if (DailyBonusUI::Inst) GetWorld().input.Tap(DailyBonusUI::Inst->skipButton->GetNode());
+  }
+};
+
 }  // namespace
 
 namespace coinche {
+void AttachWheelAutoplay(eng::Node* panel) {
+  if (panel && Run().autoplay && !Run().tableStart) panel->AddChild("WheelAutoplay")->Add<WheelAutoplay>();
+}
+
 void AttachDashboardAutoplay(DashboardUI* dashboard) {
   if (dashboard && Run().autoplay && !Run().tableStart)
     dashboard->GetNode()->AddChild("DashboardAutoplay")->Add<DashboardAutoplay>(dashboard);
