@@ -6,6 +6,7 @@
 #include "lobby/AutoLobby.h"
 #include "lobby/LobbyPopup.h"
 #include "lobby/PrivateTable.h"
+#include "lobby/QuestUI.h"
 #include "lobby/TableSelection.h"
 #include "lobby/TimerController.h"
 #include "platform/Log.h"
@@ -172,7 +173,9 @@ void DashboardUI::OnDashboardBtnClick(const std::string& str) {
   // A pop-up opened by a first tap is still coming up: a second tap opens no second copy.
   const bool opensScreen = str == "quest" || str == "profile" || str == "setting" || str == "rules";
   if (opensScreen && PopupOpen()) return;
-  if (str == "quest" || str == "profile" || str == "setting") {
+  if (str == "quest") {
+    OpenedBy([this] { coinche::OpenQuests(GetNode()); });
+  } else if (str == "profile" || str == "setting") {
     eng::log::Info("dashboard: the " + str + " screen is not part of this build");
   } else if (str == "rules") {
     OpenedBy([this] { coinche::OpenHelp(GetNode()); });
