@@ -213,12 +213,15 @@ TEST_F(DailyWheel, TheDailyQuestsStartAfreshWhenTheWheelShowsBeforeAnySpin) {
   for (const Quest& q : stored->DailyQuest) EXPECT_EQ(q.AchievedValue, 0) << q.Name;
 }
 
-TEST_F(DailyWheel, SkipIsOfferedOnlyInTheClosingFormAfterTheSpin) {
+TEST_F(DailyWheel, SkipAndEscapeLeadOnOnlyInTheClosingFormAfterTheSpin) {
   LastSpun(1);
   ASSERT_TRUE(BootToWheel());
   DailyBonusUI& panel = *DailyBonusUI::Inst;
   Run(3);
   EXPECT_FALSE(Reachable(panel.skipButton->GetNode())) << "skip before the spin";
+  world.input.BackKey();  // Escape cannot skip the spin either
+  Run(1.5);
+  ASSERT_EQ(DashboardUI::Inst, nullptr);
   TapSpin();
   ASSERT_TRUE(RunUntil([&] { return panel.show == 2; }, 12));
   EXPECT_EQ(Wheel().prizeImg->picture, Wheel().prizes[1]);
@@ -226,7 +229,7 @@ TEST_F(DailyWheel, SkipIsOfferedOnlyInTheClosingFormAfterTheSpin) {
   Run(2.5);
   EXPECT_EQ(panel._titleImg->picture, panel.daily_bonus_offer_text[1]);
   ASSERT_TRUE(Reachable(panel.skipButton->GetNode()));
-  world.input.Tap(panel.skipButton->GetNode());
+  world.input.BackKey();  // as Skip does
   ASSERT_TRUE(RunUntil([] { return DashboardUI::Inst != nullptr; }, 3));
 }
 
