@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "lobby/DailyBonusUI.h"
 #include "lobby/Dates.h"
@@ -75,6 +76,10 @@ struct Due {
   int daysAgo, hoursAgo;  // the last spin; a negative day: none stored (a first install)
   bool shows;
 };
+void PrintTo(const Due& d, std::ostream* os) {
+  *os << d.daysAgo << " days " << d.hoursAgo
+      << " hours ago: " << (d.shows ? "shows" : "does not show");
+}
 class DailyWheelDue : public DailyWheel, public ::testing::WithParamInterface<Due> {};
 
 TEST_P(DailyWheelDue, ShowsOnTheFirstStartOfACalendarDayOnly) {
