@@ -266,10 +266,10 @@ void BuildDailyBonus(eng::Node* splashRoot) {
     // Sector k comes under the pointer at a rotation of 45 × k, so it is drawn 45 × k back from the
     // top.
     const float a = -45.f * k * 3.14159265f / 180.f;
-    const float r = kWheelRadius * 0.6f;
+    const float r = kWheelRadius * 0.65f;
     eng::Text* t =
         ui::Label(face, "Prize" + std::to_string(k), "", {r * std::sin(a), -r * std::cos(a), 0},
-                  {124, 40}, 28, eng::Color::White(), true);
+                  {110, 36}, 26, eng::Color::White(), true);
     t->SetText(GS::Inst ? GS::Inst->FormatNumber(spin->prize[static_cast<size_t>(k)])
                         : std::to_string(spin->prize[static_cast<size_t>(k)]));
     t->outlineColor = {0.25f, 0.12f, 0.02f, 1};
