@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "lobby/DailyBonusUI.h"
 #include "lobby/DashboardUI.h"
 #include "lobby/PrivateTable.h"
+#include "lobby/QuestUI.h"
 #include "lobby/TableSelection.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "quests/QuestManager.h"
 #include "screens/AlertUI.h"
 #include "screens/RateUs.h"
 #include "state/GS.h"
@@ -105,6 +108,30 @@ class DashboardAutoplay : public eng::Behaviour {
     if (PrivateUI::Inst) Tap(PrivateUI::Inst->playButton);
   }
 
+  // The quest screen: the first quest ready to claim, daily tab first; the claim closes it.
+  eng::Task ClaimAQuest() {
+    Tap(dash_->ButtonFor("quest"));
+    co_await eng::WaitReal{R().Uniform(0.9f, 1.3f)};
+    for (int tab = 1; tab >= 0; --tab) {
+      QuestUI* q = QuestUI::Inst;
+      if (!q) co_return;
+      if (tab == 0) {
+        Tap(q->btnMileStone);
+        co_await eng::WaitReal{R().Uniform(0.4f, 0.7f)};
+        if (!(q = QuestUI::Inst)) co_return;
+      }
+      for (Questcell* c : q->Rows())
+        if (c->_claimBtn->interactable && Reachable(c->_claimBtn->GetNode())) {
+          Tap(c->_claimBtn);
+          // The screen fades, the coins fly, and the offer after them may come.
+          co_await eng::WaitReal{R().Uniform(4.0f, 4.6f)};
+          co_return;
+        }
+    }
+    if (QuestUI* q = QuestUI::Inst) Tap(q->closeButton);
+    co_await eng::WaitReal{1.0};
+  }
+
   bool BonusReady() const {
     return dash_->isopen && dash_->bonusBtn && dash_->bonusBtn->interactable;
   }
@@ -122,6 +149,11 @@ class DashboardAutoplay : public eng::Behaviour {
         Tap(dash_->bonusBtn);
         // The coins fly for about 3.5 s; the next interval starts 3 s after the tap.
         co_await eng::WaitReal{R().Uniform(3.6f, 4.2f)};
+        continue;
+      }
+      if (QuestManager::Inst && QuestManager::Inst->pendingClaimCount() > 0 &&
+          !dash_->PopupOpen()) {
+        co_await ClaimAQuest();
         continue;
       }
       if (Run().finishedGames >= Run().games) {
@@ -150,9 +182,40 @@ class DashboardAutoplay : public eng::Behaviour {
   DashboardUI* dash_;
 };
 
+// The wheel, when it shows: a look, the spin, and "skip" once it is offered.
+class WheelAutoplay : public eng::Behaviour {
+ public:
+  void Start() override { StartSequence(Play(), "AutoWheel"); }
+
+ private:
+  eng::Task Play() {
+    eng::Random& r = GetWorld().Stream("autoplay");
+    while (!SpinWheel::Inst || !DailyBonusUI::Inst || DailyBonusUI::Inst->show < 1)
+      co_await eng::WaitReal{0.2};
+    co_await eng::WaitReal{r.Uniform(1.0f, 1.8f)};
+    if (SpinWheel::Inst) GetWorld().input.Tap(SpinWheel::Inst->spinBTN->GetNode());
+    // 5 to 6 s of spin, 2.5 s paid, then the closing form and its options.
+    for (;;) {
+      co_await eng::WaitReal{0.5};
+      DailyBonusUI* p = DailyBonusUI::Inst;
+      if (!p) co_return;
+      if (p->show >= 2 && !GetWorld().tweens.IsTweening(p->options->GetNode()) &&
+          p->options->alpha > 0)
+        break;
+    }
+    co_await eng::WaitReal{r.Uniform(0.4f, 0.9f)};
+    if (DailyBonusUI::Inst) GetWorld().input.Tap(DailyBonusUI::Inst->skipButton->GetNode());
+  }
+};
+
 }  // namespace
 
 namespace coinche {
+void AttachWheelAutoplay(eng::Node* panel) {
+  if (panel && Run().autoplay && !Run().tableStart)
+    panel->AddChild("WheelAutoplay")->Add<WheelAutoplay>();
+}
+
 void AttachDashboardAutoplay(DashboardUI* dashboard) {
   if (dashboard && Run().autoplay && !Run().tableStart)
     dashboard->GetNode()->AddChild("DashboardAutoplay")->Add<DashboardAutoplay>(dashboard);

@@ -1,8 +1,9 @@
 // Under --autoplay (without --table), the program also plays the lobby
-// through its real controls: it waits out the splash, collects the chip bonus
-// when it is ready, declines the sign-in and rating prompts, closes offers,
-// takes a table by each way to play in turn, and leaves from the dashboard
-// once the run's games are played.
+// through its real controls: it waits out the splash, spins the daily wheel
+// when it shows and skips on, collects the chip bonus when it is ready, claims
+// every quest that is ready, declines the sign-in and rating prompts, closes
+// offers, takes a table by each way to play in turn, and leaves from the
+// dashboard once the run's games are played.
 #pragma once
 #include "platform/Node.h"
 
@@ -10,4 +11,6 @@ class DashboardUI;
 
 namespace coinche {
 void AttachDashboardAutoplay(DashboardUI* dashboard);
+// On the daily bonus panel `panel`: spins when it shows, then "skip".
+void AttachWheelAutoplay(eng::Node* panel);
 }

@@ -6,6 +6,7 @@
 #include "lobby/AutoLobby.h"
 #include "lobby/LobbyPopup.h"
 #include "lobby/PrivateTable.h"
+#include "lobby/QuestUI.h"
 #include "lobby/TableSelection.h"
 #include "lobby/TimerController.h"
 #include "platform/Log.h"
@@ -175,7 +176,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& str) {
   const bool opensScreen = str == "quest" || str == "profile" || str == "setting" || str == "rules";
   if (opensScreen && PopupOpen()) return;
   if (str == "quest") {
-    eng::log::Info("dashboard: the " + str + " screen is not part of this build");
+    OpenedBy([this] { coinche::OpenQuests(GetNode()); });
   } else if (str == "profile") {
     OpenedBy([this] { coinche::OpenProfile(GetNode()); });
   } else if (str == "setting") {

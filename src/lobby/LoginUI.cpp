@@ -1,8 +1,10 @@
 #include "lobby/LoginUI.h"
 
 #include "lobby/AutoLobby.h"
+#include "lobby/DailyBonusUI.h"
 #include "lobby/TimerController.h"
 #include "platform/Log.h"
+#include "platform/ScreenStack.h"
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
@@ -25,9 +27,21 @@ eng::Task LoginUI::Sequence() {
   co_await eng::WaitReal{0.5};
   dailyBonusDue = TimerController::Inst && TimerController::Inst->isAbleToCollect();
   dailyBonusChecked = true;
-  if (dailyBonusDue || checkDailyBonus)
-    eng::log::Info("splash: the daily bonus is due; the wheel is not part of this build");
   eng::World& w = GetWorld();
+  if ((dailyBonusDue || checkDailyBonus) && DailyBonusUI::Inst) {
+    // The wheel takes over on a darkened backdrop and leaves through LoadingGame.
+    if (_bgImg) {
+      _bgImg->picture = _blurBg;
+      _bgImg->color = {0.27f, 0.27f, 0.27f, 1};
+    }
+    w.tweens.Value(GetNode(), 1.f, 0.f, 1.f, [this](float v) { ScreenAlpha(v); })
+        .SetEase(eng::Ease::OutExpo)
+        .SetRealTime()
+        .SetOwner(this);
+    DailyBonusUI::Inst->ShowWheel();
+    GetWorld().Moment("splash");
+    co_return;
+  }
   w.tweens.Value(GetNode(), 0.f, 1.f, 1.f, [this](float v) { ScreenAlpha(v); })
       .SetEase(eng::Ease::OutExpo)
       .SetRealTime()
@@ -74,8 +88,17 @@ void RegisterSplashScene(eng::World& world) {
     ui::Picture(art, "Logo", "UI/logo", {640, 300, 0}, {640, 300})->raycastTarget = false;
     ui::Label(art, "Tagline", "Bid, coinche and take every trick", {640, 500, 0}, {800, 44}, 30,
               ui::kCream, true);
+    coinche::BuildDailyBonus(root);
+    // Escape skips on once the wheel offers it, as the skip button would; before that the
+    // wheel waits for its spin.
     w.screens.PushScreen(
-        "Splash", login, [] { return true; }, root);
+        "Splash", login,
+        [&w] {
+          if (DailyBonusUI* d = DailyBonusUI::Inst; d && d->show >= 2)
+            eng::PressLikeFinger(w, d->skipButton);
+          return true;
+        },
+        root);
   });
 }
 

@@ -1,6 +1,6 @@
 // The splash screen, first screen of every run: half a second after it shows
-// it asks whether the daily bonus is due, fades its artwork in and loads the
-// dashboard.
+// it asks whether the daily bonus is due: if so it darkens and hands over to
+// the wheel, otherwise it fades its artwork in and loads the dashboard.
 #pragma once
 #include "platform/Node.h"
 #include "platform/Widgets.h"

@@ -144,12 +144,16 @@ void QuestManager::UpdateCompletedQuest(Quest& vo) {
 }
 
 void QuestManager::SaveData() {
+  WriteData();
+  if (eng::IKeyValueStore* store = GetWorld().store) store->Flush();
+}
+
+void QuestManager::WriteData() {
   eng::IKeyValueStore* store = GetWorld().store;
   if (!store) return;
   eng::IDevice* device = GetWorld().device;
   store->SetString(keys::kVersion, device ? device->Version() : std::string(COINCHE_VERSION));
   store->SetString(keys::kQuest, ToJson(QuestData{DailyQuests, AchivementQuests}));
-  store->Flush();
 }
 
 void QuestManager::MakeQuests() {

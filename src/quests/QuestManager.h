@@ -52,6 +52,8 @@ class QuestManager : public eng::Behaviour, public IQuestTracker {
   static void ResetQuest(Quest& _quest);
   static void UpdateCompletedQuest(Quest& vo);
   void SaveData();
+  // The lists written to the store without a flush, for a caller whose own flush follows.
+  void WriteData();
   void MakeQuests();
   static Quest GetQuest(const std::string& Name, QuestType questType, int64_t TargetValue, int64_t Bonus);
 

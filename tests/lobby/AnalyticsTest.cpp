@@ -25,7 +25,7 @@ TEST_F(DashboardAnalytics, AVisitSendsOneEventPerPressNamedInCapitals) {
   Online();
   StartLobby();
   EXPECT_EQ(Sent(), Events{}) << "the first-start check sends nothing";
-  for (const char* str : {"leaderboard", "share", "rate", "moregame", "freechip", "quest"})
+  for (const char* str : {"leaderboard", "share", "rate", "moregame", "freechip"})
     Tap(str);
   for (const char* str : {"profile", "setting"}) {  // each opens a pop-up: closed before the next
     Tap(str);
@@ -42,11 +42,15 @@ TEST_F(DashboardAnalytics, AVisitSendsOneEventPerPressNamedInCapitals) {
   Run(1.5);
   world.input.BackKey();  // closes the rules
   Run(1.5);
+  Tap("quest");
+  Run(1.0);
+  world.input.BackKey();  // closes the quests
+  Run(1.5);
   Tap("classic");
   Tap("classic");
   ASSERT_TRUE(RunUntil([] { return PlayUI::Inst != nullptr; }, 5));
-  EXPECT_EQ(Sent(), (Events{"LEADERBOARD", "SHARE", "RATE", "MOREGAME", "FREECHIP", "QUEST",
-                            "PROFILE", "SETTING", "PLAYTABLE", "RULES", "CLASSIC"}));
+  EXPECT_EQ(Sent(), (Events{"LEADERBOARD", "SHARE", "RATE", "MOREGAME", "FREECHIP", "PROFILE",
+                            "SETTING", "PLAYTABLE", "RULES", "QUEST", "CLASSIC"}));
 }
 
 TEST_F(DashboardAnalytics, WithoutANetworkNothingIsSentOrKeptForLater) {

@@ -40,16 +40,7 @@ class LobbyShots : public LobbyFixture {
     frontend_ = eng::sdl::Frontend::Create(world, o, &error);
     ASSERT_NE(frontend_, nullptr) << error;
   }
-  // Saves the frame as `name`.png and reads it back.
-  std::unique_ptr<Png> Shot(const std::string& name) {
-    const char* keep = std::getenv("COINCHE_SCREENSHOT_DIR");
-    const std::string path =
-        keep && *keep ? std::string(keep) + "/" + name + ".png" : dir_ / (name + ".png");
-    EXPECT_TRUE(frontend_->SaveScreenshot(path));
-    auto png = std::make_unique<Png>(path);
-    EXPECT_TRUE(png->Ok());
-    return png;
-  }
+  std::unique_ptr<Png> Shot(const std::string& name) { return SaveShot(*frontend_, dir_, name); }
   // Share of sampled pixels in a box (design pixels) that pass `test`.
   static int Percent(const Png& png, int x0, int y0, int x1, int y1,
                      const std::function<bool(Rgb)>& test) {

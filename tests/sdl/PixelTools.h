@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <string>
 
@@ -64,6 +66,18 @@ class TempDir {
  private:
   fs::path path_;
 };
+
+// Saves the frame as `name`.png (into COINCHE_SCREENSHOT_DIR when it is set,
+// to keep it) and reads it back.
+template <class Frontend>
+std::unique_ptr<Png> SaveShot(Frontend& frontend, const TempDir& dir, const std::string& name) {
+  const char* keep = std::getenv("COINCHE_SCREENSHOT_DIR");
+  const std::string path = keep && *keep ? std::string(keep) + "/" + name + ".png" : dir / (name + ".png");
+  EXPECT_TRUE(frontend.SaveScreenshot(path));
+  auto png = std::make_unique<Png>(path);
+  EXPECT_TRUE(png->Ok());
+  return png;
+}
 
 
 }  // namespace
