@@ -7,6 +7,8 @@
 #include "lobby/DashboardUI.h"
 #include "lobby/PrivateTable.h"
 #include "lobby/QuestUI.h"
+#include "screens/ProfileUI.h"
+#include "screens/SettingUI.h"
 #include "lobby/TableSelection.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -109,6 +111,19 @@ class DashboardAutoplay : public eng::Behaviour {
   }
 
   // The quest screen: the first quest ready to claim, daily tab first; the claim closes it.
+  // Once a run, as a curious player would: the profile and the settings are
+  // opened, looked at, and closed with nothing changed.
+  eng::Task LookAtProfileAndSettings() {
+    Tap(dash_->ButtonFor("profile"));
+    co_await eng::WaitReal{R().Uniform(1.0f, 1.6f)};
+    if (ProfileUI* p = ProfileUI::Inst) Tap(p->closeButton);
+    co_await eng::WaitReal{1.0};
+    Tap(dash_->ButtonFor("setting"));
+    co_await eng::WaitReal{R().Uniform(1.0f, 1.6f)};
+    if (SettingUI* s = SettingUI::Inst) Tap(s->closeButton);
+    co_await eng::WaitReal{1.0};
+  }
+
   eng::Task ClaimAQuest() {
     Tap(dash_->ButtonFor("quest"));
     co_await eng::WaitReal{R().Uniform(0.9f, 1.3f)};
@@ -154,6 +169,11 @@ class DashboardAutoplay : public eng::Behaviour {
       if (QuestManager::Inst && QuestManager::Inst->pendingClaimCount() > 0 &&
           !dash_->PopupOpen()) {
         co_await ClaimAQuest();
+        continue;
+      }
+      if (!Run().screensVisited && !dash_->PopupOpen()) {
+        Run().screensVisited = true;
+        co_await LookAtProfileAndSettings();
         continue;
       }
       if (Run().finishedGames >= Run().games) {

@@ -12,6 +12,7 @@ struct RunOptions {
   int finishedGames = 0;   // games played to their end-of-game panel in this run
   int64_t dealsDealt = 0;  // deals shuffled in this run: deal k draws from its own stream
   int lobbyChoices = 0;    // tables the autoplayer has taken from the dashboard
+  bool screensVisited = false;  // with autoplay: the profile and settings looked at once
 };
 
 // The options of the current run; set once by the app before the first frame.
