@@ -1,5 +1,7 @@
 #include "platform/sdl/AssetProbe.h"
 
+#include "platform/Wav.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -32,6 +34,11 @@ bool ProbeAsset(AssetKind kind, std::string_view bytes, std::string* why) {
       }
       break;
     case AssetKind::Sound: {
+      if (std::string bad; !WavLooksWhole(bytes, &bad)) {
+        SDL_RWclose(rw);
+        *why = bad;
+        return false;
+      }
       SDL_AudioSpec spec{};
       Uint8* buffer = nullptr;
       Uint32 length = 0;

@@ -11,11 +11,14 @@
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <numbers>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/Wav.h"
 #include "platform/sdl/Painter.h"
 
 namespace eng::sdl {
@@ -104,10 +107,17 @@ class QueueSound final : public ISoundPlayer {
  private:
   // The clip's samples in the device's format, or nothing when it cannot be read.
   std::vector<Uint8> Load(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // SDL's reader believes a header's sizes; a damaged one is refused here first.
+    if (std::string why; !WavLooksWhole(bytes, &why)) {
+      log::Error("cannot load sound " + path + ": " + why);
+      return {};
+    }
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &buf, &len)) {
       log::Error("cannot load sound " + path + ": " + SDL_GetError());
       return {};
     }
