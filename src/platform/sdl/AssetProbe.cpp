@@ -39,10 +39,10 @@ bool ProbeAsset(AssetKind kind, std::string_view bytes, std::string* why) {
         *why = bad;
         return false;
       }
-      SDL_AudioSpec spec{};
+      SDL_AudioSpec clipFormat{};
       Uint8* buffer = nullptr;
       Uint32 length = 0;
-      if (SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) != nullptr) {
+      if (SDL_LoadWAV_RW(rw, 1, &clipFormat, &buffer, &length) != nullptr) {
         ok = true;
         SDL_FreeWAV(buffer);
       }

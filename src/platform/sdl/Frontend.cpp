@@ -114,16 +114,16 @@ class QueueSound final : public ISoundPlayer {
       log::Error("cannot load sound " + path + ": " + why);
       return {};
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec clipFormat;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &buf, &len)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &clipFormat, &buf, &len)) {
       log::Error("cannot load sound " + path + ": " + SDL_GetError());
       return {};
     }
     std::vector<Uint8> out;
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, have_.format, have_.channels,
+    const int built = SDL_BuildAudioCVT(&cvt, clipFormat.format, clipFormat.channels, clipFormat.freq, have_.format, have_.channels,
                                         have_.freq);
     if (built < 0) {
       log::Error("cannot convert sound " + path + ": " + SDL_GetError());
