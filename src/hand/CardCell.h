@@ -11,6 +11,9 @@
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
+// Shown when a card that does not follow the led suit is tapped.
+inline constexpr const char* kFollowSuitToast = "You must follow the suit that was led.";
+
 class CardCell : public eng::Behaviour {
  public:
   static CardCell* Inst;

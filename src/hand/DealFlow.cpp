@@ -61,12 +61,6 @@ void DistributUI::OnDestroy() {
   if (Inst == this) Inst = nullptr;
 }
 
-CARD* DistributUI::DealCard(const std::string& name) const {
-  for (const auto& c : model.deal.cards)
-    if (c->card_name == name) return c.get();
-  return nullptr;
-}
-
 eng::Task DistributUI::PlayGame() {
   GS* gs = GS::Inst;
   if (gs) {

@@ -115,7 +115,6 @@ class DistributUI : public eng::Behaviour {
   UserOptions* OpenOptions();
   // The panel hands over the user's choice.
   void UserSpoke(const UserSpeech& speech);
-  bool AwaitingSpeech() const { return awaitingSpeech_; }
 
   // ---- Trick play ----
   eng::Task PlayTricks();
@@ -146,8 +145,6 @@ class DistributUI : public eng::Behaviour {
   // The robots' view of the table right now: hands, trick, trump.
   RobotView View() const;
   const std::vector<std::unique_ptr<CARD>>& DealCards() const { return model.deal.cards; }
-  // The deal's card of that name, or null.
-  CARD* DealCard(const std::string& name) const;
 
  private:
   void OnCardPlayed(int seat, CARD* card);  // belote speech and the notice

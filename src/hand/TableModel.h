@@ -17,7 +17,6 @@ inline int Side(int seat) { return seat % 2; }  // 0 Us, 1 Them
 inline bool Us(int seat) { return seat == 0 || seat == 2; }
 inline bool Them(int seat) { return seat == 1 || seat == 3; }
 inline int Next(int seat) { return (seat + 1) % 4; }
-inline int Partner(int seat) { return (seat + 2) % 4; }
 }  // namespace seats
 
 // The auction of one deal and, once it closes, the contract.
@@ -51,12 +50,6 @@ struct DealModel {
   int32_t beloteHolder = -1;                 // holds trump queen and king, -1 nobody
   int32_t belotePlayed = 0;                  // of those two cards, played so far
   int32_t tricksPlayed = 0;
-
-  const CARD* Find(const std::string& name) const {
-    for (const auto& c : cards)
-      if (c->card_name == name) return c.get();
-    return nullptr;
-  }
 };
 
 // The running score of one game. The round points count up during a deal

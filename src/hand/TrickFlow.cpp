@@ -95,7 +95,7 @@ void DistributUI::UserThrowCard(CardCell* view) {
   DealModel& deal = model.deal;
   // The views grey what may not be played; the rule is enforced here too.
   if (!rules::IsPlayable(*card, deal.hands[0], deal.trick)) {
-    ToastHelper::ShowToast("You must follow the suit that was led.", 1);
+    ToastHelper::ShowToast(kFollowSuitToast, 1);
     if (PlayUI::Inst) PlayUI::Inst->isMyTurn = true;
     view->isAbleToclick = true;
     return;

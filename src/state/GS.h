@@ -18,6 +18,7 @@
 #include "platform/Services.h"
 #include "state/Hooks.h"
 #include "state/Records.h"
+#include "state/Utilities.h"
 #include "state/Wallet.h"
 
 namespace eng {
@@ -173,9 +174,5 @@ struct ToastHelper {
 template <class T>
 void GS::Shuffle(std::vector<T>& array) {
   eng::Random& r = Rng();
-  const int n = static_cast<int>(array.size());
-  for (int i = 0; i < n; ++i) {
-    int j = r.Range(i, n - 1);
-    std::swap(array[i], array[j]);
-  }
+  coinche::Shuffle(array, [&r](int lo, int hi) { return r.Range(lo, hi); });
 }

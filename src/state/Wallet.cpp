@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+// -amount, held at the limit for the one value whose negation does not fit.
+int64_t Spent(int64_t amount) {
+  return amount == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -amount;
+}
+}  // namespace
+
 void Wallet::TakeStake(int64_t amount) {
-  Change(amount == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -amount, "stake");
+  Change(Spent(amount), "stake");
   profile_.highestChip = std::max(profile_.highestChip, profile_.chip);
 }
 
 void Wallet::Credit(int64_t amount, const std::string& reason) { Change(amount, reason); }
 
-void Wallet::Pay(int64_t amount, const std::string& reason) {
-  Change(amount == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -amount, reason);
-}
+void Wallet::Pay(int64_t amount, const std::string& reason) { Change(Spent(amount), reason); }
 
 void Wallet::Change(int64_t delta, const std::string& reason) {
   const int64_t before = profile_.chip;
