@@ -18,15 +18,23 @@ namespace {
 bool Greenish(Rgb c) { return c.g > c.r + 15 && c.g > c.b + 5; }
 bool NearWhite(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 215; }
 
-class TableScreenshot : public TableFixture {};
+// A table drawn through the headless software renderer.
+class TableScreenshot : public TableFixture {
+ protected:
+  std::unique_ptr<eng::sdl::Frontend> Frontend() {
+    eng::sdl::FrontendOptions o;
+    o.headless = true;
+    std::string error;
+    auto frontend = eng::sdl::Frontend::Create(world, o, &error);
+    EXPECT_NE(frontend, nullptr) << error;
+    return frontend;
+  }
+};
 
 TEST_F(TableScreenshot, SortedHandIsDrawnOnTheFelt) {
   TempDir dir;
-  eng::sdl::FrontendOptions o;
-  o.headless = true;
-  std::string error;
-  auto frontend = eng::sdl::Frontend::Create(world, o, &error);
-  ASSERT_NE(frontend, nullptr) << error;
+  auto frontend = Frontend();
+  ASSERT_NE(frontend, nullptr);
   const std::string shot = dir / "sorted.png";
   bool saved = false;
   world.onMoment = [&](const std::string& moment) {
@@ -72,11 +80,8 @@ TEST_F(TableScreenshot, SortedHandIsDrawnOnTheFelt) {
 
 TEST_F(TableScreenshot, TheSettingsOpenOverTheTable) {
   TempDir dir;
-  eng::sdl::FrontendOptions o;
-  o.headless = true;
-  std::string error;
-  auto frontend = eng::sdl::Frontend::Create(world, o, &error);
-  ASSERT_NE(frontend, nullptr) << error;
+  auto frontend = Frontend();
+  ASSERT_NE(frontend, nullptr);
   StartTable(21);
   Run(3);
   eng::Node* button = Play().GetNode()->Find("Setting");
