@@ -10,6 +10,8 @@
 #include "screens/Preloader.h"
 #include "screens/SettingUI.h"
 #include "services/AnalyticsInit.h"
+#include "services/LeaderboardManager.h"
+#include "services/NetworkCheck.h"
 #include "state/GS.h"
 #include "state/GameLog.h"
 #include "table/PlayUI.h"
@@ -83,7 +85,15 @@ void Boot(eng::World& world, Services& services, const RunOptions& options) {
   log->Add<GameLogWriter>()->Listen(gs->wallet);
   auto* quests = world.CreateNode("QuestManager")->Add<QuestManager>();
   Preloader* busy = coinche::CreatePreloader(world);
-  gs->hooks = {&services.gamesService, &services.advertising, quests, busy};
+  services.gamesService.now = [&world] { return world.clock.WallNow(); };
+  auto* games = world.CreateNode("LeaderboardManager")->Add<LeaderboardManager>(services.gamesService);
+  gs->hooks = {games, &services.advertising, quests, busy};
+  // Probing is asked for by giving an address; without one nothing is sent.
+  if (!options.probeUrl.empty()) {
+    eng::Node* probe = world.CreateNode("NetworkCheck");
+    world.KeepAcrossScenes(probe);
+    probe->Add<NetworkCheck>(services.web, options.probeUrl, false);
+  }
   world.onSuspend = [] { SaveEverything(); };
   // A run opens at the splash, or, asked on the command line, straight at a table.
   if (options.tableStart)

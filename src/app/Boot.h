@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Analytics.h"
+#include "platform/Web.h"
 #include "platform/World.h"
 #include "services/Advertising.h"
 #include "services/GamesService.h"
@@ -20,8 +21,9 @@ namespace coinche {
 struct Services {
   explicit Services(const std::string& analyticsFile) : analytics(analyticsFile) {}
   eng::FileAnalytics analytics;
-  DesktopGamesService gamesService;
+  LocalGamesService gamesService;
   HouseAds advertising;
+  eng::CurlWeb web;  // the connection probe's
 };
 
 // The game's values that come with its assets (pictures, clips, roster, links).

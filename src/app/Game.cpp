@@ -63,6 +63,24 @@ std::string ResolveDataDir(const Options& o) {
   return DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+// --saves-dir wins, then COINCHE_SAVES_DIR, then saves/ in the data folder.
+std::string ResolveSavesDir(const Options& o, const fs::path& data) {
+  if (!o.savesDir.empty()) return o.savesDir;
+  if (const char* env = std::getenv("COINCHE_SAVES_DIR"); env != nullptr && env[0] != '\0') return env;
+  return (data / "saves").string();
+}
+
+// --probe-url wins, then COINCHE_PROBE_URL; only web addresses are probed.
+std::string ResolveProbeUrl(const Options& o) {
+  if (!o.probeUrl.empty()) return o.probeUrl;
+  const char* env = std::getenv("COINCHE_PROBE_URL");
+  if (env == nullptr || env[0] == '\0') return {};
+  const std::string url = env;
+  if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return url;
+  eng::log::Warn("COINCHE_PROBE_URL is not an http or https address; no connection probe");
+  return {};
+}
+
 bool IsDir(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);
@@ -219,6 +237,7 @@ int RunGame(const Options& o) {
   }
   SaveFailureReport saveFailures;
   coinche::Services services((data / "analytics.jsonl").string());
+  services.gamesService.Configure(ResolveSavesDir(o, data), (data / "leaderboard.json").string());
   eng::DesktopDevice device(DeviceNetwork(o.network));
   device.launchLinks = !o.headless;
   eng::SilentSoundPlayer silentSound;
@@ -336,6 +355,8 @@ int RunGame(const Options& o) {
   run.stake = o.stake;
   run.target = o.target;
   run.headless = o.headless;
+  run.signIn = o.signIn;
+  run.probeUrl = ResolveProbeUrl(o);
   if (!o.recordInput.empty()) recorder.Attach(world.input);
   if (!o.inputScript.empty()) script.Attach(world);
   saveFailures.Attach(*store, o.headless ? nullptr : &world);

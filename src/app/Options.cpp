@@ -131,6 +131,17 @@ const std::vector<OptionRule>& Rules() {
          o.renderer = v;
          return true;
        }},
+      {"--sign-in", false, [](Options& o, const std::string&) { return o.signIn = true; }},
+      {"--saves-dir", true,
+       [](Options& o, const std::string& v) {
+         o.savesDir = v;
+         return !v.empty();
+       }},
+      {"--probe-url", true,
+       [](Options& o, const std::string& v) {
+         o.probeUrl = v;
+         return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+       }},
       {"--version", false, [](Options& o, const std::string&) { return o.version = true; }},
       {"--help", false, [](Options& o, const std::string&) { return o.help = true; }},
   };
@@ -237,6 +248,11 @@ std::string UsageText() {
   --print-store           print the key-value store as one JSON object and exit
   --time-scale X          speed up (or slow down) the whole game
   --renderer software|gpu|auto  drawing back end (default auto)
+  --sign-in               with --autoplay: accept the games-service sign-in prompt
+  --saves-dir DIR         the saved-games folder the sign-in binds to (default
+                          $COINCHE_SAVES_DIR, else saves/ in the data folder)
+  --probe-url URL         probe URL + "check" every few seconds for the connection's
+                          quality (default $COINCHE_PROBE_URL; none: no probe)
   --version               print the version and exit
   --help                  print this text and exit
 Options also take the form --option=value.

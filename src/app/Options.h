@@ -30,6 +30,9 @@ struct Options {
   bool printStore = false;
   double timeScale = 1.0;
   std::string renderer = "auto";    // software | gpu | auto
+  bool signIn = false;              // with autoplay: accept the games-service sign-in
+  std::string savesDir;             // empty: COINCHE_SAVES_DIR, else saves/ in the data folder
+  std::string probeUrl;             // empty: COINCHE_PROBE_URL, else no connection probe
   bool version = false;
   bool help = false;
 };

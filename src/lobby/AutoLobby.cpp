@@ -40,7 +40,7 @@ class DashboardAutoplay : public eng::Behaviour {
   }
 
   // A prompt over the dashboard is declined: the rating prompt closed, "Cancel" on the
-  // sign-in, "OK" on a notice.
+  // sign-in ("Sign in" with --sign-in), "OK" on a notice.
   bool DeclinePrompt() {
     if (RateUs* r = RateUs::Inst; r && r->closeButton && Reachable(r->closeButton->GetNode())) {
       Tap(r->closeButton);
@@ -48,7 +48,7 @@ class DashboardAutoplay : public eng::Behaviour {
     }
     AlertUI* a = AlertUI::Inst;
     if (!a || !dash_->GetNode()->IsAncestorOf(a->GetNode())) return false;
-    for (const char* want : {"gcancel", "no"})
+    for (const char* want : {Run().signIn ? "gsign" : "gcancel", "no"})
       for (size_t i = 0; i < a->ButtonObjs.size(); ++i)
         if (a->ButtonObjs[i] && a->ButtonObjs[i]->GetNode()->ActiveInHierarchy() &&
             AlertUI::kSlotStrings[i] == std::string(want)) {

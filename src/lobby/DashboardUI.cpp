@@ -62,10 +62,13 @@ void DashboardUI::Start() {
   gs->hooks.advertising->RemoveBanner();
   // 6-8. The first dashboard of a launch checks the sign-in; a later one greets a player back from
   // a table.
-  if (gs->fromSplash)
+  if (gs->fromSplash) {
     FreshInstall();
-  else
+  } else {
     ReturnFromTable();
+    // Back from a table, the cloud copy catches up (nothing unless signed in).
+    gs->hooks.gamesService->WriteUpdateData();
+  }
   gs->fromSplash = false;
   Invoke(
       "DashboardMoment", 1.2, [this] { GetWorld().Moment("dashboard"); }, true);
@@ -102,6 +105,7 @@ void DashboardUI::SetuserDetail() {
   if (profilePic) profilePic->picture = gs->profile_pic;
   if (userChip) userChip->SetText(gs->FormatNumber(gs->myProfile.chip));
   if (userName) userName->SetText(gs->FilterTxt(gs->myProfile.username, 12));
+  gs->hooks.gamesService->AuthenticateANDReport(gs->myProfile.chip);
   gs->updatePrefsData(false);
 }
 
@@ -184,7 +188,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& str) {
   } else if (str == "rules") {
     OpenedBy([this] { coinche::OpenHelp(GetNode()); });
   } else if (str == "leaderboard") {
-    ToastHelper::ShowToast("Leaderboard is not available right now.", 2);
+    gs->hooks.gamesService->AuthenticateANDShowLeaderboard();
   } else if (str == "bonus") {
     onCollectChip();
   } else if (str == "share") {

@@ -11,13 +11,21 @@
 
 namespace eng {
 
-bool CopyFileByRename(const std::string& from, const std::string& to, std::string* why) {
-  std::ifstream in(from, std::ios::binary);
+bool ReadWholeFile(const std::string& path, std::string* out, std::string* why) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
-    *why = "cannot read " + from;
+    *why = "cannot read " + path;
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  out->assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    *why = "cannot read " + path;
+    return false;
+  }
+  return true;
+}
+
+bool WriteFileByRename(const std::string& to, std::string_view bytes, std::string* why) {
   std::string temp = to + ".XXXXXX";
   // mkstemp creates the name itself (O_EXCL), so no link can stand in its place.
   int fd = mkstemp(temp.data());
@@ -41,6 +49,12 @@ bool CopyFileByRename(const std::string& from, const std::string& to, std::strin
     return false;
   }
   return true;
+}
+
+bool CopyFileByRename(const std::string& from, const std::string& to, std::string* why) {
+  std::string bytes;
+  if (!ReadWholeFile(from, &bytes, why)) return false;
+  return WriteFileByRename(to, bytes, why);
 }
 
 }  // namespace eng

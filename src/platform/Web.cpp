@@ -2,12 +2,23 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 namespace eng {
 namespace {
 
+struct Body {
+  std::string bytes;
+  size_t cap = 0;
+};
+
 size_t Append(char* data, size_t size, size_t count, void* out) {
-  static_cast<std::string*>(out)->append(data, size * count);
-  return size * count;
+  auto* body = static_cast<Body*>(out);
+  const size_t n = size * count;
+  // Returning less than was handed ends the transfer with a write error.
+  if (n > body->cap - std::min(body->cap, body->bytes.size())) return 0;
+  body->bytes.append(data, n);
+  return n;
 }
 
 }  // namespace
@@ -24,21 +35,39 @@ CurlWeb::~CurlWeb() {
 }
 
 std::shared_ptr<WebReply> CurlWeb::Get(const std::string& url) {
+  WebLimits limits;
+  limits.timeoutMs = timeout_ * 1000;
+  return Get(url, limits);
+}
+
+size_t CurlWeb::Running() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t n = 0;
+  for (const Worker& w : workers_) n += !w.reply->Done();
+  return n;
+}
+
+std::shared_ptr<WebReply> CurlWeb::Get(const std::string& url, const WebLimits& limits) {
   auto reply = std::make_shared<WebReply>();
-  const long timeout = timeout_;
+  const long timeoutMs = std::max(1L, limits.timeoutMs);
+  const size_t maxBody = limits.maxBody;
   std::lock_guard<std::mutex> lock(mutex_);
   // Finished workers are joined here (erasing joins), so the list stays short.
   std::erase_if(workers_, [](const Worker& w) { return w.reply->Done(); });
-  workers_.push_back({reply, std::jthread([reply, url, timeout] {
+  workers_.push_back({reply, std::jthread([reply, url, timeoutMs, maxBody] {
                         CURL* curl = curl_easy_init();
                         if (!curl) return reply->Finish(false, {}, "cannot start a web request");
-                        std::string body;
+                        Body body;
+                        body.cap = maxBody;
                         char error[CURL_ERROR_SIZE] = {0};
                         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
                         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
                         curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
                         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-                        curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
+                        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+                        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+                        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+                        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
                         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
                         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
                         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
@@ -47,7 +76,7 @@ std::shared_ptr<WebReply> CurlWeb::Get(const std::string& url) {
                         if (rc != CURLE_OK)
                           reply->Finish(false, {}, error[0] ? error : curl_easy_strerror(rc));
                         else
-                          reply->Finish(true, std::move(body), {});
+                          reply->Finish(true, std::move(body.bytes), {});
                       })});
   return reply;
 }

@@ -32,14 +32,24 @@ class WebReply {
   std::string body_, error_;
 };
 
+// How long one request may take and how much of its body is read; a body
+// past the cap ends the request as an error.
+struct WebLimits {
+  long timeoutMs = 15000;
+  size_t maxBody = size_t{8} << 20;
+};
+
 class IWeb {
  public:
   virtual ~IWeb() = default;
   virtual std::shared_ptr<WebReply> Get(const std::string& url) = 0;
+  // With limits of its own; a web without them ignores them.
+  virtual std::shared_ptr<WebReply> Get(const std::string& url, const WebLimits& /*limits*/) { return Get(url); }
 };
 
-// libcurl, one worker thread per request; an HTTP error status is an error.
-// Destroying it waits for the requests under way (each has a timeout).
+// libcurl, one worker thread per request, http and https only (redirects
+// too); an HTTP error status is an error. Destroying it waits for the
+// requests under way (each has a timeout).
 class CurlWeb : public IWeb {
  public:
   explicit CurlWeb(long timeoutSeconds = 15);
@@ -47,6 +57,9 @@ class CurlWeb : public IWeb {
   CurlWeb(const CurlWeb&) = delete;
   CurlWeb& operator=(const CurlWeb&) = delete;
   std::shared_ptr<WebReply> Get(const std::string& url) override;
+  std::shared_ptr<WebReply> Get(const std::string& url, const WebLimits& limits) override;
+  // Requests whose worker has not finished.
+  size_t Running();
 
  private:
   long timeout_;

@@ -3,6 +3,7 @@
 // in at start-up; a game state built on its own (its tests) starts with quiet
 // stand-ins, so no call site ever checks for a missing manager.
 #pragma once
+#include <cstdint>
 #include <string>
 
 class IGamesServiceManager {
@@ -10,8 +11,14 @@ class IGamesServiceManager {
   virtual ~IGamesServiceManager() = default;
   virtual void AuthenticateGplusService() = 0;
   virtual void UnLockAchivement(const std::string& achievementId) = 0;
-  // Whether the games app the service signs in through is on the device (none on the desktop yet).
+  // Whether the games app the service signs in through is on the device.
   virtual bool IsGamesAppInstalled() { return false; }
+  // The coin balance to the leaderboard, when signed in.
+  virtual void AuthenticateANDReport(int64_t /*score*/) {}
+  // The leaderboard view when signed in, otherwise a toast.
+  virtual void AuthenticateANDShowLeaderboard() {}
+  // A cloud synchronisation, when signed in.
+  virtual void WriteUpdateData() {}
 };
 
 class IAdvertisingManager {

@@ -1,6 +1,7 @@
 // How this run was started: what the command line asks of the game itself.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct RunOptions {
   bool autoplay = false;   // the program plays the user's part through the controls
@@ -13,6 +14,8 @@ struct RunOptions {
   int64_t dealsDealt = 0;  // deals shuffled in this run: deal k draws from its own stream
   int lobbyChoices = 0;    // tables the autoplayer has taken from the dashboard
   bool screensVisited = false;  // with autoplay: the profile and settings looked at once
+  bool signIn = false;     // with autoplay: the sign-in prompt is accepted
+  std::string probeUrl;    // the connection probe's address; empty: no probe
 };
 
 // The options of the current run; set once by the app before the first frame.

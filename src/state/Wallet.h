@@ -12,7 +12,7 @@
 #include "state/Records.h"
 
 struct CoinChange {
-  std::string reason;  // stake, payout (later: bonus, wheel, quest, video, restore)
+  std::string reason;  // stake, payout, bonus, wheel, quest, video, restore
   int64_t delta = 0;
   int64_t balance = 0;  // after the change
 };
@@ -33,6 +33,9 @@ class Wallet {
   void Credit(int64_t amount, const std::string& reason);
   // Coins the user spends.
   void Pay(int64_t amount, const std::string& reason);
+  // The balance of a profile brought back from a saved game; a negative one
+  // comes back as 0. Logged as "restore" with the difference.
+  void Restore(int64_t balance);
 
   // Stores the profile; set once by the game state.
   std::function<void()> save;

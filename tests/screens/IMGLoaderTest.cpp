@@ -12,6 +12,7 @@
 
 #include "platform/Web.h"
 #include "platform/World.h"
+#include "scenarios/LocalHttpServer.h"
 #include "screens/IMGLoader.h"
 
 namespace {
@@ -103,18 +104,33 @@ TEST_F(PictureView, AnEmptyAddressOrASwitchedOffViewFetchesNothing) {
   EXPECT_EQ(web.urls.size(), 1u);
 }
 
-TEST(CurlWeb, FetchesAFileAndReportsAMissingOne) {
+TEST(CurlWeb, FetchesOverHttpAndRefusesErrorsOtherSchemesAndOversizedBodies) {
   const std::string file = std::string(COINCHE_ASSET_DIR) + "/UI/coin.png";
+  LocalHttpServer server;
+  server.Set("/coin.png", {200, ReadFile(file), 0});
+  server.Set("/big", {200, std::string(5000, 'x'), 0});
   eng::CurlWeb web(5);
-  auto ok = web.Get("file://" + file);
-  auto missing = web.Get("file://" + file + ".nothing");
-  for (int i = 0; i < 500 && !(ok->Done() && missing->Done()); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(ok->Done() && missing->Done());
+  eng::WebLimits small;
+  small.maxBody = 4096;
+  auto ok = web.Get(server.Url("/coin.png"));
+  auto missing = web.Get(server.Url("/nothing"));
+  auto local = web.Get("file://" + file);
+  auto big = web.Get(server.Url("/big"), small);
+  auto all = {ok, missing, local, big};
+  auto done = [&] {
+    for (auto& r : all)
+      if (!r->Done()) return false;
+    return true;
+  };
+  for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(done());
   EXPECT_TRUE(ok->Ok()) << ok->Error();
   EXPECT_EQ(ok->Body(), ReadFile(file));
-  EXPECT_FALSE(missing->Ok());
+  EXPECT_FALSE(missing->Ok()) << "a 404 is an error";
   EXPECT_FALSE(missing->Error().empty());
+  EXPECT_FALSE(local->Ok()) << "only http and https are fetched";
+  EXPECT_FALSE(big->Ok()) << "a body past the cap ends the request";
+  EXPECT_TRUE(big->Body().empty());
 }
 
 }  // namespace

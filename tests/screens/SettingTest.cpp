@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scenarios/AppFixture.h"
+#include "scenarios/TempFolder.h"
 #include "scenarios/TableFixture.h"
 #include "screens/SettingUI.h"
 
@@ -102,17 +103,23 @@ TEST_F(Setting, TheCaptionFollowsTheStoredSignInWithinASecond) {
   EXPECT_EQ(Ui().gPlusText->GetText(), "CONNECT");
   // Offline, a press only tries: nothing signs in.
   Press(Ui().gplusButton);
-  EXPECT_FALSE(services.gamesService.signedIn);
+  Run(0.1);
+  EXPECT_FALSE(services.gamesService.IsSignedIn());
   EXPECT_EQ(Ui().gPlusText->GetText(), "CONNECT");
 }
 
-TEST_F(Setting, OnlineTheButtonSignsIn) {
+TEST_F(Setting, OnlineTheButtonSignsInAndTheCaptionSaysConnected) {
+  TempFolder saves;
   Online();
   StartLobby();
-  services.gamesService.signedIn = false;
+  // Given after the first-start check, which would otherwise sign in or ask first.
+  services.gamesService.Configure(saves / "saves", saves / "leaderboard.json");
   Open();
   Press(Ui().gplusButton);
-  EXPECT_TRUE(services.gamesService.signedIn);
+  Run(1.05);
+  EXPECT_TRUE(services.gamesService.IsSignedIn());
+  EXPECT_EQ(Flushed(keys::kPlayGames), 1);
+  EXPECT_EQ(Ui().gPlusText->GetText(), "CONNECTED");
 }
 
 TEST_F(Setting, TheVersionLineAndTheBannerHiddenWhileOpen) {

@@ -19,6 +19,7 @@
 #include "state/Hooks.h"
 #include "table/ScoreUI.h"
 #include "table/WinUI.h"
+#include "services/LeaderboardManager.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class WinTable : public TableFixture {
     storedBefore = store.GetString(keys::kMyProfile, "<none>");
   }
   void TearDown() override {
-    if (GS::Inst) GS::Inst->hooks.gamesService = &services.gamesService;
+    if (GS::Inst && LeaderboardManager::Inst) GS::Inst->hooks.gamesService = LeaderboardManager::Inst;
   }
 
   WinUI& Win() { return *WinUI::Inst; }

@@ -33,6 +33,8 @@ std::vector<NamedImage> ui_images(Fonts& fonts);
 std::vector<NamedImage> lobby_images(Fonts& fonts);
 // The lobby's pop-ups: table list, private table, rules, rating.
 std::vector<NamedImage> lobby_view_images(Fonts& fonts);
+// The games service's leaderboard cup, achievement medals and padlock.
+std::vector<NamedImage> trophy_images();
 // The daily bonus wheel and its banners.
 std::vector<NamedImage> wheel_images(Fonts& fonts);
 Canvas felt_table(int w, int h);
