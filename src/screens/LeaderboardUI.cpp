@@ -110,7 +110,7 @@ void Figure(eng::Node* page, const std::string& name, const std::string& caption
             eng::Text** when) {
   eng::Node* box = page->AddChild(name);
   box->localPosition = {x, 60, 0};
-  ui::Picture(box, "Plate", "UI/seat_panel", {0, 0, 0}, {360, 190}, {1, 1, 1, 0.95f})->raycastTarget = false;
+  ui::Picture(box, "Plate", "UI/seat_panel", {0, 0, 0}, {340, 190}, {1, 1, 1, 0.95f})->raycastTarget = false;
   ui::Label(box, "Caption", caption, {0, -62, 0}, {320, 36}, 24, ui::kCream, true);
   ui::Picture(box, "Coin", "UI/coin", {-130, 0, 0}, {44, 44})->raycastTarget = false;
   *value = ui::Label(box, "Value", "", {24, 0, 0}, {260, 60}, 44, ui::kGold, true);
@@ -133,24 +133,28 @@ eng::Node* BuildLeaderboard(eng::Node* parent) {
   v->achievementsTab = ui::ButtonWith(p, "AchievementsTab", "UI/btn_gold", "Achievements", {140, -188, 0},
                                       {250, 64}, [v] { v->ShowTab(1); });
 
-  // The board: the cup, the player, and the two balances.
+  // The board: the player's row, then the cup beside the two balances.
   eng::Node* board = v->boardPage = p->AddChild("Board");
-  ui::Picture(board, "Glow", "UI/glow", {-380, 10, 0}, {300, 260}, {1, 0.85f, 0.3f, 0.55f})->raycastTarget =
+  ui::Picture(board, "PlayerPlate", "UI/seat_panel", {0, -100, 0}, {940, 76}, {1, 1, 1, 0.95f})->raycastTarget =
       false;
-  ui::Picture(board, "Trophy", "UI/trophy", {-380, -10, 0}, {170, 170})->raycastTarget = false;
-  ui::Picture(board, "Frame", "UI/portrait_frame", {-380, 150, 0}, {84, 84})->raycastTarget = false;
-  v->avatar = ui::Picture(board, "Avatar", "", {-380, 150, 0}, {70, 70});
+  ui::Label(board, "Rank", "#1", {-410, -100, 0}, {90, 50}, 36, ui::kGold, true);
+  ui::Picture(board, "Frame", "UI/portrait_frame", {-320, -100, 0}, {66, 66})->raycastTarget = false;
+  v->avatar = ui::Picture(board, "Avatar", "", {-320, -100, 0}, {54, 54});
   v->avatar->raycastTarget = false;
-  v->playerName = ui::Label(board, "Name", "", {-160, -100, 0}, {420, 44}, 32, ui::kCream, true);
+  v->playerName = ui::Label(board, "Name", "", {-50, -100, 0}, {420, 44}, 30, ui::kCream, true);
   v->playerName->align = eng::Text::Align::Left;
-  ui::Label(board, "Rank", "#1", {390, -100, 0}, {120, 44}, 34, ui::kGold, true);
-  Figure(board, "Best", "BEST BALANCE", 0, &v->bestText, &v->bestWhen);
-  Figure(board, "Latest", "LATEST BALANCE", 380, &v->latestText, &v->latestWhen);
+  ui::Label(board, "You", "YOU", {400, -100, 0}, {120, 40}, 24, kMuted, true);
+  ui::Picture(board, "Glow", "UI/glow", {-385, 70, 0}, {300, 260}, {1, 0.85f, 0.3f, 0.55f})->raycastTarget =
+      false;
+  ui::Picture(board, "Trophy", "UI/trophy", {-385, 60, 0}, {170, 170})->raycastTarget = false;
+  Figure(board, "Best", "BEST BALANCE", -35, &v->bestText, &v->bestWhen);
+  Figure(board, "Latest", "LATEST BALANCE", 325, &v->latestText, &v->latestWhen);
   v->emptyText = ui::Label(board, "Empty",
                            "No balance reported yet: it is sent each time the dashboard shows it.",
-                           {190, 60, 0}, {640, 120}, 28, ui::kCream);
+                           {175, 60, 0}, {640, 120}, 28, ui::kCream);
   v->emptyText->wrap = true;
-  ui::Label(board, "Note", "Scores are kept with your saved games.", {190, 210, 0}, {640, 30}, 20, kMuted);
+  ui::Label(board, "Note", "Your balance is sent here each time the dashboard shows it.", {0, 210, 0}, {800, 30}, 20,
+            kMuted);
 
   // The achievements: one row each, medal, name, goal, bar and state.
   eng::Node* list = v->achievementsPage = p->AddChild("Achievements");
@@ -163,7 +167,7 @@ eng::Node* BuildLeaderboard(eng::Node* parent) {
     ui::Picture(row, "Plate", "UI/seat_panel", {0, 0, 0}, {kRowWidth, kRowHeight - 8})->raycastTarget = false;
     r.medal = ui::Picture(row, "Medal", "UI/medal_" + std::to_string(i), {-420, -2, 0}, {68, 68});
     r.medal->raycastTarget = false;
-    eng::Image* lock = ui::Picture(row, "Lock", "UI/icon_lock", {-398, 18, 0}, {30, 30});
+    eng::Image* lock = ui::Picture(row, "Lock", "UI/icon_lock", {-396, 14, 0}, {40, 40});
     lock->raycastTarget = false;
     r.lock = lock->GetNode();
     r.name = ui::Label(row, "Name", "", {-220, -12, 0}, {300, 36}, 26, ui::kCream, true);

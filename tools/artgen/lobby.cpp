@@ -277,16 +277,6 @@ Canvas icon(Sdf&& sdf) {
   return cv;
 }
 
-float star_sdf(Vec2 p, Vec2 c, float r0, float r1) {
-  Vec2 v[10];
-  for (int i = 0; i < 10; ++i) {
-    const float r = i % 2 ? r1 : r0;
-    const float a = -kPi / 2 + i * kPi / 5;
-    v[i] = c + Vec2{std::cos(a) * r, std::sin(a) * r};
-  }
-  return sd_polygon(p, v, 10);
-}
-
 std::vector<NamedImage> icons() {
   std::vector<NamedImage> out;
   out.push_back({"icon_quest", icon([](Vec2 p) {

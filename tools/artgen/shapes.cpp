@@ -100,4 +100,14 @@ float sd_suit_unit(Suit s, Vec2 p) {
   return 1.f;
 }
 
+float star_sdf(Vec2 p, Vec2 c, float r0, float r1) {
+  Vec2 v[10];
+  for (int i = 0; i < 10; ++i) {
+    const float r = i % 2 ? r1 : r0;
+    const float a = -kPi / 2 + i * kPi / 5;
+    v[i] = c + Vec2{std::cos(a) * r, std::sin(a) * r};
+  }
+  return sd_polygon(p, v, 10);
+}
+
 }  // namespace art

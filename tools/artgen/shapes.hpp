@@ -41,6 +41,9 @@ inline float sd_polygon(Vec2 p, std::initializer_list<Vec2> v) {
   return sd_polygon(p, v.begin(), static_cast<int>(v.size()));
 }
 
+// A five-pointed star at `c`, point up: outer radius r0, inner r1.
+float star_sdf(Vec2 p, Vec2 c, float r0, float r1);
+
 // Quadratic bezier as a thick stroke (sampled polyline).
 float sd_bezier(Vec2 p, Vec2 a, Vec2 b, Vec2 c, float r);
 

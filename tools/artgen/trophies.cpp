@@ -9,18 +9,6 @@
 namespace art {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
-float star(Vec2 p, Vec2 c, float r0, float r1) {
-  Vec2 v[10];
-  for (int i = 0; i < 10; ++i) {
-    const float r = i % 2 ? r1 : r0;
-    const float a = -kPi / 2 + i * kPi / 5;
-    v[i] = c + Vec2{std::cos(a) * r, std::sin(a) * r};
-  }
-  return sd_polygon(p, v, 10);
-}
-
 float cup(Vec2 p, float s) {
   auto at = [s](float x, float y) { return Vec2{x * s, y * s}; };
   const float bowl = op_inter(sd_ellipse(p, at(60, 30), 36 * s, 46 * s), 30 * s - p.y);
@@ -41,7 +29,7 @@ Canvas trophy() {
   fill_all(
       cv, [](Vec2 p) { return op_inter(sd_ellipse(p, {60, 30}, 28, 38), 30 - p.y); },
       Linear{{0, 30}, {0, 70}, kGold, hex(0xB77E1C)});
-  fill_all(cv, [](Vec2 p) { return star(p, {60, 46}, 15, 6.5f); }, kGoldHi);
+  fill_all(cv, [](Vec2 p) { return star_sdf(p, {60, 46}, 15, 6.5f); }, kGoldHi);
   gloss(cv, shape, 20, 52, 0.3f);
   return cv;
 }
@@ -86,7 +74,7 @@ Canvas medal(const MedalLook& m) {
     for (int i = 0; i < m.stars; ++i) {
       const Vec2 at = c + Vec2{first + i * spread, 0};
       const float r = m.stars == 1 ? 13.f : 8.5f;
-      auto s = [at, r](Vec2 p) { return star(p, at, r, r * 0.45f); };
+      auto s = [at, r](Vec2 p) { return star_sdf(p, at, r, r * 0.45f); };
       shadow(cv, s, {0, 1}, 1, 0.35f);
       fill_all(cv, s, m.hi);
     }
@@ -98,7 +86,7 @@ Canvas medal(const MedalLook& m) {
 Canvas padlock() {
   Canvas cv(48, 48);
   auto shape = [](Vec2 p) {
-    const float shackle = op_inter(stroke(sd_rrect(p, 15, 6, 33, 30, 9), 4.2f), 24 - p.y);
+    const float shackle = op_inter(stroke(sd_rrect(p, 15, 6, 33, 30, 9), 4.2f), p.y - 24);
     const float body = sd_rrect(p, 10, 21, 38, 43, 4);
     const float hole = op_union(sd_circle(p, {24, 30}, 3.2f), sd_rrect(p, 22.6f, 30, 25.4f, 37, 1));
     return op_sub(op_union(shackle, body), hole);
