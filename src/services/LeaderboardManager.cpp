@@ -221,5 +221,7 @@ void LeaderboardManager::UpdateDetails() {
     a->Title->SetText("Success");
     a->Msg->SetText(kRestored);
     a->ShowButtons({0});
+    // Once the alert has come up.
+    Invoke("RestoredMoment", 0.8, [this] { GetWorld().Moment("restored"); }, true);
   }
 }
