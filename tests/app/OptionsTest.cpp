@@ -57,6 +57,12 @@ TEST(ParseOptionsTest, AcceptsWellFormedArguments) {
       {{"--network", "off"}, [](const Options& o) { EXPECT_EQ(o.network, NetworkOverride::Off); }},
       {{"--network=on"}, [](const Options& o) { EXPECT_EQ(o.network, NetworkOverride::On); }},
       {{"--renderer", "software"}, [](const Options& o) { EXPECT_EQ(o.renderer, "software"); }},
+      {{"--sign-in", "--saves-dir", "/sync/coinche", "--probe-url=https://probe.example/"},
+       [](const Options& o) {
+         EXPECT_TRUE(o.signIn);
+         EXPECT_EQ(o.savesDir, "/sync/coinche");
+         EXPECT_EQ(o.probeUrl, "https://probe.example/");
+       }},
       {{"--data-dir", "/tmp/a b", "--game-log=g.jsonl", "--screenshot-dir", "shots"},
        [](const Options& o) {
          EXPECT_EQ(o.dataDir, "/tmp/a b");
@@ -123,6 +129,8 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
       {{"--time-scale", "inf"}, {"--time-scale"}},
       {{"--network", "maybe"}, {"--network", "'maybe'"}},
       {{"--renderer", "opengl"}, {"--renderer", "'opengl'"}},
+      {{"--probe-url", "file:///etc/passwd"}, {"--probe-url", "'file:///etc/passwd'"}},
+      {{"--saves-dir="}, {"--saves-dir"}},
       {{"--data-dir="}, {"--data-dir"}},
       {{"--record-input="}, {"--record-input"}},
       {{"--input-script"}, {"missing value", "--input-script"}},
