@@ -207,18 +207,18 @@ void LocalGamesService::ReportProgress(const std::string& achievementId, double 
 }
 
 LeaderboardScore LocalGamesService::Score(const std::string& boardId) const {
-  const_cast<LocalGamesService*>(this)->LoadBoard();
+  LoadBoard();
   auto it = scores_.find(boardId);
   return it == scores_.end() ? LeaderboardScore{} : it->second;
 }
 
 AchievementState LocalGamesService::Achievement(const std::string& achievementId) const {
-  const_cast<LocalGamesService*>(this)->LoadBoard();
+  LoadBoard();
   auto it = achievements_.find(achievementId);
   return it == achievements_.end() ? AchievementState{} : it->second;
 }
 
-void LocalGamesService::LoadBoard() {
+void LocalGamesService::LoadBoard() const {
   if (boardLoaded_ || boardFile_.empty()) return;
   boardLoaded_ = true;
   std::error_code ec;

@@ -89,12 +89,13 @@ class LocalGamesService {
   void Answer(std::function<void()> fn);
   std::string PathOf(const std::string& name) const;
   std::string Stamp() const;
-  void LoadBoard();
+  // Read once, on first use; what it read stays in memory from then on.
+  void LoadBoard() const;
   void SaveBoard();
   std::string savesDir_, boardFile_;
   bool signedIn_ = false;
   int signInAttempts_ = 0;
-  bool boardLoaded_ = false;
-  std::map<std::string, LeaderboardScore> scores_;
-  std::map<std::string, AchievementState> achievements_;
+  mutable bool boardLoaded_ = false;
+  mutable std::map<std::string, LeaderboardScore> scores_;
+  mutable std::map<std::string, AchievementState> achievements_;
 };
