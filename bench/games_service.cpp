@@ -22,12 +22,14 @@ void BM_Synchronisation(benchmark::State& state) {
   LocalGamesService service = SignedIn(dir);
   const auto payload = SerializeObject(SAVEDATA{});
   for (auto _ : state) {
-    service.OpenSavedGame("QuorvelCoinche", [&](SavedGameStatus, std::shared_ptr<SavedGameHandle> h) {
-      service.ReadSavedGame(h, [&](SavedGameStatus, std::vector<uint8_t> bytes) {
-        benchmark::DoNotOptimize(DeserializeObject(bytes));
-        service.CommitUpdate(h, {h->metadata.playedTimeMinutes % 60 + 1, "Saved at: now"}, payload, nullptr);
-      });
-    });
+    service.OpenSavedGame(
+        "QuorvelCoinche", [&](SavedGameStatus, std::shared_ptr<SavedGameHandle> h) {
+          service.ReadSavedGame(h, [&](SavedGameStatus, std::vector<uint8_t> bytes) {
+            benchmark::DoNotOptimize(DeserializeObject(bytes));
+            service.CommitUpdate(h, {h->metadata.playedTimeMinutes % 60 + 1, "Saved at: now"},
+                                 payload, nullptr);
+          });
+        });
   }
 }
 BENCHMARK(BM_Synchronisation)->Unit(benchmark::kMillisecond);

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 struct Scratch {
   Scratch() {
     const char* tmp = std::getenv("TMPDIR");
-    path = fs::path(tmp && *tmp ? tmp : "/tmp") / ("coinche-games-fuzz-" + std::to_string(getpid()));
+    path =
+        fs::path(tmp && *tmp ? tmp : "/tmp") / ("coinche-games-fuzz-" + std::to_string(getpid()));
     fs::create_directories(path / "saves");
   }
   ~Scratch() {
@@ -40,7 +41,10 @@ int fuzz::Games(const uint8_t* data, size_t size) {
   const fs::path dir = Folder();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   { std::ofstream(dir / "leaderboard.json", std::ios::binary | std::ios::trunc) << bytes; }
-  { std::ofstream(dir / "saves" / "QuorvelCoinche.meta.json", std::ios::binary | std::ios::trunc) << bytes; }
+  {
+    std::ofstream(dir / "saves" / "QuorvelCoinche.meta.json", std::ios::binary | std::ios::trunc)
+        << bytes;
+  }
   LocalGamesService service;
   service.Configure((dir / "saves").string(), (dir / "leaderboard.json").string());
   for (const char* id : {GPGSIds::achievement_beginner, GPGSIds::achievement_king}) {
@@ -56,14 +60,17 @@ int fuzz::Games(const uint8_t* data, size_t size) {
   LocalGamesService again;
   again.Configure((dir / "saves").string(), (dir / "leaderboard.json").string());
   const LeaderboardScore after = again.Score(GPGSIds::leaderboard_leaderboard);
-  if (after.latest != 1000 || after.best < 1000 || (before.reported && after.best < before.best)) __builtin_trap();
-  service.OpenSavedGame("QuorvelCoinche", [](SavedGameStatus status, std::shared_ptr<SavedGameHandle> h) {
-    if (status != SavedGameStatus::Success || !h) __builtin_trap();
-  });
+  if (after.latest != 1000 || after.best < 1000 || (before.reported && after.best < before.best))
+    __builtin_trap();
+  service.OpenSavedGame("QuorvelCoinche",
+                        [](SavedGameStatus status, std::shared_ptr<SavedGameHandle> h) {
+                          if (status != SavedGameStatus::Success || !h) __builtin_trap();
+                        });
   // The copies kept aside would pile up over a run.
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.path().filename().string().rfind("leaderboard.json.unreadable-", 0) == 0) fs::remove(e.path(), ec);
+    if (e.path().filename().string().rfind("leaderboard.json.unreadable-", 0) == 0)
+      fs::remove(e.path(), ec);
   return 0;
 }
 

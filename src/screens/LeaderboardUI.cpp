@@ -30,7 +30,9 @@ const std::array<LeaderboardUI::AchievementInfo, 5>& LeaderboardUI::Achievements
   return kList;
 }
 
-void LeaderboardUI::Awake() { Inst = this; }
+void LeaderboardUI::Awake() {
+  Inst = this;
+}
 
 void LeaderboardUI::OnDestroy() {
   if (Inst == this) Inst = nullptr;
@@ -62,7 +64,8 @@ void LeaderboardUI::Refresh() {
   }
   const LeaderboardScore score = service ? service->Score(boardId) : LeaderboardScore{};
   emptyText->GetNode()->SetActive(!score.reported);
-  for (eng::Text* t : {bestText, bestWhen, latestText, latestWhen}) t->GetNode()->Parent()->SetActive(score.reported);
+  for (eng::Text* t : {bestText, bestWhen, latestText, latestWhen})
+    t->GetNode()->Parent()->SetActive(score.reported);
   if (score.reported) {
     bestText->SetText(fmt(score.best));
     bestWhen->SetText(score.bestAt);
@@ -78,7 +81,8 @@ void LeaderboardUI::Refresh() {
     r.goal->SetText("Win " + std::to_string(info.wins) + " games");
     const int shown = std::clamp(won, 0, info.wins);
     r.progress->SetText(std::to_string(shown) + " / " + std::to_string(info.wins));
-    r.bar->fillAmount = state.unlocked ? 1.f : static_cast<float>(shown) / static_cast<float>(info.wins);
+    r.bar->fillAmount =
+        state.unlocked ? 1.f : static_cast<float>(shown) / static_cast<float>(info.wins);
     r.lock->SetActive(!state.unlocked);
     r.medal->color = state.unlocked ? eng::Color::White() : eng::Color{0.45f, 0.45f, 0.5f, 0.75f};
     if (state.unlocked) {
@@ -98,7 +102,8 @@ void LeaderboardUI::onCloseScreen() {
   if (GS::Inst) GS::Inst->PlaySFX(0);
   GetWorld().screens.Pop(this);
   _blurBG->interactable = false;
-  ui::FadeGroup(this, _blurBG, _blurBG->alpha, 0, 0.4f, 0, [this] { GetWorld().Destroy(GetNode()); });
+  ui::FadeGroup(this, _blurBG, _blurBG->alpha, 0, 0.4f, 0,
+                [this] { GetWorld().Destroy(GetNode()); });
 }
 
 // ---- Layout ----
@@ -106,11 +111,12 @@ void LeaderboardUI::onCloseScreen() {
 namespace {
 
 // A framed figure: a caption over a big gold number and the date it was reached.
-void Figure(eng::Node* page, const std::string& name, const std::string& caption, float x, eng::Text** value,
-            eng::Text** when) {
+void Figure(eng::Node* page, const std::string& name, const std::string& caption, float x,
+            eng::Text** value, eng::Text** when) {
   eng::Node* box = page->AddChild(name);
   box->localPosition = {x, 60, 0};
-  ui::Picture(box, "Plate", "UI/seat_panel", {0, 0, 0}, {340, 190}, {1, 1, 1, 0.95f})->raycastTarget = false;
+  ui::Picture(box, "Plate", "UI/seat_panel", {0, 0, 0}, {340, 190}, {1, 1, 1, 0.95f})
+      ->raycastTarget = false;
   ui::Label(box, "Caption", caption, {0, -62, 0}, {320, 36}, 24, ui::kCream, true);
   ui::Picture(box, "Coin", "UI/coin", {-130, 0, 0}, {44, 44})->raycastTarget = false;
   *value = ui::Label(box, "Value", "", {24, 0, 0}, {260, 60}, 44, ui::kGold, true);
@@ -128,24 +134,25 @@ eng::Node* BuildLeaderboard(eng::Node* parent) {
   ui::Dimmer(root, 0.7f);
   eng::Node* p = ui::Picture(root, "Panel", "UI/panel_help", {640, 372, 0}, {1100, 620})->GetNode();
   ui::Label(p, "Title", "Leaderboard", {0, -258, 0}, {500, 56}, 40, ui::kGold, true);
-  v->boardTab = ui::ButtonWith(p, "BoardTab", "UI/btn_gold", "Leaderboard", {-140, -188, 0}, {250, 64},
-                               [v] { v->ShowTab(0); });
-  v->achievementsTab = ui::ButtonWith(p, "AchievementsTab", "UI/btn_gold", "Achievements", {140, -188, 0},
-                                      {250, 64}, [v] { v->ShowTab(1); });
+  v->boardTab = ui::ButtonWith(p, "BoardTab", "UI/btn_gold", "Leaderboard", {-140, -188, 0},
+                               {250, 64}, [v] { v->ShowTab(0); });
+  v->achievementsTab = ui::ButtonWith(p, "AchievementsTab", "UI/btn_gold", "Achievements",
+                                      {140, -188, 0}, {250, 64}, [v] { v->ShowTab(1); });
 
   // The board: the player's row, then the cup beside the two balances.
   eng::Node* board = v->boardPage = p->AddChild("Board");
-  ui::Picture(board, "PlayerPlate", "UI/seat_panel", {0, -100, 0}, {940, 76}, {1, 1, 1, 0.95f})->raycastTarget =
-      false;
+  ui::Picture(board, "PlayerPlate", "UI/seat_panel", {0, -100, 0}, {940, 76}, {1, 1, 1, 0.95f})
+      ->raycastTarget = false;
   ui::Label(board, "Rank", "#1", {-410, -100, 0}, {90, 50}, 36, ui::kGold, true);
-  ui::Picture(board, "Frame", "UI/portrait_frame", {-320, -100, 0}, {66, 66})->raycastTarget = false;
+  ui::Picture(board, "Frame", "UI/portrait_frame", {-320, -100, 0}, {66, 66})->raycastTarget =
+      false;
   v->avatar = ui::Picture(board, "Avatar", "", {-320, -100, 0}, {54, 54});
   v->avatar->raycastTarget = false;
   v->playerName = ui::Label(board, "Name", "", {-50, -100, 0}, {420, 44}, 30, ui::kCream, true);
   v->playerName->align = eng::Text::Align::Left;
   ui::Label(board, "You", "YOU", {400, -100, 0}, {120, 40}, 24, kMuted, true);
-  ui::Picture(board, "Glow", "UI/glow", {-385, 70, 0}, {300, 260}, {1, 0.85f, 0.3f, 0.55f})->raycastTarget =
-      false;
+  ui::Picture(board, "Glow", "UI/glow", {-385, 70, 0}, {300, 260}, {1, 0.85f, 0.3f, 0.55f})
+      ->raycastTarget = false;
   ui::Picture(board, "Trophy", "UI/trophy", {-385, 60, 0}, {170, 170})->raycastTarget = false;
   Figure(board, "Best", "BEST BALANCE", -35, &v->bestText, &v->bestWhen);
   Figure(board, "Latest", "LATEST BALANCE", 325, &v->latestText, &v->latestWhen);
@@ -153,8 +160,8 @@ eng::Node* BuildLeaderboard(eng::Node* parent) {
                            "No balance reported yet: it is sent each time the dashboard shows it.",
                            {175, 60, 0}, {640, 120}, 28, ui::kCream);
   v->emptyText->wrap = true;
-  ui::Label(board, "Note", "Your balance is sent here each time the dashboard shows it.", {0, 210, 0}, {800, 30}, 20,
-            kMuted);
+  ui::Label(board, "Note", "Your balance is sent here each time the dashboard shows it.",
+            {0, 210, 0}, {800, 30}, 20, kMuted);
 
   // The achievements: one row each, medal, name, goal, bar and state.
   eng::Node* list = v->achievementsPage = p->AddChild("Achievements");
@@ -164,7 +171,8 @@ eng::Node* BuildLeaderboard(eng::Node* parent) {
     row->size = {kRowWidth, kRowHeight - 8};
     row->localPosition = {0, kRowHeight * (static_cast<float>(i) + 0.5f), 0};
     LeaderboardUI::Row& r = v->rows[static_cast<size_t>(i)];
-    ui::Picture(row, "Plate", "UI/seat_panel", {0, 0, 0}, {kRowWidth, kRowHeight - 8})->raycastTarget = false;
+    ui::Picture(row, "Plate", "UI/seat_panel", {0, 0, 0}, {kRowWidth, kRowHeight - 8})
+        ->raycastTarget = false;
     r.medal = ui::Picture(row, "Medal", "UI/medal_" + std::to_string(i), {-420, -2, 0}, {68, 68});
     r.medal->raycastTarget = false;
     eng::Image* lock = ui::Picture(row, "Lock", "UI/icon_lock", {-396, 14, 0}, {40, 40});
@@ -184,7 +192,8 @@ eng::Node* BuildLeaderboard(eng::Node* parent) {
 
   v->closeButton = ui::ButtonWith(p, "Close", "UI/btn_round", "", {518, -278, 0}, {68, 68},
                                   [v] { v->onCloseScreen(); });
-  ui::Picture(v->closeButton->GetNode(), "Icon", "UI/icon_close", {0, -2, 0}, {40, 40})->raycastTarget = false;
+  ui::Picture(v->closeButton->GetNode(), "Icon", "UI/icon_close", {0, -2, 0}, {40, 40})
+      ->raycastTarget = false;
   return root;
 }
 
@@ -192,8 +201,10 @@ eng::Node* BuildLeaderboard(eng::Node* parent) {
 
 namespace coinche {
 
-LeaderboardUI* OpenLeaderboard(eng::Node* parent, LocalGamesService& service, const std::string& boardId) {
-  LeaderboardUI* v = ui::OpenPopupOnce<LeaderboardUI>(parent, kScreenName, BuildLeaderboard, kScreenName);
+LeaderboardUI* OpenLeaderboard(eng::Node* parent, LocalGamesService& service,
+                               const std::string& boardId) {
+  LeaderboardUI* v =
+      ui::OpenPopupOnce<LeaderboardUI>(parent, kScreenName, BuildLeaderboard, kScreenName);
   if (v) {
     v->service = &service;
     v->boardId = boardId;

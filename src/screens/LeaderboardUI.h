@@ -64,5 +64,6 @@ class LeaderboardUI : public eng::Behaviour {
 
 namespace coinche {
 // Opens the view over `parent`; none while one is up.
-LeaderboardUI* OpenLeaderboard(eng::Node* parent, LocalGamesService& service, const std::string& boardId);
+LeaderboardUI* OpenLeaderboard(eng::Node* parent, LocalGamesService& service,
+                               const std::string& boardId);
 }  // namespace coinche

@@ -24,15 +24,17 @@ bool SafeName(const std::string& name) {
   });
 }
 
-std::string MetaPath(const std::string& dataPath) { return dataPath + ".meta.json"; }
+std::string MetaPath(const std::string& dataPath) {
+  return dataPath + ".meta.json";
+}
 
 // "<path>.unreadable-<yyyyMMdd-HHmmss>", or with "-2", "-3", ... when that is taken; "" when
 // a thousand are.
 std::string FreeDatedName(const std::string& path, std::time_t when) {
   const lobby::LocalDateTime t = lobby::LocalTime(when);
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
   const std::string base = path + ".unreadable-" + stamp;
   std::error_code ec;
   std::string target = base;
@@ -69,7 +71,9 @@ std::string LocalGamesService::PathOf(const std::string& name) const {
   return (fs::path(savesDir_) / name).string();
 }
 
-std::string LocalGamesService::Stamp() const { return lobby::FormatDateTime(lobby::LocalTime(now())); }
+std::string LocalGamesService::Stamp() const {
+  return lobby::FormatDateTime(lobby::LocalTime(now()));
+}
 
 void LocalGamesService::SignIn(std::function<void(bool)> done) {
   ++signInAttempts_;
@@ -120,17 +124,20 @@ void LocalGamesService::OpenSavedGame(
   Answer([done, handle] { done(SavedGameStatus::Success, handle); });
 }
 
-void LocalGamesService::ReadSavedGame(std::shared_ptr<SavedGameHandle> handle,
-                                      std::function<void(SavedGameStatus, std::vector<uint8_t>)> done) {
+void LocalGamesService::ReadSavedGame(
+    std::shared_ptr<SavedGameHandle> handle,
+    std::function<void(SavedGameStatus, std::vector<uint8_t>)> done) {
   if (!signedIn_) return Answer([done] { done(SavedGameStatus::AuthenticationError, {}); });
-  if (!handle || !SafeName(handle->name)) return Answer([done] { done(SavedGameStatus::BadInputError, {}); });
+  if (!handle || !SafeName(handle->name))
+    return Answer([done] { done(SavedGameStatus::BadInputError, {}); });
   const std::string path = PathOf(handle->name);
   std::error_code ec;
   std::string bytes, why;
   // A profile is a few hundred bytes; a file far larger is not ours to load whole.
   constexpr uintmax_t kMaxSavedGame = 1 << 20;
   if (fs::exists(path, ec) && fs::file_size(path, ec) > kMaxSavedGame) {
-    eng::log::Warn("games service: saved game " + handle->name + " is larger than any profile; not read");
+    eng::log::Warn("games service: saved game " + handle->name +
+                   " is larger than any profile; not read");
     return Answer([done] { done(SavedGameStatus::InternalError, {}); });
   }
   // A saved game never written holds no data yet.
@@ -143,8 +150,9 @@ void LocalGamesService::ReadSavedGame(std::shared_ptr<SavedGameHandle> handle,
   });
 }
 
-void LocalGamesService::CommitUpdate(std::shared_ptr<SavedGameHandle> handle, SavedGameMetadata metadata,
-                                     std::vector<uint8_t> bytes, std::function<void(SavedGameStatus)> done) {
+void LocalGamesService::CommitUpdate(std::shared_ptr<SavedGameHandle> handle,
+                                     SavedGameMetadata metadata, std::vector<uint8_t> bytes,
+                                     std::function<void(SavedGameStatus)> done) {
   auto answer = [this, done](SavedGameStatus s) {
     if (done) Answer([done, s] { done(s); });
   };
@@ -157,7 +165,9 @@ void LocalGamesService::CommitUpdate(std::shared_ptr<SavedGameHandle> handle, Sa
   meta["modified"] = Stamp();
   std::string why;
   // The data first: metadata beside old data would claim a played time it does not hold.
-  if (!eng::WriteFileByRename(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why) ||
+  if (!eng::WriteFileByRename(
+          path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+          &why) ||
       !eng::WriteFileByRename(MetaPath(path), meta.dump(2) + "\n", &why)) {
     eng::log::Warn("games service: cannot commit saved game " + handle->name + ": " + why);
     return answer(SavedGameStatus::InternalError);
@@ -261,11 +271,15 @@ void LocalGamesService::SaveBoard() {
   eng::Json j;
   eng::Json& boards = j["leaderboards"] = eng::Json::object();
   for (auto& [id, s] : scores_)
-    boards[id] = {{"best", s.best}, {"bestAt", s.bestAt}, {"latest", s.latest}, {"latestAt", s.latestAt},
+    boards[id] = {{"best", s.best},
+                  {"bestAt", s.bestAt},
+                  {"latest", s.latest},
+                  {"latestAt", s.latestAt},
                   {"reports", s.reports}};
   eng::Json& achievements = j["achievements"] = eng::Json::object();
   for (auto& [id, a] : achievements_)
-    achievements[id] = {{"progress", a.progress}, {"unlocked", a.unlocked}, {"unlockedAt", a.unlockedAt}};
+    achievements[id] = {
+        {"progress", a.progress}, {"unlocked", a.unlocked}, {"unlockedAt", a.unlockedAt}};
   std::string why;
   if (!eng::WriteFileByRename(boardFile_, j.dump(2) + "\n", &why))
     eng::log::Warn("games service: cannot write " + boardFile_ + ": " + why);

@@ -33,7 +33,9 @@ void LeaderboardManager::Awake() {
   leaderBoardID = GPGSIds::leaderboard_leaderboard;
   // Answers come back on the main thread in a later frame, as a phone's service answers;
   // each is a timer, so a sleeping window wakes for it. They die with this manager.
-  service_.post = [this](std::function<void()> fn) { Invoke("GamesServiceAnswer", 0, std::move(fn), true); };
+  service_.post = [this](std::function<void()> fn) {
+    Invoke("GamesServiceAnswer", 0, std::move(fn), true);
+  };
 }
 
 void LeaderboardManager::Start() {
@@ -73,7 +75,8 @@ void LeaderboardManager::AuthenticateGplusService() {
     gs->Store().SetInt(keys::kPlayGames, 0);
     gs->Store().Flush();
   }
-  ToastHelper::ShowToast("Google play services required for save your game progress & information.", kToast);
+  ToastHelper::ShowToast("Google play services required for save your game progress & information.",
+                         kToast);
 }
 
 void LeaderboardManager::WriteUpdateData() {
@@ -90,10 +93,11 @@ void LeaderboardManager::WriteUpdateData() {
 void LeaderboardManager::WriteUpdatedScore() {
   ReadSavedGame(saveGame, [this](SavedGameStatus status, std::shared_ptr<SavedGameHandle> handle) {
     if (status != SavedGameStatus::Success || !handle) return;
-    service_.ReadSavedGame(handle, [this, handle](SavedGameStatus readStatus, std::vector<uint8_t> bytes) {
-      if (readStatus != SavedGameStatus::Success) return;
-      Merge(handle, bytes);
-    });
+    service_.ReadSavedGame(handle,
+                           [this, handle](SavedGameStatus readStatus, std::vector<uint8_t> bytes) {
+                             if (readStatus != SavedGameStatus::Success) return;
+                             Merge(handle, bytes);
+                           });
   });
 }
 
@@ -122,7 +126,8 @@ void LeaderboardManager::Merge(const std::shared_ptr<SavedGameHandle>& handle,
   const PlayerDetail cloud = savedCloudDetail.myInfo;
   if (cloud.gamePlay > gs->myProfile.gamePlay && PlayUI::Inst) {
     // The table has taken its stake from this profile: swapping it now would mix two.
-    eng::log::Info("games service: a saved profile with more games played waits for the table to be left");
+    eng::log::Info(
+        "games service: a saved profile with more games played waits for the table to be left");
     held_ = Held{cloud, handle};
     return;
   }
@@ -161,8 +166,8 @@ void LeaderboardManager::Restore(PlayerDetail cloud) {
   p.isFBLogin = cloud.isFBLogin;
   // The balance through the wallet: stored, logged as "restore", and saturating from here on.
   gs->wallet.Restore(cloud.chip);
-  eng::log::Info("games service: profile restored: " + std::to_string(p.gamePlay) + " games played, " +
-                 std::to_string(p.chip) + " coins");
+  eng::log::Info("games service: profile restored: " + std::to_string(p.gamePlay) +
+                 " games played, " + std::to_string(p.chip) + " coins");
 }
 
 void LeaderboardManager::WriteBack(const std::shared_ptr<SavedGameHandle>& handle) {
@@ -172,7 +177,8 @@ void LeaderboardManager::WriteBack(const std::shared_ptr<SavedGameHandle>& handl
 }
 
 void LeaderboardManager::ReadSavedGame(
-    const std::string& name, std::function<void(SavedGameStatus, std::shared_ptr<SavedGameHandle>)> done) {
+    const std::string& name,
+    std::function<void(SavedGameStatus, std::shared_ptr<SavedGameHandle>)> done) {
   service_.OpenSavedGame(name, std::move(done));
 }
 
@@ -181,7 +187,8 @@ int64_t LeaderboardManager::NextPlayedTime(int64_t playedTimeMinutes) {
   return minutes + 1;
 }
 
-void LeaderboardManager::WriteSavedGame(std::shared_ptr<SavedGameHandle> handle, std::vector<uint8_t> bytes,
+void LeaderboardManager::WriteSavedGame(std::shared_ptr<SavedGameHandle> handle,
+                                        std::vector<uint8_t> bytes,
                                         std::function<void(SavedGameStatus)> done) {
   if (!handle) return;
   SavedGameMetadata update;
@@ -222,6 +229,7 @@ void LeaderboardManager::UpdateDetails() {
     a->Msg->SetText(kRestored);
     a->ShowButtons({0});
     // Once the alert has come up.
-    Invoke("RestoredMoment", 0.8, [this] { GetWorld().Moment("restored"); }, true);
+    Invoke(
+        "RestoredMoment", 0.8, [this] { GetWorld().Moment("restored"); }, true);
   }
 }

@@ -23,7 +23,9 @@ void NetworkCheck::Awake() {
   Speed = 1;
 }
 
-void NetworkCheck::Start() { StartSequence(CheckInternetSpeed(), "CheckInternetSpeed"); }
+void NetworkCheck::Start() {
+  StartSequence(CheckInternetSpeed(), "CheckInternetSpeed");
+}
 
 void NetworkCheck::OnDestroy() {
   if (Inst == this) Inst = nullptr;

@@ -25,8 +25,9 @@ TEST_F(ProgramTest, ASignedInProfileComesBackOnAFreshDataFolderSharingTheSavedGa
   const fs::path saves = scratch_ / "synced";
   const fs::path first = scratch_ / "first", second = scratch_ / "second";
   auto play = [&](const fs::path& data, const fs::path& log, const char* seed) {
-    return Run({"--headless", "--autoplay", "--sign-in", "--games", "2", "--seed", seed, "--network", "on",
-                "--data-dir", data.string(), "--saves-dir", saves.string(), "--game-log", log.string()});
+    return Run({"--headless", "--autoplay", "--sign-in", "--games", "2", "--seed", seed,
+                "--network", "on", "--data-dir", data.string(), "--saves-dir", saves.string(),
+                "--game-log", log.string()});
   };
   Outcome a = play(first, scratch_ / "a.jsonl", "4");
   ASSERT_EQ(a.exitCode, 0) << a.err;
@@ -37,7 +38,8 @@ TEST_F(ProgramTest, ASignedInProfileComesBackOnAFreshDataFolderSharingTheSavedGa
   // (a chip bonus collected after it waits for the next synchronisation).
   std::ifstream in(saves / "QuorvelCoinche", std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  auto cloud = DeserializeObject(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  auto cloud =
+      DeserializeObject(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   ASSERT_TRUE(cloud.ok()) << cloud.error.message;
   const PlayerDetail saved = cloud.value->myInfo;
   EXPECT_EQ(saved.gamePlay, before->gamePlay);
@@ -61,7 +63,8 @@ TEST_F(ProgramTest, ASignedInProfileComesBackOnAFreshDataFolderSharingTheSavedGa
     }
   }
   EXPECT_EQ(restores, 1);
-  EXPECT_EQ(restoreDelta, saved.chip - 50000) << "from the fresh profile's balance to the saved one";
+  EXPECT_EQ(restoreDelta, saved.chip - 50000)
+      << "from the fresh profile's balance to the saved one";
   auto after = StoredProfile(Run({"--print-store", "--data-dir", second.string()}).out);
   ASSERT_TRUE(after);
   EXPECT_EQ(after->gamePlay, 4) << "two games restored, two more played";

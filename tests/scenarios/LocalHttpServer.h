@@ -75,18 +75,21 @@ class LocalHttpServer {
       }
       ++requests_;
       const size_t a = request.find(' '), b = request.find(' ', a + 1);
-      const std::string path = a == std::string::npos || b == std::string::npos ? "" : request.substr(a + 1, b - a - 1);
+      const std::string path =
+          a == std::string::npos || b == std::string::npos ? "" : request.substr(a + 1, b - a - 1);
       Answer answer{404, "not found", 0};
       {
         std::lock_guard<std::mutex> lock(mutex_);
         if (auto it = answers_.find(path); it != answers_.end()) answer = it->second;
       }
       // A delay ends early when the test is over, so the server never holds it up.
-      const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(answer.delaySeconds);
+      const auto until =
+          std::chrono::steady_clock::now() + std::chrono::duration<double>(answer.delaySeconds);
       while (!stop_ && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      const std::string reply = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\nContent-Length: " +
-                                std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+      const std::string reply = "HTTP/1.1 " + std::to_string(answer.status) +
+                                " X\r\nContent-Length: " + std::to_string(answer.body.size()) +
+                                "\r\nConnection: close\r\n\r\n" + answer.body;
       send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
       close(c);
     }

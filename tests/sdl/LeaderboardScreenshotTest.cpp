@@ -9,8 +9,8 @@
 #include "scenarios/AppFixture.h"
 #include "scenarios/TempFolder.h"
 #include "screens/LeaderboardUI.h"
-#include "services/LeaderboardManager.h"
 #include "sdl/PixelTools.h"
+#include "services/LeaderboardManager.h"
 #include "state/GPGSIds.h"
 
 namespace {
@@ -59,7 +59,8 @@ TEST_F(LeaderboardShots, BothTabs) {
     const Rgb px = shot->At(int(c.x), int(c.y + 14));
     return px.r + px.g + px.b;
   };
-  EXPECT_GT(brightness(LeaderboardUI::Inst->rows[1].medal), brightness(LeaderboardUI::Inst->rows[3].medal) + 60);
+  EXPECT_GT(brightness(LeaderboardUI::Inst->rows[1].medal),
+            brightness(LeaderboardUI::Inst->rows[3].medal) + 60);
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string Bytes(const std::vector<uint8_t>& v) { return {v.begin(), v.end()}; }
+std::string Bytes(const std::vector<uint8_t>& v) {
+  return {v.begin(), v.end()};
+}
 
 PlayerDetail Profile(int64_t chip, int32_t played, int32_t won, const std::string& name = "Guest") {
   PlayerDetail p;
@@ -55,7 +57,9 @@ PlayerDetail Profile(int64_t chip, int32_t played, int32_t won, const std::strin
   return p;
 }
 
-std::string Payload(const PlayerDetail& p) { return Bytes(SerializeObject(SAVEDATA{p})); }
+std::string Payload(const PlayerDetail& p) {
+  return Bytes(SerializeObject(SAVEDATA{p}));
+}
 
 class CloudSync : public AppFixture {
  protected:
@@ -88,7 +92,9 @@ struct SyncCase {
   Cloud cloud;
 };
 
-void PrintTo(const SyncCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SyncCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CloudKinds : public CloudSync, public ::testing::WithParamInterface<SyncCase> {};
 
@@ -115,7 +121,8 @@ TEST_P(CloudKinds, TheSavedGameEndsHoldingTheProfileThatWon) {
   EXPECT_EQ(StoredChip(), expected.chip);
   EXPECT_EQ(Toasted(kRestored), restored);
   const bool errorLogged = eng::log::Captured().find("Exception =====") != std::string::npos;
-  EXPECT_EQ(errorLogged, c.cloud == Cloud::Missing || c.cloud == Cloud::Empty || c.cloud == Cloud::Unreadable);
+  EXPECT_EQ(errorLogged,
+            c.cloud == Cloud::Missing || c.cloud == Cloud::Empty || c.cloud == Cloud::Unreadable);
   if (restored) {
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].reason, "restore");
@@ -126,7 +133,8 @@ TEST_P(CloudKinds, TheSavedGameEndsHoldingTheProfileThatWon) {
     EXPECT_EQ(AlertUI::Inst->Msg->GetText(), kRestored);
     EXPECT_TRUE(AlertUI::Inst->ButtonObjs[0]->GetNode()->ActiveSelf());
     EXPECT_FALSE(AlertUI::Inst->ButtonObjs[5]->GetNode()->ActiveSelf());
-    EXPECT_EQ(Dash().userChip->GetText(), Gs().FormatNumber(more.chip)) << "the dashboard shows it at once";
+    EXPECT_EQ(Dash().userChip->GetText(), Gs().FormatNumber(more.chip))
+        << "the dashboard shows it at once";
   } else {
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(AlertUI::Inst, nullptr);
@@ -134,7 +142,8 @@ TEST_P(CloudKinds, TheSavedGameEndsHoldingTheProfileThatWon) {
   // Unreadable bytes are kept beside the save before it is written over.
   std::vector<std::string> kept;
   for (const auto& e : fs::directory_iterator(folder.Path() / "saves"))
-    if (e.path().filename().string().rfind("QuorvelCoinche.unreadable-", 0) == 0) kept.push_back(e.path());
+    if (e.path().filename().string().rfind("QuorvelCoinche.unreadable-", 0) == 0)
+      kept.push_back(e.path());
   ASSERT_EQ(kept.size(), c.cloud == Cloud::Unreadable ? 1u : 0u);
   if (!kept.empty()) EXPECT_EQ(ReadFile(kept[0]), garbage);
 }
@@ -148,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Saves, CloudKinds,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CloudSync, ACommitAddsAMinuteToTheMinutesOfThePlayedTime) {
-  for (const auto [stored, written] : {std::pair<int, int>{0, 1}, {58, 59}, {59, 60}, {60, 1}, {61, 2}, {125, 6}}) {
+  for (const auto [stored, written] :
+       {std::pair<int, int>{0, 1}, {58, 59}, {59, 60}, {60, 1}, {61, 2}, {125, 6}}) {
     WriteFile(folder / "saves/QuorvelCoinche.meta.json",
               "{\"playedTimeMinutes\":" + std::to_string(stored) + ",\"description\":\"x\"}");
     if (Manager().socialAuthenitcated())
@@ -237,7 +247,8 @@ TEST_F(CloudSync, ARestoredProfileComesBackWithinTheWalletsBounds) {
     // A win on top of the restored balance holds at the top instead of wrapping.
     Gs().wallet.Credit(1000, "payout");
     EXPECT_GE(Gs().myProfile.chip, c.restoredChip) << c.chip;
-    EXPECT_EQ(Gs().myProfile.chip, c.restoredChip > kMax - 1000 ? kMax : c.restoredChip + 1000) << c.chip;
+    EXPECT_EQ(Gs().myProfile.chip, c.restoredChip > kMax - 1000 ? kMax : c.restoredChip + 1000)
+        << c.chip;
   }
 }
 
@@ -245,7 +256,8 @@ TEST_F(CloudSync, ARestoreThatArrivesAtTheTableWaitsUntilTheTableIsLeft) {
   const PlayerDetail cloud = Profile(900000, 50, 20, "Cloud");
   WriteFile(SavePath(), Payload(cloud));
   Tap("classic");
-  ASSERT_TRUE(RunUntil([this] { return PlayUI::Inst != nullptr && Gs().myProfile.gamePlay == 1; }, 10));
+  ASSERT_TRUE(
+      RunUntil([this] { return PlayUI::Inst != nullptr && Gs().myProfile.gamePlay == 1; }, 10));
   const PlayerDetail atTable = Gs().myProfile;
   SignInAndSync();  // from the table's own settings, say
   EXPECT_TRUE(Manager().RestoreHeld());
@@ -305,7 +317,8 @@ TEST_F(CloudSync, TheBalanceTheAchievementsAndTheViewWhenSignedIn) {
   EXPECT_FALSE(v.rows[0].lock->ActiveSelf());
   EXPECT_TRUE(v.rows[2].lock->ActiveSelf());
   world.input.BackKey();
-  ASSERT_TRUE(RunUntil([] { return LeaderboardUI::Inst == nullptr; }, 2)) << "Escape closes the view";
+  ASSERT_TRUE(RunUntil([] { return LeaderboardUI::Inst == nullptr; }, 2))
+      << "Escape closes the view";
 }
 
 }  // namespace

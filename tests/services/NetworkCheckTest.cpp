@@ -105,7 +105,8 @@ TEST(NetworkCheck, WithTheNetworkOffNothingIsSentAndTheValuesStay) {
 // Replies the test finishes by hand, for the order of turns and answers.
 struct HandWeb : eng::IWeb {
   std::shared_ptr<eng::WebReply> Get(const std::string& url) override { return Get(url, {}); }
-  std::shared_ptr<eng::WebReply> Get(const std::string& url, const eng::WebLimits& limits) override {
+  std::shared_ptr<eng::WebReply> Get(const std::string& url,
+                                     const eng::WebLimits& limits) override {
     urls.push_back(url);
     timeouts.push_back(limits.timeoutMs);
     replies.push_back(std::make_shared<eng::WebReply>());

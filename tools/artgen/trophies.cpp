@@ -27,9 +27,17 @@ Canvas trophy() {
   shadow(cv, shape, {0, 3}, 3, 0.45f);
   fill_all(cv, shape, Linear{{20, 10}, {100, 110}, kGoldHi, kGoldLo});
   fill_all(
-      cv, [](Vec2 p) { return op_inter(sd_ellipse(p, {60, 30}, 28, 38), 30 - p.y); },
+      cv,
+      [](Vec2 p) {
+        return op_inter(sd_ellipse(p, {60, 30}, 28, 38), 30 - p.y);
+      },
       Linear{{0, 30}, {0, 70}, kGold, hex(0xB77E1C)});
-  fill_all(cv, [](Vec2 p) { return star_sdf(p, {60, 46}, 15, 6.5f); }, kGoldHi);
+  fill_all(
+      cv,
+      [](Vec2 p) {
+        return star_sdf(p, {60, 46}, 15, 6.5f);
+      },
+      kGoldHi);
   gloss(cv, shape, 20, 52, 0.3f);
   return cv;
 }
@@ -54,20 +62,27 @@ Canvas medal(const MedalLook& m) {
   auto rim = [c](Vec2 p) { return sd_circle(p, c, 30); };
   shadow(cv, rim, {0, 2.5f}, 2.5f, 0.45f);
   fill_all(cv, rim, Linear{{22, 32}, {74, 90}, m.hi, m.lo});
-  fill_all(cv, [c](Vec2 p) { return sd_circle(p, c, 23); }, Linear{{0, 38}, {0, 84}, m.lo, m.mid});
-  fill_all(cv, [c](Vec2 p) { return stroke(sd_circle(p, c, 23), 1.4f); }, alpha(m.hi, 0.8f));
+  fill_all(
+      cv, [c](Vec2 p) { return sd_circle(p, c, 23); }, Linear{{0, 38}, {0, 84}, m.lo, m.mid});
+  fill_all(
+      cv, [c](Vec2 p) { return stroke(sd_circle(p, c, 23), 1.4f); }, alpha(m.hi, 0.8f));
   if (m.crown) {
     auto crown = [c](Vec2 p) {
       const Vec2 q = p - c;
       const float band = sd_rrect(q, -14, 4, 14, 10, 1.5f);
-      const float spikes = sd_polygon(q, {{-14, 5}, {-16, -10}, {-7, -2}, {0, -14}, {7, -2}, {16, -10}, {14, 5}});
+      const float spikes =
+          sd_polygon(q, {{-14, 5}, {-16, -10}, {-7, -2}, {0, -14}, {7, -2}, {16, -10}, {14, 5}});
       return op_union(band, spikes);
     };
     shadow(cv, crown, {0, 1}, 1, 0.4f);
     fill_all(cv, crown, Linear{{0, 46}, {0, 70}, m.hi, lighten(m.mid, 0.2f)});
     for (float x : {-16.f, 0.f, 16.f})
-      fill_all(cv, [c, x](Vec2 p) { return sd_circle(p, c + Vec2{x, x == 0 ? -15.f : -11.f}, 2.6f); },
-               hex(0xE53935));
+      fill_all(
+          cv,
+          [c, x](Vec2 p) {
+            return sd_circle(p, c + Vec2{x, x == 0 ? -15.f : -11.f}, 2.6f);
+          },
+          hex(0xE53935));
   } else {
     const float spread = 13;
     const float first = -(m.stars - 1) * spread / 2;
