@@ -27,7 +27,9 @@
 #include "platform/sdl/Frontend.h"
 #include "screens/SaveFailure.h"
 #include "state/GameLog.h"
+#include "state/ReplayLog.h"
 #include "state/RunOptions.h"
+#include "table/ReplayDirector.h"
 
 namespace fs = std::filesystem;
 
@@ -164,11 +166,19 @@ class WindowHost final : public eng::FrameHost {
   eng::sdl::Frontend& frontend_;
 };
 
+// How far a replay's "next trick" may run on undrawn: more than any trick takes.
+constexpr int kLongestSkipFrames = 60 * 60 * 5;
+
 int RunWindow(eng::World& world, eng::sdl::Frontend& frontend, const Options& o) {
   WindowHost host(frontend);
   eng::FrameLoop loop(world, host, o.timeScale);
   loop.QuitAfter(o.quitAfter);
   while (!gStopRequested && loop.Turn()) {
+    // A replay going on to the next trick runs the game on simulated time, undrawn.
+    for (int i = 0; i < kLongestSkipFrames && ReplayDirector::Inst && ReplayDirector::Inst->FastForward() &&
+                    !world.QuitRequested();
+         ++i)
+      world.Step(kHeadlessStep);
   }
   eng::log::Info("window: " + std::to_string(loop.Renders()) + " frames drawn in " +
                  std::to_string(loop.Steps()) + " steps over " +
@@ -185,6 +195,13 @@ int RunGame(const Options& o) {
     return 1;
   }
   if (o.printStore) return PrintStore(dataDir);
+  // A log that cannot be replayed is refused before anything starts.
+  replay::LoggedGame replayed;
+  if (std::string why; !o.replay.empty() && !replay::ReadGameFile(o.replay, o.replayGame.value_or(1), replayed, why)) {
+    Fail(why);
+    return 1;
+  }
+  const bool replaying = !o.replay.empty();
 
   std::error_code ec;
   fs::create_directories(dataDir, ec);
@@ -205,8 +222,15 @@ int RunGame(const Options& o) {
   // Services outlive the world: its nodes may still use them while it is torn down.
   std::string storeError;
   std::string storeReadWhy;
-  std::unique_ptr<eng::BufferedStore> store =
-      eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError, &storeReadWhy);
+  std::unique_ptr<eng::BufferedStore> store;
+  if (replaying) {
+    // A replay plays with a profile of its own, thrown away at the end: the
+    // player's coins, settings and quests are never read or written.
+    store = std::make_unique<eng::MemoryStore>();
+    ReplayDirector::PrepareStore(*store, replayed);
+  } else {
+    store = eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError, &storeReadWhy);
+  }
   if (!store) {
     // The open has already logged why; the file stays as it is for the player to rescue.
     std::fprintf(stderr, "coinche: %s\ncoinche: playing on without saving: nothing will be "
@@ -218,7 +242,7 @@ int RunGame(const Options& o) {
     store = std::move(memory);
   }
   SaveFailureReport saveFailures;
-  coinche::Services services((data / "analytics.jsonl").string());
+  coinche::Services services(replaying ? std::string() : (data / "analytics.jsonl").string());
   eng::DesktopDevice device(DeviceNetwork(o.network));
   device.launchLinks = !o.headless;
   eng::SilentSoundPlayer silentSound;
@@ -236,6 +260,7 @@ int RunGame(const Options& o) {
 
   if (!o.gameLog.empty()) {
     gamelog::Open(o.gameLog);
+    gamelog::SetRuleEventsOnly(replaying);
     if (!gamelog::Enabled()) {
       Fail("cannot open the game log " + o.gameLog);
       return 1;
@@ -336,10 +361,22 @@ int RunGame(const Options& o) {
   run.stake = o.stake;
   run.target = o.target;
   run.headless = o.headless;
+  if (replaying) {
+    run.tableStart = true;
+    run.stake = replayed.boot;
+    run.target = replayed.target;
+  }
   if (!o.recordInput.empty()) recorder.Attach(world.input);
   if (!o.inputScript.empty()) script.Attach(world);
   saveFailures.Attach(*store, o.headless ? nullptr : &world);
-  coinche::Boot(world, services, run);
+  ReplayDirector* director = nullptr;
+  if (replaying) {
+    eng::Node* node = world.CreateNode("Replay");
+    world.KeepAcrossScenes(node);
+    director = node->Add<ReplayDirector>(std::move(replayed), o.headless);
+  }
+  coinche::Boot(world, services, run, director ? std::function<void()>([director] { director->SeatTable(); })
+                                               : std::function<void()>());
   InstallStopHandlers();  // after SDL, which installs its own
 
   int code = o.headless ? RunHeadless(world, o) : RunWindow(world, *frontend, o);
@@ -353,6 +390,15 @@ int RunGame(const Options& o) {
   world.Suspend();
   // A save that failed and a later one that stored it all leave nothing behind.
   bool told = false;
+  if (director && director->Failed()) {
+    Fail("cannot replay " + o.replay + ": " + director->Error());
+    told = true;
+    code = 1;
+  } else if (director && o.headless && !o.quitAfter && code == 0 && !director->Finished()) {
+    Fail("the replay of " + o.replay + " stopped before the game's end");
+    told = true;
+    code = 1;
+  }
   if (!store->Flush()) {
     Fail("progress of this run could not be saved: " + store->LastError());
     told = true;

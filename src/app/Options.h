@@ -32,6 +32,8 @@ struct Options {
   std::string renderer = "auto";    // software | gpu | auto
   bool version = false;
   bool help = false;
+  std::string replay;               // a game log to play back
+  std::optional<int> replayGame;    // which game of it, from 1; only with --replay
 };
 
 struct ParseResult {
