@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -37,6 +39,14 @@ namespace coinche::app {
 namespace {
 
 constexpr double kHeadlessStep = 1.0 / 60;
+// Where the window was when the game last closed: a file of its own, since it
+// belongs to this machine's screen rather than to the player's progress.
+constexpr const char* kWindowFile = "window.json";
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // Ctrl-C or a polite kill ends the run the way closing the window does:
 // the loop stops and what the player earned is saved on the way out.
@@ -299,6 +309,8 @@ int RunGame(const Options& o) {
     fo.title = "Coinche";
     fo.windowWidth = static_cast<int>(eng::World::kDesignWidth);
     fo.windowHeight = static_cast<int>(eng::World::kDesignHeight);
+    fo.fitDisplay = true;
+    fo.savedWindow = eng::WindowRectFromJson(ReadText(data / kWindowFile));
     std::string error;
     frontend = eng::sdl::Frontend::Create(world, fo, &error);
     if (!frontend) {
@@ -385,6 +397,11 @@ int RunGame(const Options& o) {
     eng::log::Info("stopped by signal " + std::to_string(gStopSignal.load()) + "; saving");
     code = 128 + gStopSignal.load();
   }
+  // The window opens where the player left it next time.
+  if (frontend && !o.headless)
+    if (auto placed = frontend->WindowPlacement())
+      if (std::ofstream out(data / kWindowFile, std::ios::trunc); !(out << eng::WindowRectToJson(*placed) << '\n'))
+        eng::log::Warn("cannot remember the window's place in " + (data / kWindowFile).string());
   // Whatever ended the run, what the player earned reaches the disk.
   saveFailures.StopAlerts();
   world.Suspend();
