@@ -234,8 +234,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     return r;
   }
   if (!o.replay.empty()) {
-    for (const auto& [given, name] : {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"},
-                                      std::pair{!o.inputScript.empty(), "--input-script"}})
+    for (const auto& [given, name] : {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"}})
       if (given) {
         r.error = std::string("--replay cannot be used with ") + name;
         return r;

@@ -178,4 +178,44 @@ TEST_F(ReplayTest, ALogThatCannotBeReplayedIsRefusedAtItsLine) {
   refused(log, "the log holds 1 game, not a game 2", {"--game", "2"});
 }
 
+// The viewer's keys, played in from a script: Space holds the game where it is,
+// and Right then plays on to the end of the next trick and holds again.
+TEST_F(ReplayTest, SpacePausesAndRightPlaysOneMoreTrick) {
+  const std::string log = Autoplay(7, 1, scratch_ / "data");
+  const fs::path logFile = scratch_ / "original.jsonl";
+  { std::ofstream(logFile, std::ios::binary) << log; }
+  const std::string whole = RuleLinesOfGame(log, 1);
+  auto played = [&](const std::string& keys, const std::string& name) {
+    const fs::path script = scratch_ / (name + ".keys"), out = scratch_ / (name + ".jsonl");
+    { std::ofstream(script) << keys; }
+    Outcome o = Run({"--data-dir", (scratch_ / "replay").string(), "--headless", "--replay",
+                     logFile.string(), "--input-script", script.string(), "--quit-after", "120",
+                     "--game-log", out.string()});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    return ReadAll(out);
+  };
+  auto tricks = [](const std::string& lines) {
+    size_t n = 0;
+    for (size_t at = 0; (at = lines.find("\"ev\":\"trick\"", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  const std::string paused = played(R"({"t":20.0,"ev":"key","key":"Space"})"
+                                    "\n",
+                                    "paused");
+  const std::string onceMore = played(R"({"t":20.0,"ev":"key","key":"Space"})"
+                                      "\n"
+                                      R"({"t":60.0,"ev":"key","key":"Right"})"
+                                      "\n",
+                                      "right");
+  ASSERT_LT(paused.size(), whole.size()) << "the game went on through the pause";
+  EXPECT_EQ(whole.compare(0, paused.size(), paused), 0);
+  EXPECT_EQ(whole.compare(0, onceMore.size(), onceMore), 0);
+  EXPECT_EQ(onceMore.compare(0, paused.size(), paused), 0);
+  EXPECT_EQ(tricks(onceMore), tricks(paused) + 1);
+  EXPECT_EQ(
+      onceMore.substr(onceMore.rfind('\n', onceMore.size() - 2) + 1).rfind("{\"ev\":\"trick\"", 0),
+      0u)
+      << "held again right after the trick";
+}
+
 }  // namespace
