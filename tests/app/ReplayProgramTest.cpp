@@ -2,6 +2,7 @@
 // raises are the logged lines byte for byte, it leaves the player's data
 // folder as it was, and a log it cannot play again is refused at its line.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,18 @@ TEST_F(ReplayTest, ReplayedGamesRaiseTheLoggedRuleEventsAndLeaveTheDataFolderAlo
     EXPECT_EQ(ReadAll(data / "prefs.sqlite"), store);
     EXPECT_EQ(ReadAll(data / "analytics.jsonl"), analytics);
   }
+  // In a folder of its own, a replay leaves nothing but the program's log behind.
+  const fs::path fresh = scratch_ / "fresh";
+  const std::string log = Autoplay(5, 1, scratch_ / "data5");
+  { std::ofstream(scratch_ / "five.jsonl", std::ios::binary) << log; }
+  ASSERT_EQ(Run({"--data-dir", fresh.string(), "--headless", "--replay",
+                 (scratch_ / "five.jsonl").string()})
+                .exitCode,
+            0);
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(fresh))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"coinche.log", "coinche.lock"}));
 }
 
 TEST_F(ReplayTest, ALogThatCannotBeReplayedIsRefusedAtItsLine) {
