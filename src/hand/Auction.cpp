@@ -89,6 +89,7 @@ eng::Task DistributUI::TrumpChooseFlow() {
     for (CardCell* v : UserCards)
       if (v) GetWorld().Destroy(v->GetNode());
     UserCards.clear();
+    ClearFaceUp();
   }
 }
 

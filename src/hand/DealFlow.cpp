@@ -170,11 +170,7 @@ void DistributUI::ReadyDeck() {
   deal.beloteHolder = -1;
   deal.belotePlayed = 0;
   deal.cards.clear();
-  for (auto& views : faceUp_) {
-    for (CardCell* v : views)
-      if (v) GetWorld().Destroy(v->GetNode());
-    views.clear();
-  }
+  ClearFaceUp();
   GS* gs = GS::Inst;
   if (!gs) return;
   for (const eng::Picture* pic : gs->original_Deck) {
@@ -192,6 +188,14 @@ void DistributUI::ReadyDeck() {
   // The records are shuffled themselves, so DealCards() keeps the dealing order.
   coinche::Shuffle(deal.cards, [&w](int lo, int hi) { return w.random.Range(lo, hi); });
   for (auto& c : deal.cards) deal.deck.push_back(c.get());
+}
+
+void DistributUI::ClearFaceUp() {
+  for (auto& views : faceUp_) {
+    for (CardCell* v : views)
+      if (v) GetWorld().Destroy(v->GetNode());
+    views.clear();
+  }
 }
 
 void DistributUI::CollectBootWithcoinAnim(float duration) {

@@ -163,6 +163,7 @@ class DistributUI : public eng::Behaviour {
   eng::Task AskScript(int seat, ScriptSpeech& out, double pause);
   // A robot's card views while its hand lies face up, in hand order.
   void LayOutFaceUp(int seat);
+  void ClearFaceUp();
   std::array<std::vector<CardCell*>, 4> faceUp_;
   void Speak(int seat, const char* action);
 
