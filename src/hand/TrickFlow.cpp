@@ -112,7 +112,12 @@ eng::Task DistributUI::ScriptedUserCard() {
   co_await eng::WaitReal{0.5};
   CARD* card = Script->NextCard(0, model);
   auto view = std::find_if(UserCards.begin(), UserCards.end(), [card](const CardCell* v) { return v && v->_card == card; });
-  if (!card || view == UserCards.end()) co_await Halt();
+  if (!card) co_await Halt();
+  if (view == UserCards.end()) {
+    eng::log::Error("no view of the player's card " + card->card_name + " to play");
+    GetWorld().Quit(1);
+    co_await Halt();
+  }
   // Thrown through the same path as a tap, at once: no tap of the user's own lands in between.
   awaitingCard_ = true;
   UserThrowCard(*view);
