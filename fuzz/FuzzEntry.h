@@ -13,6 +13,7 @@ int Dates(const uint8_t* data, size_t size);
 int Assets(const uint8_t* data, size_t size);
 int Nrbf(const uint8_t* data, size_t size);
 int Games(const uint8_t* data, size_t size);
+int GameLog(const uint8_t* data, size_t size);
 }  // namespace fuzz
 
 #ifdef COINCHE_LIBFUZZER

@@ -57,16 +57,20 @@ class Checker:
         table = None
         deal = None
         balance = None
+        wallet_logged = False
         for n, (line, e) in enumerate(events, 1):
             ev = e["ev"]
             if ev == "coins":
                 if balance is not None and e["balance"] != balance + e["delta"]:
                     self.fault(n, f"coins: {balance} + {e['delta']} is not {e['balance']}")
                 balance = e["balance"]
+                wallet_logged = True
             elif ev == "table":
                 table = {"boot": e["boot"], "target": e["target"], "totals": [0, 0], "dealer": e["dealer"],
                          "chips": [s["chip"] for s in e["seats"]]}
                 balance = e["seats"][0]["chip"]
+                # A replay's log holds the rule events alone: no wallet to hold the payout to.
+                wallet_logged = False
             elif ev == "deal":
                 deal = {"hands": [list(h) for h in e["hands"]], "first": e["first"], "speeches": [],
                         "plays": [], "tricks": [], "contract": None}
@@ -92,7 +96,7 @@ class Checker:
                 self.check_deal_end(n, deal, table, e)
                 self.deals += 1
             elif ev == "game_end":
-                self.check_game_end(n, table, e, balance)
+                self.check_game_end(n, table, e, balance if wallet_logged else None)
                 self.games += 1
 
     def check_auction(self, n, deal):
@@ -203,7 +207,7 @@ class Checker:
         want = [c - boot + (2 * boot if (k % 2 == 0) == us_won else 0) for k, c in enumerate(table["chips"])]
         if e["chips"] != want:
             self.fault(n, f"chips {e['chips']}, not {want}")
-        if e["profile_chip"] != balance or e["chips"][0] != balance:
+        if balance is not None and (e["profile_chip"] != balance or e["chips"][0] != balance):
             self.fault(n, "the profile's coins are not the wallet's")
 
 

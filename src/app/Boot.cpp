@@ -29,6 +29,7 @@ void RegisterScenes(eng::World& world, bool tableStart) {
 // Starts the table once every long-lived object has run its start-up.
 class TableLauncher : public eng::Behaviour {
  public:
+  explicit TableLauncher(std::function<void()> seated) : seated_(std::move(seated)) {}
   void Start() override {
     GS* gs = GS::Inst;
     if (!gs) return;
@@ -46,7 +47,11 @@ class TableLauncher : public eng::Behaviour {
     gs->_tableInfo.scorePoint = Run().target;
     gs->LoadGameWithTableInfo(Run().stake);
     if (!gs->launchError.empty()) GetWorld().Quit(1);
+    else if (seated_) seated_();
   }
+
+ private:
+  std::function<void()> seated_;
 };
 
 }  // namespace
@@ -65,7 +70,8 @@ class TableLauncher : public eng::Behaviour {
   return a;
 }
 
-void Boot(eng::World& world, Services& services, const RunOptions& options) {
+void Boot(eng::World& world, Services& services, const RunOptions& options,
+          std::function<void()> seated) {
   Run() = options;
   RegisterScenes(world, options.tableStart);
   // The rules screen's "play now" is quick play, from the dashboard it was opened on.
@@ -97,7 +103,7 @@ void Boot(eng::World& world, Services& services, const RunOptions& options) {
   world.onSuspend = [] { SaveEverything(); };
   // A run opens at the splash, or, asked on the command line, straight at a table.
   if (options.tableStart)
-    world.CreateNode("TableLauncher")->Add<TableLauncher>();
+    world.CreateNode("TableLauncher")->Add<TableLauncher>(std::move(seated));
   else
     world.LoadScene("Splash");
 }

@@ -3,6 +3,7 @@
 // services, the scenes registered by their own headers, the game log wired to
 // the scenes and the screen stack, and the first table.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/Analytics.h"
@@ -29,7 +30,10 @@ struct Services {
 // The game's values that come with its assets (pictures, clips, roster, links).
 ::GSAssets LoadGSAssets(eng::World& world);
 
-void Boot(eng::World& world, Services& services, const RunOptions& options);
+// `seated`, when given, runs once a table asked for on the command line has
+// been seated, before its screen opens (a replay puts the logged seats there).
+void Boot(eng::World& world, Services& services, const RunOptions& options,
+          std::function<void()> seated = {});
 
 // Stores everything the player has earned (profile, switches, quests) and flushes.
 void SaveEverything();

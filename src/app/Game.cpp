@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -27,7 +29,9 @@
 #include "platform/sdl/Frontend.h"
 #include "screens/SaveFailure.h"
 #include "state/GameLog.h"
+#include "state/ReplayLog.h"
 #include "state/RunOptions.h"
+#include "table/ReplayDirector.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +39,14 @@ namespace coinche::app {
 namespace {
 
 constexpr double kHeadlessStep = 1.0 / 60;
+// Where the window was when the game last closed: a file of its own, since it
+// belongs to this machine's screen rather than to the player's progress.
+constexpr const char* kWindowFile = "window.json";
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // Ctrl-C or a polite kill ends the run the way closing the window does:
 // the loop stops and what the player earned is saved on the way out.
@@ -182,11 +194,19 @@ class WindowHost final : public eng::FrameHost {
   eng::sdl::Frontend& frontend_;
 };
 
+// How far a replay's "next trick" may run on undrawn: more than any trick takes.
+constexpr int kLongestSkipFrames = 60 * 60 * 5;
+
 int RunWindow(eng::World& world, eng::sdl::Frontend& frontend, const Options& o) {
   WindowHost host(frontend);
   eng::FrameLoop loop(world, host, o.timeScale);
   loop.QuitAfter(o.quitAfter);
   while (!gStopRequested && loop.Turn()) {
+    // A replay going on to the next trick runs the game on simulated time, undrawn.
+    for (int i = 0; i < kLongestSkipFrames && ReplayDirector::Inst && ReplayDirector::Inst->FastForward() &&
+                    !world.QuitRequested();
+         ++i)
+      world.Step(kHeadlessStep);
   }
   eng::log::Info("window: " + std::to_string(loop.Renders()) + " frames drawn in " +
                  std::to_string(loop.Steps()) + " steps over " +
@@ -203,6 +223,13 @@ int RunGame(const Options& o) {
     return 1;
   }
   if (o.printStore) return PrintStore(dataDir);
+  // A log that cannot be replayed is refused before anything starts.
+  replay::LoggedGame replayed;
+  if (std::string why; !o.replay.empty() && !replay::ReadGameFile(o.replay, o.replayGame.value_or(1), replayed, why)) {
+    Fail(why);
+    return 1;
+  }
+  const bool replaying = !o.replay.empty();
 
   std::error_code ec;
   fs::create_directories(dataDir, ec);
@@ -223,8 +250,15 @@ int RunGame(const Options& o) {
   // Services outlive the world: its nodes may still use them while it is torn down.
   std::string storeError;
   std::string storeReadWhy;
-  std::unique_ptr<eng::BufferedStore> store =
-      eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError, &storeReadWhy);
+  std::unique_ptr<eng::BufferedStore> store;
+  if (replaying) {
+    // A replay plays with a profile of its own, thrown away at the end: the
+    // player's coins, settings and quests are never read or written.
+    store = std::make_unique<eng::MemoryStore>();
+    ReplayDirector::PrepareStore(*store, replayed);
+  } else {
+    store = eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError, &storeReadWhy);
+  }
   if (!store) {
     // The open has already logged why; the file stays as it is for the player to rescue.
     std::fprintf(stderr, "coinche: %s\ncoinche: playing on without saving: nothing will be "
@@ -236,8 +270,10 @@ int RunGame(const Options& o) {
     store = std::move(memory);
   }
   SaveFailureReport saveFailures;
-  coinche::Services services((data / "analytics.jsonl").string());
-  services.gamesService.Configure(ResolveSavesDir(o, data), (data / "leaderboard.json").string());
+  coinche::Services services(replaying ? std::string() : (data / "analytics.jsonl").string());
+  // A replay signs in nowhere and keeps no scores: it must leave the player's files as they were.
+  if (!replaying)
+    services.gamesService.Configure(ResolveSavesDir(o, data), (data / "leaderboard.json").string());
   eng::DesktopDevice device(DeviceNetwork(o.network));
   device.launchLinks = !o.headless;
   eng::SilentSoundPlayer silentSound;
@@ -255,6 +291,7 @@ int RunGame(const Options& o) {
 
   if (!o.gameLog.empty()) {
     gamelog::Open(o.gameLog);
+    gamelog::SetRuleEventsOnly(replaying);
     if (!gamelog::Enabled()) {
       Fail("cannot open the game log " + o.gameLog);
       return 1;
@@ -293,6 +330,8 @@ int RunGame(const Options& o) {
     fo.title = "Coinche";
     fo.windowWidth = static_cast<int>(eng::World::kDesignWidth);
     fo.windowHeight = static_cast<int>(eng::World::kDesignHeight);
+    fo.fitDisplay = true;
+    fo.savedWindow = eng::WindowRectFromJson(ReadText(data / kWindowFile));
     std::string error;
     frontend = eng::sdl::Frontend::Create(world, fo, &error);
     if (!frontend) {
@@ -357,10 +396,22 @@ int RunGame(const Options& o) {
   run.headless = o.headless;
   run.signIn = o.signIn;
   run.probeUrl = ResolveProbeUrl(o);
+  if (replaying) {
+    run.tableStart = true;
+    run.stake = replayed.boot;
+    run.target = replayed.target;
+  }
   if (!o.recordInput.empty()) recorder.Attach(world.input);
   if (!o.inputScript.empty()) script.Attach(world);
   saveFailures.Attach(*store, o.headless ? nullptr : &world);
-  coinche::Boot(world, services, run);
+  ReplayDirector* director = nullptr;
+  if (replaying) {
+    eng::Node* node = world.CreateNode("Replay");
+    world.KeepAcrossScenes(node);
+    director = node->Add<ReplayDirector>(std::move(replayed), o.headless);
+  }
+  coinche::Boot(world, services, run, director ? std::function<void()>([director] { director->SeatTable(); })
+                                               : std::function<void()>());
   InstallStopHandlers();  // after SDL, which installs its own
 
   int code = o.headless ? RunHeadless(world, o) : RunWindow(world, *frontend, o);
@@ -369,11 +420,25 @@ int RunGame(const Options& o) {
     eng::log::Info("stopped by signal " + std::to_string(gStopSignal.load()) + "; saving");
     code = 128 + gStopSignal.load();
   }
+  // The window opens where the player left it next time.
+  if (frontend && !o.headless)
+    if (auto placed = frontend->WindowPlacement())
+      if (std::ofstream out(data / kWindowFile, std::ios::trunc); !(out << eng::WindowRectToJson(*placed) << '\n'))
+        eng::log::Warn("cannot remember the window's place in " + (data / kWindowFile).string());
   // Whatever ended the run, what the player earned reaches the disk.
   saveFailures.StopAlerts();
   world.Suspend();
   // A save that failed and a later one that stored it all leave nothing behind.
   bool told = false;
+  if (director && director->Failed()) {
+    Fail("cannot replay " + o.replay + ": " + director->Error());
+    told = true;
+    code = 1;
+  } else if (director && o.headless && !o.quitAfter && code == 0 && !director->Finished()) {
+    Fail("the replay of " + o.replay + " stopped before the game's end");
+    told = true;
+    code = 1;
+  }
   if (!store->Flush()) {
     Fail("progress of this run could not be saved: " + store->LastError());
     told = true;

@@ -142,6 +142,18 @@ const std::vector<OptionRule>& Rules() {
          o.probeUrl = v;
          return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
        }},
+      {"--replay", true,
+       [](Options& o, const std::string& v) {
+         o.replay = v;
+         return !v.empty();
+       }},
+      {"--game", true,
+       [](Options& o, const std::string& v) {
+         int k = 0;
+         if (!ParseWhole(v, &k) || k < 1) return false;
+         o.replayGame = k;
+         return true;
+       }},
       {"--version", false, [](Options& o, const std::string&) { return o.version = true; }},
       {"--help", false, [](Options& o, const std::string&) { return o.help = true; }},
   };
@@ -190,6 +202,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     // Wrapper scripts pass "--" before the program's own arguments.
     if (arg == "--") continue;
+    if (arg == "-h" || arg == "-v") {
+      (arg == "-h" ? r.options.help : r.options.version) = true;
+      continue;
+    }
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
       r.error = "unexpected argument " + Quote(arg);
       return r;
@@ -222,6 +238,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       return r;
     }
   }
+  // A replay plays a logged game: nothing else may choose the table or play for the user.
+  const Options& o = r.options;
+  if (o.replayGame && o.replay.empty()) {
+    r.error = "--game needs --replay LOG";
+    return r;
+  }
+  if (!o.replay.empty()) {
+    for (const auto& [given, name] : {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"}})
+      if (given) {
+        r.error = std::string("--replay cannot be used with ") + name;
+        return r;
+      }
+  }
   r.ok = true;
   return r;
 }
@@ -253,8 +282,11 @@ std::string UsageText() {
                           $COINCHE_SAVES_DIR, else saves/ in the data folder)
   --probe-url URL         probe URL + "check" every few seconds for the connection's
                           quality (default $COINCHE_PROBE_URL; none: no probe)
-  --version               print the version and exit
-  --help                  print this text and exit
+  --replay LOG [--game K] play game K (default 1) of a game log back, every hand face up;
+                          touches no coins, store or quests; Space pauses, Right arrow
+                          goes to the next trick, Escape leaves
+  -v, --version           print the version and exit
+  -h, --help              print this text and exit
 Options also take the form --option=value.
 Exit codes: 0 done, 1 runtime failure, 2 bad usage.
 )";

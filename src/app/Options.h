@@ -35,6 +35,8 @@ struct Options {
   std::string probeUrl;             // empty: COINCHE_PROBE_URL, else no connection probe
   bool version = false;
   bool help = false;
+  std::string replay;               // a game log to play back
+  std::optional<int> replayGame;    // which game of it, from 1; only with --replay
 };
 
 struct ParseResult {

@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "hand/Rules.h"
+#include "hand/TableScript.h"
 #include "robots/RobotBid.h"
 #include "state/GS.h"
 #include "state/TableEvents.h"
@@ -88,6 +89,7 @@ eng::Task DistributUI::TrumpChooseFlow() {
     for (CardCell* v : UserCards)
       if (v) GetWorld().Destroy(v->GetNode());
     UserCards.clear();
+    ClearFaceUp();
   }
 }
 
@@ -109,15 +111,27 @@ eng::Task DistributUI::UserSpeakTurn() {
     gs->PlaySFX(1);
     if (gs->isVibrateOn && w.vibration) w.vibration->Vibrate();
   }
-  UserOptions* panel = OpenOptions();
-  if (!panel) co_return;
-  if (panel->_optionsObj) panel->_optionsObj->SetActive(true);
-  // The user may coinche only a contract of the other side.
-  if (panel->_coincherObj) panel->_coincherObj->SetActive(seats::Them(c.holder) && c.value != rules::kNoBid);
-  speech_.Reset();
-  awaitingSpeech_ = true;
-  const UserSpeech said = co_await speech_;
-  awaitingSpeech_ = false;
+  UserSpeech said;
+  if (Script) {
+    ScriptSpeech s;
+    co_await AskScript(0, s, 1.0);
+    using K = ScriptSpeech::Kind;
+    said.kind = s.kind == K::Bid ? UserSpeech::Kind::Bid
+                : s.kind == K::Coinche ? UserSpeech::Kind::Coinche
+                                       : UserSpeech::Kind::Pass;
+    said.suit = s.suit;
+    said.value = s.value;
+  } else {
+    UserOptions* panel = OpenOptions();
+    if (!panel) co_return;
+    if (panel->_optionsObj) panel->_optionsObj->SetActive(true);
+    // The user may coinche only a contract of the other side.
+    if (panel->_coincherObj) panel->_coincherObj->SetActive(seats::Them(c.holder) && c.value != rules::kNoBid);
+    speech_.Reset();
+    awaitingSpeech_ = true;
+    said = co_await speech_;
+    awaitingSpeech_ = false;
+  }
   switch (said.kind) {
     case UserSpeech::Kind::Bid:
       TrumpValueWithType(said.suit, 0, said.value);
@@ -143,7 +157,21 @@ eng::Task DistributUI::RobotSpeakTurn(int seat) {
   view.holder = c.holder;
   view.standing = c.value;
   view.lastBid = c.lastBid;
-  const robotbid::Speech said = robotbid::RobotSpeak(seat, model.deal.hands[seat], view, w.random);
+  robotbid::Speech said;
+  if (Script) {
+    ScriptSpeech s;
+    co_await AskScript(seat, s, 0);
+    using K = ScriptSpeech::Kind;
+    said.kind = s.kind == K::Bid ? robotbid::Speech::Kind::Bid
+                : s.kind == K::Coinche ? robotbid::Speech::Kind::Coinche
+                                       : robotbid::Speech::Kind::Pass;
+    said.value = s.value;
+    said.suit = s.suit;
+    said.rating = CardProperty1(s.suit, 0);
+    said.coincher = s.coincher;
+  } else {
+    said = robotbid::RobotSpeak(seat, model.deal.hands[seat], view, w.random);
+  }
   if (said.kind == robotbid::Speech::Kind::Coinche) {
     co_await eng::WaitReal{0.5};
     c.coincher = said.coincher;
@@ -165,6 +193,13 @@ eng::Task DistributUI::RobotSpeakTurn(int seat) {
     Speak(seat, "pass");
   }
   ShowBubble(seat);
+}
+
+eng::Task DistributUI::AskScript(int seat, ScriptSpeech& out, double pause) {
+  co_await ScriptTurn();
+  // The player's choices take a moment, as the bidding panel would.
+  if (pause > 0) co_await eng::WaitReal{pause};
+  if (!Script->NextSpeech(seat, model, out)) co_await Halt();
 }
 
 void DistributUI::UserSpoke(const UserSpeech& speech) {
@@ -201,14 +236,21 @@ eng::Task DistributUI::CoincheUser() {
   if (seats::Them(c.holder)) co_return;
   // A robot coinched the user's side: the user may surcoinche.
   TurnIndicatorObj(0);
-  UserOptions* panel = OpenOptions();
-  if (!panel) co_return;
-  if (panel->_coincheTxt) panel->_coincheTxt->SetText(DisplayedName(c.coincher) + " coinches !");
-  if (panel->_coincherOptionObj) panel->_coincherOptionObj->SetActive(true);
-  speech_.Reset();
-  awaitingSpeech_ = true;
-  const UserSpeech said = co_await speech_;
-  awaitingSpeech_ = false;
+  UserSpeech said;
+  if (Script) {
+    ScriptSpeech s;
+    co_await AskScript(0, s, 1.0);
+    if (s.kind == ScriptSpeech::Kind::Surcoinche) said.kind = UserSpeech::Kind::Surcoinche;
+  } else {
+    UserOptions* panel = OpenOptions();
+    if (!panel) co_return;
+    if (panel->_coincheTxt) panel->_coincheTxt->SetText(DisplayedName(c.coincher) + " coinches !");
+    if (panel->_coincherOptionObj) panel->_coincherOptionObj->SetActive(true);
+    speech_.Reset();
+    awaitingSpeech_ = true;
+    said = co_await speech_;
+    awaitingSpeech_ = false;
+  }
   if (said.kind == UserSpeech::Kind::Surcoinche) {
     c.surcoincher = 0;
     Speak(0, "surcoinche");

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "hand/Rules.h"
+#include "hand/TableScript.h"
 #include "robots/RobotMove.h"
 #include "state/GS.h"
 #include "state/RunOptions.h"
@@ -19,6 +20,7 @@
 #include "table/WinUI.h"
 
 DistributUI* DistributUI::Inst = nullptr;
+TableScript* DistributUI::Script = nullptr;
 
 namespace {
 
@@ -107,6 +109,18 @@ void DistributUI::ScoreCardClosed() { scoreClosed_.Complete(true); }
 eng::Task DistributUI::StartCardDistribution() {
   GS* gs = GS::Inst;
   ReadyDeck();
+  if (Script) {
+    std::vector<std::string> names;
+    if (!Script->NextDeck(names)) co_await Halt();
+    // The script's deck replaces the shuffle's order; its names were checked.
+    std::vector<std::unique_ptr<CARD>> ordered;
+    for (const std::string& name : names)
+      for (auto& c : model.deal.cards)
+        if (c && c->card_name == name) ordered.push_back(std::move(c));
+    model.deal.cards = std::move(ordered);
+    model.deal.deck.clear();
+    for (auto& c : model.deal.cards) model.deal.deck.push_back(c.get());
+  }
   isDistribution = true;
   co_await eng::WaitReal{1.0};
 
@@ -156,6 +170,7 @@ void DistributUI::ReadyDeck() {
   deal.beloteHolder = -1;
   deal.belotePlayed = 0;
   deal.cards.clear();
+  ClearFaceUp();
   GS* gs = GS::Inst;
   if (!gs) return;
   for (const eng::Picture* pic : gs->original_Deck) {
@@ -173,6 +188,14 @@ void DistributUI::ReadyDeck() {
   // The records are shuffled themselves, so DealCards() keeps the dealing order.
   coinche::Shuffle(deal.cards, [&w](int lo, int hi) { return w.random.Range(lo, hi); });
   for (auto& c : deal.cards) deal.deck.push_back(c.get());
+}
+
+void DistributUI::ClearFaceUp() {
+  for (auto& views : faceUp_) {
+    for (CardCell* v : views)
+      if (v) GetWorld().Destroy(v->GetNode());
+    views.clear();
+  }
 }
 
 void DistributUI::CollectBootWithcoinAnim(float duration) {
@@ -293,7 +316,13 @@ eng::Task DistributUI::CardBunchDistribute(int seat, int count) {
     w.tweens.Scale(n, {1, 1, 1}, 0.5f).SetOwner(this);
     if (DeckRef) n->SetWorldPosition(DeckRef->WorldPosition());
 
-    if (!user) {
+    if (!user && Script && seat > 0 && seat < 4) {
+      // A replay keeps the robots' hands on the table, face up.
+      view->isAbleToclick = false;
+      if (view->card_Img) view->card_Img->picture = card->card_sprite;
+      faceUp_[seat].push_back(view);
+      LayOutFaceUp(seat);
+    } else if (!user) {
       // Robots' cards fly face down to the seat's portrait and vanish.
       view->isAbleToclick = false;
       HUDPlayer* hud = SeatPanel(seat);
@@ -335,6 +364,15 @@ void DistributUI::UserCardRepositioning() {
   DealModel& deal = model.deal;
   for (auto& hand : deal.hands) rules::SortHand(hand);
   ReArrangeCards(deal.hands[0]);
+  for (int seat = 1; seat < 4; ++seat) {
+    auto& views = faceUp_[seat];
+    const auto& hand = deal.hands[seat];
+    auto at = [&hand](const CardCell* v) {
+      return std::find(hand.begin(), hand.end(), v->_card) - hand.begin();
+    };
+    std::stable_sort(views.begin(), views.end(), [&](CardCell* a, CardCell* b) { return at(a) < at(b); });
+    LayOutFaceUp(seat);
+  }
 
   table::DealDealt dealt;
   dealt.round = deal.round;

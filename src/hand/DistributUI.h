@@ -24,6 +24,8 @@
 
 class CardCell;
 class RobotMove;
+class TableScript;
+struct ScriptSpeech;
 class UserOptions;
 struct RobotView;
 
@@ -43,6 +45,9 @@ struct UserSpeech {
 class DistributUI : public eng::Behaviour {
  public:
   static DistributUI* Inst;
+  // Set for a replay: the deck, bids and cards come from it (hand/TableScript.h),
+  // and the robots' hands lie face up.
+  static TableScript* Script;
 
   // Set with the screen.
   std::string CardPrefeb = "CardCell";
@@ -123,7 +128,8 @@ class DistributUI : public eng::Behaviour {
   // The user's card view throws its card; ignored unless it is the user's
   // turn and the card may be played.
   void UserThrowCard(CardCell* view);
-  void RobotThrowCard(int seat);
+  // `chosen` is the card to play; null: the robot chooses.
+  void RobotThrowCard(int seat, CARD* chosen = nullptr);
   void SetHighCardShadow();
   void UpdateUserCards(bool reset);
   bool AwaitingCard() const { return awaitingCard_; }
@@ -148,6 +154,17 @@ class DistributUI : public eng::Behaviour {
 
  private:
   void OnCardPlayed(int seat, CARD* card);  // belote speech and the notice
+  // The script's turn: waits while it is held. Halt never ends: the script has
+  // failed and said why, and the run is ending.
+  eng::Task ScriptTurn();
+  eng::Task Halt();
+  eng::Task ScriptedUserCard();
+  // What `seat` says, from the script, after `pause` seconds.
+  eng::Task AskScript(int seat, ScriptSpeech& out, double pause);
+  // A robot's card views while its hand lies face up, in hand order.
+  void LayOutFaceUp(int seat);
+  void ClearFaceUp();
+  std::array<std::vector<CardCell*>, 4> faceUp_;
   void Speak(int seat, const char* action);
 
   std::unique_ptr<RobotMove> robomove_;

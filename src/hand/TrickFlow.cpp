@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "hand/Rules.h"
+#include "hand/TableScript.h"
 #include "robots/RobotMove.h"
 #include "state/GS.h"
 #include "state/TableEvents.h"
@@ -72,7 +73,12 @@ eng::Task DistributUI::PlayTurn(int seat) {
   if (seat >= 1 && seat <= 3) {
     TurnIndicatorObj(seat);
     co_await eng::WaitReal{GetWorld().random.Uniform(0.5f, 0.8f)};
-    RobotThrowCard(seat);
+    CARD* chosen = nullptr;
+    if (Script) {
+      co_await ScriptTurn();
+      if (!(chosen = Script->NextCard(seat, model))) co_await Halt();
+    }
+    RobotThrowCard(seat, chosen);
     co_return;
   }
   co_await eng::WaitReal{0.2};
@@ -84,9 +90,61 @@ eng::Task DistributUI::PlayTurn(int seat) {
     if (gs->isVibrateOn && GetWorld().vibration) GetWorld().vibration->Vibrate();
   }
   card_.Reset();
+  if (Script) {
+    co_await ScriptedUserCard();
+    co_return;
+  }
   awaitingCard_ = true;
   if (PlayUI::Inst) PlayUI::Inst->isMyTurn = true;
   co_await card_;
+}
+
+eng::Task DistributUI::ScriptTurn() {
+  while (Script && Script->Held()) co_await eng::NextFrame{};
+}
+
+eng::Task DistributUI::Halt() {
+  for (;;) co_await eng::NextFrame{};
+}
+
+eng::Task DistributUI::ScriptedUserCard() {
+  co_await ScriptTurn();
+  co_await eng::WaitReal{0.5};
+  CARD* card = Script->NextCard(0, model);
+  auto view = std::find_if(UserCards.begin(), UserCards.end(), [card](const CardCell* v) { return v && v->_card == card; });
+  if (!card) co_await Halt();
+  if (view == UserCards.end()) {
+    eng::log::Error("no view of the player's card " + card->card_name + " to play");
+    GetWorld().Quit(1);
+    co_await Halt();
+  }
+  // Thrown through the same path as a tap, at once: no tap of the user's own lands in between.
+  awaitingCard_ = true;
+  UserThrowCard(*view);
+}
+
+void DistributUI::LayOutFaceUp(int seat) {
+  HUDPlayer* hud = PlayUI::Inst ? PlayUI::Inst->_players[seat] : nullptr;
+  if (!hud || !TempCardParent) return;
+  // A row beside the partner's portrait, and above the portraits of the robots
+  // left and right (clear of their speech bubbles), shifted towards the middle.
+  const eng::Vec3 at = hud->GetNode()->WorldPosition();
+  const float step = 38.f;
+  const eng::Vec3 middle = seat == 2   ? eng::Vec3{at.x + 190.f, at.y, at.z}
+                           : seat == 1 ? eng::Vec3{at.x - 75.f, at.y - 125.f, at.z}
+                                       : eng::Vec3{at.x + 75.f, at.y - 125.f, at.z};
+  const auto& views = faceUp_[seat];
+  const float first = -0.5f * step * static_cast<float>(static_cast<int>(views.size()) - 1);
+  for (size_t i = 0; i < views.size(); ++i) {
+    CardCell* v = views[i];
+    if (!v) continue;
+    eng::Node* n = v->GetNode();
+    const eng::Vec3 target{middle.x + first + step * static_cast<float>(i), middle.y, middle.z};
+    n->SetSiblingIndex(static_cast<int>(i));
+    GetWorld().tweens.Cancel(n);
+    GetWorld().tweens.Move(n, target, 0.3f).SetOwner(this);
+    GetWorld().tweens.Scale(n, {0.5f, 0.5f, 0.5f}, 0.3f).SetOwner(this);
+  }
 }
 
 void DistributUI::UserThrowCard(CardCell* view) {
@@ -127,10 +185,10 @@ void DistributUI::UserThrowCard(CardCell* view) {
   card_.Complete(true);
 }
 
-void DistributUI::RobotThrowCard(int seat) {
+void DistributUI::RobotThrowCard(int seat, CARD* chosen) {
   if (!robomove_ || seat < 1 || seat > 3) return;
   DealModel& deal = model.deal;
-  CARD* card = robomove_->RobotChooseCard(seat, View());
+  CARD* card = chosen ? chosen : robomove_->RobotChooseCard(seat, View());
   if (!card) {
     // Only an empty hand gives nothing; play cannot go on without a card.
     eng::log::Error("seat " + std::to_string(seat) + " has no card to play");
@@ -140,13 +198,24 @@ void DistributUI::RobotThrowCard(int seat) {
   OnCardPlayed(seat, card);
 
   eng::World& w = GetWorld();
-  eng::Node* n = DeckcardParent ? w.Instantiate(CardPrefeb, DeckcardParent) : nullptr;
+  // A face-up hand's own card goes to the table; otherwise a new view comes from the seat.
+  auto& shown = faceUp_[seat];
+  auto own = std::find_if(shown.begin(), shown.end(), [card](const CardCell* v) { return v && v->_card == card; });
+  eng::Node* n = nullptr;
+  if (own != shown.end()) {
+    n = (*own)->GetNode();
+    shown.erase(own);
+    LayOutFaceUp(seat);
+    w.tweens.Cancel(n);
+    if (DeckcardParent) n->SetParent(DeckcardParent, true);
+  } else if (DeckcardParent) {
+    n = w.Instantiate(CardPrefeb, DeckcardParent);
+    if (HUDPlayer* hud = PlayUI::Inst ? PlayUI::Inst->_players[seat] : nullptr) n->localPosition = hud->GetNode()->localPosition;
+  }
   CardCell* view = n ? n->Get<CardCell>() : nullptr;
   if (view) {
+    // Starts where the robot sits (set above), so the card seems to come from its seat.
     view->isAbleToclick = false;
-    // Starts where the robot sits, so the card seems to come from its seat.
-    HUDPlayer* hud = PlayUI::Inst ? PlayUI::Inst->_players[seat] : nullptr;
-    if (hud) n->localPosition = hud->GetNode()->localPosition;
     PlayThrowSound(view);
     if (view->card_Img) view->card_Img->picture = card->card_sprite;
     const CardPlacement& place = deckCardRef[seat];

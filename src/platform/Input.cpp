@@ -1,4 +1,5 @@
 #include "platform/Input.h"
+#include <algorithm>
 
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -69,6 +70,16 @@ void Input::Backspace() {
   ++backspaces_;
 }
 
+void Input::Key(const std::string& name) {
+  Note({InputEvent::Kind::Key, 0, 0, {}, name});
+  keys_.push_back(name);
+  world_.MarkDirty();
+}
+
+bool Input::KeyPressed(const std::string& name) const {
+  return std::find(keys_.begin(), keys_.end(), name) != keys_.end();
+}
+
 void Input::Inject(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::Down:
@@ -80,7 +91,7 @@ void Input::Inject(const InputEvent& e) {
     case InputEvent::Kind::Key:
       if (e.text == "Escape") return BackKey();
       if (e.text == "Backspace") return Backspace();
-      return;
+      return Key(e.text);
     case InputEvent::Kind::Text:
       return TextEntered(e.text);
   }

@@ -48,6 +48,8 @@ class Input {
   void BackKey();
   void TextEntered(const std::string& utf8);
   void Backspace();
+  // A key with no text of its own ("Space", "Right"), seen by the game for the frame.
+  void Key(const std::string& name);
   // Feeds a recorded event in as if it had just arrived.
   void Inject(const InputEvent& e);
 
@@ -70,11 +72,13 @@ class Input {
   bool BackPressed() const { return backPressed_; }
   const std::string& Typed() const { return typed_; }
   int Backspaces() const { return backspaces_; }
+  bool KeyPressed(const std::string& name) const;
   void BeginFrame();
   void EndFrame() {
     backPressed_ = false;
     typed_.clear();
     backspaces_ = 0;
+    keys_.clear();
     inFrame_ = false;
   }
 
@@ -108,6 +112,7 @@ class Input {
   bool backPressed_ = false;
   std::string typed_;
   int backspaces_ = 0;
+  std::vector<std::string> keys_;
   Ref<Behaviour> lastClickTarget_;
   double lastClickTime_ = -10;
   int clickCount_ = 0;

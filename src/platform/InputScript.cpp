@@ -90,8 +90,9 @@ bool ParseInputLine(const std::string& line, InputEvent& out, std::string& error
     }
   } else if (ev == "key") {
     e.kind = InputEvent::Kind::Key;
-    if (!ReadString(*j, "key", e.text) || (e.text != "Escape" && e.text != "Backspace")) {
-      error = "\"key\" must be \"Escape\" or \"Backspace\"";
+    if (!ReadString(*j, "key", e.text) ||
+        (e.text != "Escape" && e.text != "Backspace" && e.text != "Space" && e.text != "Right")) {
+      error = "\"key\" must be \"Escape\", \"Backspace\", \"Space\" or \"Right\"";
       return false;
     }
   } else if (ev == "text") {

@@ -16,6 +16,20 @@ std::ofstream gOut;
 std::string gPath;
 uint64_t gEvents = 0;
 bool gWriteFailed = false;
+bool gRulesOnly = false;
+std::function<void(const std::string&, const std::string&)> gObserver;
+}
+
+void SetLineObserver(std::function<void(const std::string&, const std::string&)> observer) {
+  gObserver = std::move(observer);
+}
+
+void SetRuleEventsOnly(bool only) { gRulesOnly = only; }
+
+bool IsRuleEvent(const std::string& ev) {
+  for (const char* rule : {"table", "deal", "speak", "thrown_in", "contract", "play", "trick", "deal_end", "game_end"})
+    if (ev == rule) return true;
+  return false;
 }
 
 void Open(const std::string& path) {
@@ -37,12 +51,16 @@ bool WriteFailed() { return gWriteFailed; }
 
 void Write(const std::string& ev, const eng::Json& fields) {
   ++gEvents;
-  if (!gOut.is_open() || gWriteFailed) return;
+  const bool toFile = gOut.is_open() && !gWriteFailed && (!gRulesOnly || IsRuleEvent(ev));
+  if (!toFile && !gObserver) return;
   eng::Json line;
   line["ev"] = ev;
   if (fields.is_object())
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-  gOut << line.dump() << '\n';
+  const std::string text = line.dump();
+  if (gObserver) gObserver(ev, text);
+  if (!toFile) return;
+  gOut << text << '\n';
   gOut.flush();
   if (!gOut) {
     // A full disk or a device that takes nothing: say so once, not at every line.

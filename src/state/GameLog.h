@@ -4,6 +4,7 @@
 // changes into lines; docs/game-log.md lists every event.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ void Write(const std::string& ev, const eng::Json& fields = eng::Json::object())
 uint64_t EventCount();
 // True once a line could not be written (reported then, on stderr and in the log).
 bool WriteFailed();
+// Shown every line as it is made, written or not (a replay checks each against its log).
+void SetLineObserver(std::function<void(const std::string& ev, const std::string& line)> observer);
+// Only the rules' events reach the file (a replay's log has no coins, scenes or screens).
+void SetRuleEventsOnly(bool only);
+// table, deal, speak, thrown_in, contract, play, trick, deal_end, game_end.
+bool IsRuleEvent(const std::string& ev);
 
 }  // namespace gamelog
 

@@ -85,6 +85,19 @@ TEST(ParseOptionsTest, AcceptsWellFormedArguments) {
          EXPECT_TRUE(o.version);
          EXPECT_TRUE(o.help);
        }},
+      {{"-h"}, [](const Options& o) { EXPECT_TRUE(o.help && !o.version); }},
+      {{"-v"}, [](const Options& o) { EXPECT_TRUE(o.version && !o.help); }},
+      {{"--replay", "a.jsonl"},
+       [](const Options& o) {
+         EXPECT_EQ(o.replay, "a.jsonl");
+         EXPECT_FALSE(o.replayGame.has_value());
+       }},
+      {{"--replay=a.jsonl", "--game", "3", "--headless", "--game-log", "b.jsonl"},
+       [](const Options& o) {
+         EXPECT_EQ(o.replayGame, 3);
+         EXPECT_TRUE(o.headless);
+         EXPECT_EQ(o.gameLog, "b.jsonl");
+       }},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -101,7 +114,14 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
       // arguments, and what the message must name
       {{"--foo"}, {"unknown option", "'--foo'"}},
       {{"--foo=1"}, {"unknown option", "'--foo'"}},
-      {{"-h"}, {"'-h'"}},
+      {{"-x"}, {"'-x'"}},
+      {{"-hv"}, {"'-hv'"}},
+      {{"--game", "2"}, {"--game", "--replay"}},
+      {{"--replay", "a", "--game", "0"}, {"--game", "'0'"}},
+      {{"--replay", "a", "--game", "x"}, {"--game", "'x'"}},
+      {{"--replay"}, {"missing value", "--replay"}},
+      {{"--replay", "a", "--autoplay"}, {"--replay", "--autoplay"}},
+      {{"--replay", "a", "--table", "500"}, {"--replay", "--table"}},
       {{"stray"}, {"'stray'"}},
       {{"--games", "x"}, {"--games", "'x'"}},
       {{"--games", "0"}, {"--games", "'0'"}},

@@ -33,14 +33,18 @@ TEST_F(ProgramTest, HelpListsEveryOption) {
   for (const char* option :
        {"--data-dir", "--seed", "--headless", "--autoplay", "--games", "--table", "--game-log",
         "--screenshot-dir", "--quit-after", "--now", "--network", "--print-store",
-        "--time-scale", "--renderer", "--record-input", "--input-script", "--version", "--help"})
+        "--time-scale", "--renderer", "--record-input", "--input-script", "--replay", "--game", "--version",
+        "--help", "-v,", "-h,"})
     EXPECT_NE(o.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(Run({"-h"}).out, o.out);
 }
 
 TEST_F(ProgramTest, VersionPrintsNameAndVersion) {
-  Outcome o = Run({"--version"});
-  EXPECT_EQ(o.exitCode, 0);
-  EXPECT_EQ(o.out, std::string("coinche ") + COINCHE_VERSION + "\n");
+  for (const char* flag : {"--version", "-v"}) {
+    Outcome o = Run({flag});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.out, std::string("coinche ") + COINCHE_VERSION + "\n") << flag;
+  }
 }
 
 TEST_F(ProgramTest, BadUsageExitsTwoNamingTheArgument) {

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, FuzzSmoke,
                          testing::Values(Entry{"records", fuzz::Records, 4000}, Entry{"store", fuzz::Store, 300},
                                          Entry{"cmdline", fuzz::CommandLine, 4000},
                                          Entry{"dates", fuzz::Dates, 4000}, Entry{"assets", fuzz::Assets, 1000},
-                                         Entry{"nrbf", fuzz::Nrbf, 4000}, Entry{"games", fuzz::Games, 300}),
+                                         Entry{"nrbf", fuzz::Nrbf, 4000}, Entry{"games", fuzz::Games, 300},
+                                         Entry{"gamelog", fuzz::GameLog, 2000}),
                          [](const testing::TestParamInfo<Entry>& i) { return std::string(i.param.corpus); });
 
 }  // namespace

@@ -145,7 +145,9 @@ TEST_P(CloudKinds, TheSavedGameEndsHoldingTheProfileThatWon) {
     if (e.path().filename().string().rfind("QuorvelCoinche.unreadable-", 0) == 0)
       kept.push_back(e.path());
   ASSERT_EQ(kept.size(), c.cloud == Cloud::Unreadable ? 1u : 0u);
-  if (!kept.empty()) EXPECT_EQ(ReadFile(kept[0]), garbage);
+  if (!kept.empty()) {
+    EXPECT_EQ(ReadFile(kept[0]), garbage);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, CloudKinds,
@@ -157,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, CloudKinds,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CloudSync, ACommitAddsAMinuteToTheMinutesOfThePlayedTime) {
-  for (const auto [stored, written] :
+  for (const auto& [stored, written] :
        {std::pair<int, int>{0, 1}, {58, 59}, {59, 60}, {60, 1}, {61, 2}, {125, 6}}) {
     WriteFile(folder / "saves/QuorvelCoinche.meta.json",
               "{\"playedTimeMinutes\":" + std::to_string(stored) + ",\"description\":\"x\"}");

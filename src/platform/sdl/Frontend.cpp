@@ -262,6 +262,24 @@ Vec2 WindowToDesign(Vec2 p, int outW, int outH) {
   return {(p.x - lb.x) / lb.scale, (p.y - lb.y) / lb.scale};
 }
 
+// The content rectangle of the first window: the remembered one kept on the
+// screen it was on (or the first), else the largest 16:9 that fits there.
+WindowRect PlaceWindow(const FrontendOptions& opt, const WindowFrame& frame) {
+  int display = 0;
+  if (opt.savedWindow) {
+    const SDL_Point centre{opt.savedWindow->x + opt.savedWindow->w / 2, opt.savedWindow->y + opt.savedWindow->h / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect b;
+      if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&centre, &b)) display = i;
+    }
+  }
+  SDL_Rect usable{0, 0, opt.windowWidth, opt.windowHeight}, bounds = usable;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = bounds;
+  const WindowRect area{usable.x, usable.y, usable.w, usable.h};
+  return opt.savedWindow ? KeepOnScreen(*opt.savedWindow, area, frame) : FitWindow(area, bounds.w, bounds.h, frame);
+}
+
 struct Frontend::Impl {
   Impl(World& w, const FrontendOptions& o) : world(w), opt(o), shake(w) {}
   ~Impl() {
@@ -325,6 +343,7 @@ struct Frontend::Impl {
   std::map<SDL_FingerID, int> fingers;  // touch fingers -> pointer ids (the mouse is 0)
   int nextFinger = 1;
   uint64_t lastPresent = 0;
+  std::optional<WindowRect> windowed;  // where the window was before it went full screen
 };
 
 Frontend::Frontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -365,13 +384,25 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
     // The window is made for the renderer it will have, so SDL never has to make it again.
     Uint32 flags =
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (software ? 0 : SDL_WINDOW_OPENGL);
-    d.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, opt.windowWidth), std::max(1, opt.windowHeight), flags);
+    WindowRect at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                  std::max(1, opt.windowWidth), std::max(1, opt.windowHeight)};
+    if (opt.fitDisplay) at = PlaceWindow(opt, {});
+    d.window = SDL_CreateWindow(opt.title.c_str(), at.x, at.y, at.w, at.h, flags);
     if (!d.window && !software)  // no GL at all: the renderer falls back to software
-      d.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, opt.windowWidth), std::max(1, opt.windowHeight),
-                                  flags & ~SDL_WINDOW_OPENGL);
+      d.window = SDL_CreateWindow(opt.title.c_str(), at.x, at.y, at.w, at.h, flags & ~SDL_WINDOW_OPENGL);
     if (!d.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    if (opt.fitDisplay) {
+      // The window manager's frame is known only once the window is up: the
+      // title bar must fit on the screen too, so the window is placed again.
+      SDL_PumpEvents();
+      WindowFrame frame;
+      if (SDL_GetWindowBordersSize(d.window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+          (frame.top > 0 || frame.left > 0 || frame.bottom > 0 || frame.right > 0)) {
+        const WindowRect framed = PlaceWindow(opt, frame);
+        SDL_SetWindowSize(d.window, framed.w, framed.h);
+        SDL_SetWindowPosition(d.window, framed.x, framed.y);
+      }
+    }
     d.renderer = MakeRenderer(d.window, software, opt.holdFrameRate);
     if (!d.renderer) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
     SDL_RenderSetVSync(d.renderer, opt.holdFrameRate ? 1 : 0);  // the software renderer may still refuse
@@ -397,6 +428,33 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
         SDL_GetRendererInfo(d.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
   return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
+}
+
+std::optional<WindowRect> Frontend::WindowPlacement() const {
+  const Impl& d = *impl_;
+  if (!d.window) return std::nullopt;
+  if (Fullscreen()) return d.windowed;
+  WindowRect r;
+  SDL_GetWindowPosition(d.window, &r.x, &r.y);
+  SDL_GetWindowSize(d.window, &r.w, &r.h);
+  return r;
+}
+
+bool Frontend::Fullscreen() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Frontend::SetFullscreen(bool on) {
+  Impl& d = *impl_;
+  if (!d.window || on == Fullscreen()) return;
+  if (on) d.windowed = WindowPlacement();
+  // The desktop's own mode: no mode switch, the letterbox scales the table.
+  if (SDL_SetWindowFullscreen(d.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    log::Warn(std::string("cannot switch full screen: ") + SDL_GetError());
+  else
+    log::Info(on ? "full screen" : "windowed");
+  d.painter->Invalidate();
+  d.world.MarkDirty();
 }
 
 bool Frontend::PumpEvents() {
@@ -458,9 +516,22 @@ bool Frontend::PumpEvents() {
           case SDLK_BACKSPACE:
             in.Backspace();
             break;
+          case SDLK_F11:
+            if (!e.key.repeat) SetFullscreen(!Fullscreen());
+            break;
           case SDLK_RETURN:
           case SDLK_KP_ENTER:
+            if (e.key.keysym.mod & KMOD_ALT) {
+              if (!e.key.repeat) SetFullscreen(!Fullscreen());
+              break;
+            }
             in.TextEntered("\n");  // text input never carries Enter; a field ends its edit on it
+            break;
+          case SDLK_SPACE:
+            in.Key("Space");
+            break;
+          case SDLK_RIGHT:
+            in.Key("Right");
             break;
           default:
             break;

@@ -11,10 +11,12 @@
 // The app wires world.sound / world.vibration to Sound() / Vibration().
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Math.h"
 #include "platform/Services.h"
+#include "platform/WindowFit.h"
 #include "platform/World.h"
 
 namespace eng::sdl {
@@ -29,6 +31,10 @@ struct FrontendOptions {
   bool holdFrameRate = true;
   // In software, a window frame redraws and presents only the region that changed.
   bool dirtyRects = true;
+  // The window opens at the largest 16:9 size the screen has room for, or at
+  // `savedWindow` kept on the screen, instead of windowWidth x windowHeight.
+  bool fitDisplay = false;
+  std::optional<WindowRect> savedWindow;
 };
 
 // The design point under a point of an output of outW x outH (window points
@@ -59,6 +65,11 @@ class Frontend {
   // A short shake of the view.
   IVibration& Vibration();
   void SetClipboard(const std::string& text);
+  // Where the window is (its content), or was before it went full screen: what to remember.
+  std::optional<WindowRect> WindowPlacement() const;
+  // F11 and Alt+Enter switch between these.
+  void SetFullscreen(bool on);
+  bool Fullscreen() const;
   // The output pixels the last Render drew again (the whole output, a region, or nothing).
   Rect LastRegion() const;
 

@@ -1,0 +1,41 @@
+// One game of a game log, read for a replay: its rule lines in order with
+// their line numbers, and the table it was played at. Reading checks the
+// shape of every line; whether the game itself holds together is checked as
+// it is played again.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Json.h"
+
+namespace replay {
+
+struct LogLine {
+  int number = 0;    // from 1, in the whole file
+  std::string text;  // exactly as in the file
+  std::string ev;
+  eng::Json json;
+};
+
+struct LoggedSeat {
+  int id = 0;
+  std::string name;
+  int64_t chip = 0;
+};
+
+struct LoggedGame {
+  int64_t boot = 0;
+  int target = 0;
+  int dealer = 0;
+  std::array<LoggedSeat, 4> seats{};
+  std::vector<LogLine> lines;  // the rule events from "table" to "game_end"
+};
+
+// Game `k` (from 1) of the log text. False with `error` naming the line and
+// why ("line 12: ...") when the log cannot be replayed.
+bool ReadGame(const std::string& text, int k, LoggedGame& out, std::string& error);
+bool ReadGameFile(const std::string& path, int k, LoggedGame& out, std::string& error);
+
+}  // namespace replay
