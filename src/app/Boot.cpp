@@ -1,6 +1,8 @@
 #include "app/Boot.h"
 
+#include "lobby/AutoLobby.h"
 #include "lobby/DashboardUI.h"
+#include "lobby/EarnFreeCoins.h"
 #include "lobby/LoginUI.h"
 #include "lobby/TimerController.h"
 #include "platform/Log.h"
@@ -9,6 +11,7 @@
 #include "screens/HelpUI.h"
 #include "screens/Preloader.h"
 #include "screens/SettingUI.h"
+#include "services/AdmobManagar.h"
 #include "services/AnalyticsInit.h"
 #include "state/GS.h"
 #include "state/GameLog.h"
@@ -75,6 +78,7 @@ void Boot(eng::World& world, Services& services, const RunOptions& options) {
   auto* gs = keep->Add<GS>(LoadGSAssets(world));
   // Known from the start, so that the table offers its settings button.
   RegisterSettingUI(world);
+  RegisterEarnFreeCoins(world);
   world.CreateNode("TimerController")->Add<TimerController>();
   gs->analytics = world.CreateNode("AnalyticsInit")->Add<AnalyticsInit>(services.analytics);
   // The game log's one writer, listening before anything can happen.
@@ -83,7 +87,11 @@ void Boot(eng::World& world, Services& services, const RunOptions& options) {
   log->Add<GameLogWriter>()->Listen(gs->wallet);
   auto* quests = world.CreateNode("QuestManager")->Add<QuestManager>();
   Preloader* busy = coinche::CreatePreloader(world);
-  gs->hooks = {&services.gamesService, &services.advertising, quests, busy};
+  eng::Node* ads = world.CreateNode("AdmobManagar");
+  world.KeepAcrossScenes(ads);
+  auto* admob = ads->Add<AdmobManagar>(services.advertising);
+  gs->hooks = {&services.gamesService, admob, quests, busy};
+  coinche::AttachAdAutoplay(world);
   world.onSuspend = [] { SaveEverything(); };
   // A run opens at the splash, or, asked on the command line, straight at a table.
   if (options.tableStart)

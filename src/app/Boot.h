@@ -7,7 +7,7 @@
 
 #include "platform/Analytics.h"
 #include "platform/World.h"
-#include "services/Advertising.h"
+#include "services/HouseAds.h"
 #include "services/GamesService.h"
 #include "state/GS.h"
 #include "state/RunOptions.h"
@@ -21,7 +21,7 @@ struct Services {
   explicit Services(const std::string& analyticsFile) : analytics(analyticsFile) {}
   eng::FileAnalytics analytics;
   DesktopGamesService gamesService;
-  HouseAds advertising;
+  houseads::HouseAdService advertising;
 };
 
 // The game's values that come with its assets (pictures, clips, roster, links).

@@ -219,6 +219,7 @@ int RunGame(const Options& o) {
   }
   SaveFailureReport saveFailures;
   coinche::Services services((data / "analytics.jsonl").string());
+  houseads::ConfigureFailures(services.advertising.config, o.adsFail, std::getenv("COINCHE_ADS_FAIL"));
   eng::DesktopDevice device(DeviceNetwork(o.network));
   device.launchLinks = !o.headless;
   eng::SilentSoundPlayer silentSound;

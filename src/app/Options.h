@@ -30,6 +30,7 @@ struct Options {
   bool printStore = false;
   double timeScale = 1.0;
   std::string renderer = "auto";    // software | gpu | auto
+  std::string adsFail;              // ad formats whose loads fail ("" : as the environment says)
   bool version = false;
   bool help = false;
 };
