@@ -30,7 +30,8 @@ void EarnFreeCoins::Start() {
       .tweens.Value(GetNode(), 0.f, 1.f, 0.5f, [this](float v) { ScreenAlpha(v); })
       .SetEase(eng::Ease::OutExpo)
       .SetRealTime()
-      .SetOwner(this);
+      .SetOwner(this)
+      .OnComplete([this] { GetWorld().Moment("free_coins"); });
 }
 
 bool EarnFreeCoins::Live() const {

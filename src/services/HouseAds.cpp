@@ -90,12 +90,13 @@ const HouseAd kHouseAds[] = {
      "Out of coins? Watch a short video for up to 1,000 free coins.",
      {"S_9", "K_14", "F_10"}},
 };
-const char* const kBannerTips[] = {
-    "Try a private table: your stake, your target",
-    "Your chip bonus refills on the dashboard",
-    "Daily quests pay coins: open the quest screen",
-    "Out of coins? Watch a video for free coins",
-    "Belote and rebelote: king and queen of trumps score 20",
+// A banner's tip: a headline and a line under it.
+const char* const kBannerTips[][2] = {
+    {"Private tables", "Your stake, your target score"},
+    {"Chip bonus", "Free coins on the dashboard every few minutes"},
+    {"Daily quests", "Play, win and share to earn coins"},
+    {"Out of coins?", "Watch a video for up to 1,000 coins"},
+    {"Belote, rebelote", "King and queen of trumps score 20"},
 };
 constexpr int kTipCount = static_cast<int>(sizeof kBannerTips / sizeof kBannerTips[0]);
 
@@ -110,26 +111,28 @@ eng::Node* Overlay(eng::World& w, const std::string& name) {
   return root;
 }
 
+// The strip sits in the top corner the table leaves free, clear of the
+// partner's portrait and the score panel.
 eng::Node* BuildBanner(eng::World& w, AdPosition position, const std::function<void()>& onTap) {
   eng::Node* root = w.CreateNode("HouseBanner");
   w.KeepAcrossScenes(root);
-  const float y = position == AdPosition::Top ? 42.f : eng::World::kDesignHeight - 42.f;
-  root->size = {760, 78};
-  root->SetWorldPosition({eng::World::kDesignWidth / 2, y, 0});
+  const float y = position == AdPosition::Top ? 40.f : eng::World::kDesignHeight - 40.f;
+  root->size = {500, 66};
+  root->SetWorldPosition({946, y, 0});
   auto* banner = root->Add<HouseBanner>();
-  banner->button = ui::ButtonWith(root, "Strip", "UI/ad_banner", "", {0, 0, 0}, {760, 78}, onTap);
+  banner->button = ui::ButtonWith(root, "Strip", "UI/ad_banner", "", {0, 0, 0}, {500, 66}, onTap);
   banner->button->pressScale = 0.98f;
   eng::Node* strip = banner->button->GetNode();
-  ui::Picture(strip, "Tag", "UI/ad_tag", {-336, -14, 0}, {44, 25})->raycastTarget = false;
   for (int i = 0; i < 2; ++i) {
     eng::Image* c = ui::Picture(strip, "Card" + std::to_string(i), i ? "Cards/L_14" : "Cards/K_11",
-                                {-300.f + i * 26, 4, 0}, {40, 56});
+                                {-196.f + i * 22, 4, 0}, {32, 45});
     c->raycastTarget = false;
     c->GetNode()->localEuler = {0, 0, i ? 10.f : -10.f};
   }
-  banner->tip = ui::Label(strip, "Tip", "", {30, -4, 0}, {520, 40}, 25, ui::kCream, true);
-  ui::Label(strip, "Cta", "Coinche", {290, 18, 0}, {120, 24}, 17, ui::kGold)->raycastTarget = false;
-  ui::Picture(strip, "Coin", "UI/coin", {332, -8, 0}, {34, 34})->raycastTarget = false;
+  ui::Picture(strip, "Tag", "UI/ad_tag", {-222, -19, 0}, {34, 20})->raycastTarget = false;
+  banner->tip = ui::Label(strip, "Tip", "", {12, -11, 0}, {360, 26}, 21, ui::kGold, true);
+  banner->line = ui::Label(strip, "Line", "", {12, 13, 0}, {360, 22}, 16, ui::kCream);
+  ui::Picture(strip, "Coin", "UI/coin", {212, 0, 0}, {36, 36})->raycastTarget = false;
   banner->NextTip();
   return root;
 }
@@ -159,7 +162,7 @@ eng::Node* BuildInterstitial(eng::World& w, const HouseAd& ad) {
         if (view->onClick) view->onClick();
       });
   coinche::AddShine(view->ctaButton->GetNode(), true);
-  view->closeButton = ui::ButtonWith(poster, "Close", "UI/icon_close", "", {404, -236, 0}, {64, 64},
+  view->closeButton = ui::ButtonWith(poster, "Close", "UI/icon_close", "", {392, -224, 0}, {60, 60},
                                      [view] { view->Close(); });
   return root;
 }
@@ -311,6 +314,7 @@ void BannerView::LoadAd(const AdRequest& request) {
         });
         slot_->view = eng::Ref<eng::Node>(n);
         n->SetActive(wantShown_);
+        w->Moment("banner");
         Raise(events.OnAdLoaded);
       },
       [this](const std::string& m) {
@@ -349,7 +353,8 @@ BannerView::~BannerView() {
 }
 
 void HouseBanner::NextTip() {
-  if (tip) tip->SetText(kBannerTips[tipIndex % kTipCount]);
+  if (tip) tip->SetText(kBannerTips[tipIndex % kTipCount][0]);
+  if (line) line->SetText(kBannerTips[tipIndex % kTipCount][1]);
   ++tipIndex;
   // A banner refreshes now and then, as a network's does.
   Invoke("NextTip", 20.0, [this] { NextTip(); });
@@ -410,7 +415,7 @@ InterstitialAd::~InterstitialAd() {
 }
 
 void HouseInterstitial::Start() {
-  ui::FadeGroup(this, group, 0, 1, 0.3f);
+  ui::FadeGroup(this, group, 0, 1, 0.3f, 0, [this] { GetWorld().Moment("interstitial"); });
 }
 
 void HouseInterstitial::Close() {
@@ -489,6 +494,7 @@ eng::Task HouseVideo::Play() {
                [this](float v) { progress->fillAmount = v; })
         .SetEase(eng::Ease::Linear)
         .SetOwner(this);
+    if (secondsLeft_ == whole / 2) GetWorld().Moment("video");
     co_await eng::WaitGame{seconds / whole};
   }
   countdown->SetText("0");

@@ -179,6 +179,7 @@ class HouseBanner : public eng::Behaviour {
  public:
   static HouseBanner* Inst;
   eng::Text* tip = nullptr;
+  eng::Text* line = nullptr;
   eng::Button* button = nullptr;
   void Awake() override { Inst = this; }
   void OnDestroy() override {
