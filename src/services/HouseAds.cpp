@@ -1,7 +1,6 @@
 #include "services/HouseAds.h"
 
 #include <deque>
-#include <sstream>
 
 #include "platform/Log.h"
 #include "platform/ScreenStack.h"
@@ -200,23 +199,23 @@ eng::Node* BuildVideo(eng::World& w, double seconds) {
 
 bool ParseFailures(const std::string& text, std::array<bool, 3>* fail) {
   std::array<bool, 3> out{};
-  std::stringstream in(text);
-  std::string word;
-  bool any = false;
-  while (std::getline(in, word, ',')) {
-    any = true;
+  size_t from = 0;
+  for (;;) {
+    const size_t comma = text.find(',', from);
+    const std::string word =
+        text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
     if (word == "all") {
       out = {true, true, true};
-    } else if (word == "none") {
-    } else {
+    } else if (word != "none") {
       int k = -1;
       for (int i = 0; i < 3; ++i)
         if (word == kFormatNames[i]) k = i;
-      if (k < 0) return false;
+      if (k < 0) return false;  // also an empty word
       out[static_cast<size_t>(k)] = true;
     }
+    if (comma == std::string::npos) break;
+    from = comma + 1;
   }
-  if (!any) return false;
   *fail = out;
   return true;
 }
