@@ -12,7 +12,7 @@
 #include "state/Records.h"
 
 struct CoinChange {
-  std::string reason;  // stake, payout (later: bonus, wheel, quest, video, restore)
+  std::string reason;  // stake, payout, bonus, wheel, quest, video (later: restore)
   int64_t delta = 0;
   int64_t balance = 0;  // after the change
 };
