@@ -103,7 +103,7 @@ eng::Node* BuildEarnFreeCoins(eng::Node* parent) {
   eng::Node* p = ui::Picture(root, "Panel", "UI/panel_rate", {640, 360, 0}, {640, 440})->GetNode();
   ui->titleTxt = ui::Label(p, "Title", "", {0, -160, 0}, {560, 50}, 36, ui::kGold, true);
   ui::Picture(p, "Coin", "UI/coin", {0, -64, 0}, {110, 110})->raycastTarget = false;
-  ui->lostTxt = ui::Label(p, "Msg", "", {0, 40, 0}, {520, 80}, 26, ui::kCream);
+  ui->lostTxt = ui::Label(p, "Msg", "", {0, 40, 0}, {580, 80}, 26, ui::kCream);
   ui->lostTxt->wrap = true;
   ui->freeButton = ui::ButtonWith(p, "Free", "UI/btn_gold", "Watch video", {-130, 138, 0},
                                   {230, 70}, [ui] { ui->OnFreeChipsBtnClick("free"); });
