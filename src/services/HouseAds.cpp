@@ -157,7 +157,7 @@ eng::Node* BuildInterstitial(eng::World& w, const HouseAd& ad) {
   eng::Text* line = ui::Label(poster, "Line", ad.line, {0, 118, 0}, {700, 70}, 27, ui::kCream);
   line->wrap = true;
   view->ctaButton =
-      ui::ButtonWith(poster, "Cta", "UI/btn_gold", "Play now", {0, 204, 0}, {260, 72}, [view] {
+      ui::ButtonWith(poster, "Cta", "UI/btn_gold", "Learn more", {0, 204, 0}, {260, 72}, [view] {
         if (view->onClick) view->onClick();
       });
   coinche::AddShine(view->ctaButton->GetNode(), true);
@@ -192,6 +192,12 @@ eng::Node* BuildVideo(eng::World& w, double seconds) {
   view->caption = ui::Label(root, "Caption", "", {640, 668, 0}, {900, 40}, 26, ui::kCream, true);
   view->closeButton = ui::ButtonWith(root, "Close", "UI/icon_close", "", {1200, 64, 0}, {64, 64},
                                      [view] { view->Close(); });
+  view->ctaButton = ui::ButtonWith(
+      root, "Cta", "UI/btn_gold", "Learn more", {1040, 668, 0}, {200, 54},
+      [view] {
+        if (view->onClick) view->onClick();
+      },
+      22.f);
   return root;
 }
 
@@ -465,6 +471,11 @@ void RewardBasedVideoAd::Show() {
     view->onClose = [this, s] {
       slot_->shown = false;
       s->Post([this] { Raise(events.OnAdClosed); });
+    };
+    // The page opens beside the game; the clip plays on.
+    view->onClick = [this, s] {
+      if (eng::World* ww = s->World(); ww && ww->device) ww->device->OpenLink(s->clickUrl);
+      s->Post([this] { Raise(events.OnAdLeavingApplication); });
     };
     w->screens.PushPopup("RewardVideo", view, [view] {
       view->Close();

@@ -215,11 +215,12 @@ class HouseVideo : public eng::Behaviour {
   eng::Button* closeButton = nullptr;
   eng::Text* countdown = nullptr;
   eng::Text* caption = nullptr;
+  eng::Button* ctaButton = nullptr;
   eng::Image* progress = nullptr;
   eng::Node* stage = nullptr;  // the clip plays here
   double seconds = 15;
   bool rewarded = false;
-  std::function<void()> onReward, onClose;
+  std::function<void()> onReward, onClose, onClick;
   void Awake() override { Inst = this; }
   void Start() override;
   void OnDestroy() override {

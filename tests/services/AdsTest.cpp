@@ -198,6 +198,37 @@ TEST_F(Ads, AWatchedVideoAdvancesTheVideoQuest) {
   EXPECT_EQ(progress(), before + 1);
 }
 
+TEST_F(Ads, ATapOnAnAdsCallToActionOpensTheHousePageAndSaysThePlayerLeft) {
+  Online();
+  StartLobby();
+  Admob().ShowBanner(AdPosition::Top);
+  Run(1.0);
+  ASSERT_NE(houseads::HouseBanner::Inst, nullptr);
+  world.input.Tap(houseads::HouseBanner::Inst->button->GetNode());
+  Run(0.2);
+  Admob().ShowInterstial();
+  Run(0.6);
+  ASSERT_NE(HouseInterstitial::Inst, nullptr);
+  world.input.Tap(HouseInterstitial::Inst->ctaButton->GetNode());
+  Run(0.5);
+  EXPECT_EQ(HouseInterstitial::Inst, nullptr) << "the interstitial goes with the player";
+  ASSERT_NE(StartVideo(), nullptr);
+  world.input.Tap(HouseVideo::Inst->ctaButton->GetNode());
+  Run(0.2);
+  EXPECT_NE(HouseVideo::Inst, nullptr) << "the video plays on";
+  EXPECT_EQ(onlineDevice.openedLinks.size(), 3u);
+  const std::string log = eng::log::Captured();
+  for (const char* line :
+       {"HandleAdOpened event received", "HandleAdLeftApplication event received",
+        "HandleAdClosed event received", "HandleInterstitialLeftApplication event received",
+        "HandleInterstitialClosed event received",
+        "HandleRewardBasedVideoLeftApplication event received"})
+    EXPECT_EQ(Count(log, line), 1u) << line;
+  // Opened, then left, then closed: the service's order.
+  EXPECT_LT(log.find("HandleAdOpened"), log.find("HandleAdLeftApplication"));
+  EXPECT_LT(log.find("HandleAdLeftApplication"), log.find("HandleAdClosed"));
+}
+
 TEST(HouseAdFailures, TheSwitchReadsFormatsJoinedByCommasAndTheOptionWins) {
   struct Case {
     const char* text;
