@@ -7,8 +7,10 @@
 
 #include "lobby/EarnFreeCoins.h"
 #include "scenarios/AppFixture.h"
+#include "screens/AlertUI.h"
 #include "services/AdmobManagar.h"
 #include "services/HouseAds.h"
+#include "table/PlayUI.h"
 
 namespace {
 
@@ -70,6 +72,28 @@ TEST_F(FreeCoins, FreechipTwiceOpensOneGetMoreDialog) {
   EXPECT_EQ(OpenDialogs(), 1);
   EXPECT_EQ(Dialog().titleTxt->GetText(), "Get More Coins");
   EXPECT_EQ(Dialog().lostTxt->GetText(), "Watch video and get upto 1,000 free coins");
+}
+
+TEST_F(FreeCoins, ThePlayerWithNoCoinsGetsTheOfferFromTheAlertAndPlaysAgainAfterAVideo) {
+  StoreBalance(0);
+  StartLobby();
+  Tap("classic");
+  Run(1.0);
+  ASSERT_NE(AlertUI::Inst, nullptr) << "no not-enough-coins alert";
+  world.input.Tap(AlertUI::Inst->ButtonObjs[4]->GetNode());  // its free coins
+  Run(1.0);
+  ASSERT_NE(EarnFreeCoins::Inst, nullptr);
+  EXPECT_EQ(Dialog().titleTxt->GetText(), "Get More Coins");
+  Gs().Rng().ForceNext({8});
+  world.input.Tap(Dialog().freeButton->GetNode());
+  Run(16.0);
+  ASSERT_NE(houseads::HouseVideo::Inst, nullptr);
+  world.input.Tap(houseads::HouseVideo::Inst->closeButton->GetNode());
+  Run(3.0);
+  EXPECT_EQ(Gs().myProfile.chip, 1000);
+  EXPECT_EQ(StoredChip(), 1000);
+  Tap("classic");
+  EXPECT_TRUE(RunUntil([] { return PlayUI::Inst != nullptr; }, 5)) << "still kept from the tables";
 }
 
 TEST_F(FreeCoins, TheBackKeyIsIgnoredWhileTheDialogFadesIn) {
