@@ -56,6 +56,7 @@ TEST(ParseOptionsTest, AcceptsWellFormedArguments) {
       {{"--time-scale", "0.25"}, [](const Options& o) { EXPECT_EQ(o.timeScale, 0.25); }},
       {{"--network", "off"}, [](const Options& o) { EXPECT_EQ(o.network, NetworkOverride::Off); }},
       {{"--network=on"}, [](const Options& o) { EXPECT_EQ(o.network, NetworkOverride::On); }},
+      {{"--ads-fail", "video,banner"}, [](const Options& o) { EXPECT_EQ(o.adsFail, "video,banner"); }},
       {{"--renderer", "software"}, [](const Options& o) { EXPECT_EQ(o.renderer, "software"); }},
       {{"--data-dir", "/tmp/a b", "--game-log=g.jsonl", "--screenshot-dir", "shots"},
        [](const Options& o) {
@@ -122,6 +123,7 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
       {{"--time-scale", "-2"}, {"--time-scale"}},
       {{"--time-scale", "inf"}, {"--time-scale"}},
       {{"--network", "maybe"}, {"--network", "'maybe'"}},
+      {{"--ads-fail", "videos"}, {"--ads-fail", "'videos'"}},
       {{"--renderer", "opengl"}, {"--renderer", "'opengl'"}},
       {{"--data-dir="}, {"--data-dir"}},
       {{"--record-input="}, {"--record-input"}},
