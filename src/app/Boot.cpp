@@ -1,6 +1,8 @@
 #include "app/Boot.h"
 
+#include "lobby/AutoLobby.h"
 #include "lobby/DashboardUI.h"
+#include "lobby/EarnFreeCoins.h"
 #include "lobby/LoginUI.h"
 #include "lobby/TimerController.h"
 #include "platform/Log.h"
@@ -9,6 +11,7 @@
 #include "screens/HelpUI.h"
 #include "screens/Preloader.h"
 #include "screens/SettingUI.h"
+#include "services/AdmobManagar.h"
 #include "services/AnalyticsInit.h"
 #include "services/LeaderboardManager.h"
 #include "services/NetworkCheck.h"
@@ -46,8 +49,10 @@ class TableLauncher : public eng::Behaviour {
     }
     gs->_tableInfo.scorePoint = Run().target;
     gs->LoadGameWithTableInfo(Run().stake);
-    if (!gs->launchError.empty()) GetWorld().Quit(1);
-    else if (seated_) seated_();
+    if (!gs->launchError.empty())
+      GetWorld().Quit(1);
+    else if (seated_)
+      seated_();
   }
 
  private:
@@ -83,6 +88,7 @@ void Boot(eng::World& world, Services& services, const RunOptions& options,
   auto* gs = keep->Add<GS>(LoadGSAssets(world));
   // Known from the start, so that the table offers its settings button.
   RegisterSettingUI(world);
+  RegisterEarnFreeCoins(world);
   world.CreateNode("TimerController")->Add<TimerController>();
   gs->analytics = world.CreateNode("AnalyticsInit")->Add<AnalyticsInit>(services.analytics);
   // The game log's one writer, listening before anything can happen.
@@ -92,8 +98,17 @@ void Boot(eng::World& world, Services& services, const RunOptions& options,
   auto* quests = world.CreateNode("QuestManager")->Add<QuestManager>();
   Preloader* busy = coinche::CreatePreloader(world);
   services.gamesService.now = [&world] { return world.clock.WallNow(); };
-  auto* games = world.CreateNode("LeaderboardManager")->Add<LeaderboardManager>(services.gamesService);
-  gs->hooks = {games, &services.advertising, quests, busy};
+  auto* games =
+      world.CreateNode("LeaderboardManager")->Add<LeaderboardManager>(services.gamesService);
+  // A replay shows a past game as it was played: no ads come between its tricks.
+  IAdvertisingManager* advertising = gs->hooks.advertising;
+  if (!options.replay) {
+    eng::Node* ads = world.CreateNode("AdmobManagar");
+    world.KeepAcrossScenes(ads);
+    advertising = ads->Add<AdmobManagar>(services.advertising);
+    coinche::AttachAdAutoplay(world);
+  }
+  gs->hooks = {games, advertising, quests, busy};
   // Probing is asked for by giving an address; without one nothing is sent.
   if (!options.probeUrl.empty()) {
     eng::Node* probe = world.CreateNode("NetworkCheck");

@@ -9,7 +9,7 @@
 #include "platform/Analytics.h"
 #include "platform/Web.h"
 #include "platform/World.h"
-#include "services/Advertising.h"
+#include "services/HouseAds.h"
 #include "services/GamesService.h"
 #include "state/GS.h"
 #include "state/RunOptions.h"
@@ -23,7 +23,7 @@ struct Services {
   explicit Services(const std::string& analyticsFile) : analytics(analyticsFile) {}
   eng::FileAnalytics analytics;
   LocalGamesService gamesService;
-  HouseAds advertising;
+  houseads::HouseAdService advertising;
   eng::CurlWeb web;  // the connection probe's
 };
 

@@ -274,6 +274,7 @@ int RunGame(const Options& o) {
   // A replay signs in nowhere and keeps no scores: it must leave the player's files as they were.
   if (!replaying)
     services.gamesService.Configure(ResolveSavesDir(o, data), (data / "leaderboard.json").string());
+  houseads::ConfigureFailures(services.advertising.config, o.adsFail, std::getenv("COINCHE_ADS_FAIL"));
   eng::DesktopDevice device(DeviceNetwork(o.network));
   device.launchLinks = !o.headless;
   eng::SilentSoundPlayer silentSound;
@@ -397,6 +398,7 @@ int RunGame(const Options& o) {
   run.signIn = o.signIn;
   run.probeUrl = ResolveProbeUrl(o);
   if (replaying) {
+    run.replay = true;
     run.tableStart = true;
     run.stake = replayed.boot;
     run.target = replayed.target;

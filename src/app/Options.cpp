@@ -1,7 +1,9 @@
 #include "app/Options.h"
 
 #include "lobby/Dates.h"
+#include "services/HouseAds.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -116,6 +118,12 @@ const std::vector<OptionRule>& Rules() {
          else if (v == "off") o.network = NetworkOverride::Off;
          else return false;
          return true;
+       }},
+      {"--ads-fail", true,
+       [](Options& o, const std::string& v) {
+         std::array<bool, 3> fail{};
+         o.adsFail = v;
+         return houseads::ParseFailures(v, &fail);
        }},
       {"--print-store", false, [](Options& o, const std::string&) { return o.printStore = true; }},
       {"--time-scale", true,
@@ -274,6 +282,8 @@ std::string UsageText() {
   --quit-after SECONDS    exit 0 after that much game time
   --now "MM/dd/yyyy HH:mm:ss"   start the wall clock there (local time)
   --network on|off        override the reachability report
+  --ads-fail LIST          make ad loads fail: banner, interstitial, video, all or none,
+                          joined by commas (also COINCHE_ADS_FAIL; the option wins)
   --print-store           print the key-value store as one JSON object and exit
   --time-scale X          speed up (or slow down) the whole game
   --renderer software|gpu|auto  drawing back end (default auto)

@@ -72,9 +72,11 @@ class PlayAutoplay : public eng::Behaviour {
   eng::Task CloseScore() {
     eng::World& w = GetWorld();
     co_await eng::WaitReal{w.Stream("autoplay").Uniform(1.0f, 2.0f)};
-    ScoreUI* s = ScoreUI::Inst;
-    if (s && s->isScoreOpen && s->closeButton) w.input.Tap(s->closeButton->GetNode());
-    while (ScoreUI::Inst && ScoreUI::Inst->isScoreOpen) co_await eng::NextFrame{};
+    // A tap that lands on an ad over the card is tried again once it has gone.
+    for (ScoreUI* s = ScoreUI::Inst; s && s->isScoreOpen; s = ScoreUI::Inst) {
+      if (s->closeButton) w.input.Tap(s->closeButton->GetNode());
+      co_await eng::WaitReal{1.0};
+    }
     closing_ = false;
   }
 

@@ -5,6 +5,7 @@
 
 #include "lobby/DailyBonusUI.h"
 #include "lobby/DashboardUI.h"
+#include "lobby/EarnFreeCoins.h"
 #include "lobby/PrivateTable.h"
 #include "lobby/QuestUI.h"
 #include "screens/ProfileUI.h"
@@ -16,6 +17,7 @@
 #include "quests/QuestManager.h"
 #include "screens/AlertUI.h"
 #include "screens/RateUs.h"
+#include "services/HouseAds.h"
 #include "state/GS.h"
 #include "state/RunOptions.h"
 
@@ -156,6 +158,21 @@ class DashboardAutoplay : public eng::Behaviour {
     GS* gs = GS::Inst;
     for (;;) {
       if (!gs) co_return;
+      // An ad on screen is the ad player's to close.
+      if (houseads::HouseVideo::Inst || houseads::HouseInterstitial::Inst) {
+        co_await eng::WaitReal{0.5};
+        continue;
+      }
+      if (EarnFreeCoins* offer = EarnFreeCoins::Inst; offer && offer->Live()) {
+        // Watched when the coins are needed, and now and then anyway; once fully shown.
+        if (offer->_BG->alpha == 1.f && offer->_BG->interactable) {
+          const bool watch = !gs->wallet.CanPay(gs->_BetValues[0]) || R().Range(0, 3) == 0;
+          Tap(watch && gs->hooks.advertising->isRewardAvailable() ? offer->freeButton
+                                                                  : offer->closeButton);
+        }
+        co_await eng::WaitReal{R().Uniform(0.6f, 1.0f)};
+        continue;
+      }
       if (DeclinePrompt()) {
         co_await eng::WaitReal{R().Uniform(0.8f, 1.2f)};
         continue;
@@ -183,8 +200,10 @@ class DashboardAutoplay : public eng::Behaviour {
         co_return;
       }
       if (!gs->wallet.CanPay(gs->_BetValues[0])) {
-        // Too poor for any table: wait for the chip bonus.
-        co_await eng::WaitReal{1.0};
+        // Too poor for any table: a video for free coins when one is ready, else the chip bonus.
+        if (gs->hooks.advertising->isRewardAvailable() && !dash_->PopupOpen())
+          Tap(dash_->ButtonFor("freechip"));
+        co_await eng::WaitReal{R().Uniform(0.9f, 1.3f)};
         continue;
       }
       const std::string& way = Ways()[static_cast<size_t>(Run().lobbyChoices) % Ways().size()];
@@ -228,9 +247,50 @@ class WheelAutoplay : public eng::Behaviour {
   }
 };
 
+// The ads, wherever they come up: an interstitial is closed after a look; a
+// video is mostly watched to its reward and closed, sometimes closed early.
+class AdAutoplay : public eng::Behaviour {
+ public:
+  void Start() override { StartSequence(Watch(), "AutoAds"); }
+
+ private:
+  eng::Task Watch() {
+    eng::World& w = GetWorld();
+    eng::Random& r = w.Stream("autoplay");
+    for (;;) {
+      co_await eng::WaitReal{0.2};
+      if (houseads::HouseInterstitial* ad = houseads::HouseInterstitial::Inst) {
+        eng::Ref<eng::Behaviour> seen(ad);
+        co_await eng::WaitReal{r.Uniform(0.4f, 0.8f)};
+        if (seen && houseads::HouseInterstitial::Inst == ad) w.input.Tap(ad->closeButton->GetNode());
+        continue;
+      }
+      houseads::HouseVideo* video = houseads::HouseVideo::Inst;
+      if (!video) continue;
+      eng::Ref<eng::Behaviour> seen(video);
+      if (r.Range(0, 4) == 0) {
+        co_await eng::WaitGame{r.Uniform(2.f, 8.f)};
+        eng::log::Info("autoplay: closing a video before its reward");
+      } else {
+        while (seen && !video->rewarded) co_await eng::WaitReal{0.25};
+        co_await eng::WaitReal{r.Uniform(0.5f, 1.2f)};
+      }
+      if (seen && houseads::HouseVideo::Inst == video) w.input.Tap(video->closeButton->GetNode());
+      co_await eng::WaitReal{0.5};
+    }
+  }
+};
+
 }  // namespace
 
 namespace coinche {
+void AttachAdAutoplay(eng::World& world) {
+  if (!Run().autoplay) return;
+  eng::Node* n = world.CreateNode("AdAutoplay");
+  world.KeepAcrossScenes(n);
+  n->Add<AdAutoplay>();
+}
+
 void AttachWheelAutoplay(eng::Node* panel) {
   if (panel && Run().autoplay && !Run().tableStart)
     panel->AddChild("WheelAutoplay")->Add<WheelAutoplay>();

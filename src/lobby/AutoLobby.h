@@ -8,9 +8,14 @@
 #include "platform/Node.h"
 
 class DashboardUI;
+namespace eng {
+class World;
+}
 
 namespace coinche {
 void AttachDashboardAutoplay(DashboardUI* dashboard);
 // On the daily bonus panel `panel`: spins when it shows, then "skip".
 void AttachWheelAutoplay(eng::Node* panel);
+// Closes the house ads as they come up, at the tables too.
+void AttachAdAutoplay(eng::World& world);
 }

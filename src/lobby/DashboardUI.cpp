@@ -1,4 +1,5 @@
 #include "lobby/DashboardUI.h"
+#include "lobby/EarnFreeCoins.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,7 +60,7 @@ void DashboardUI::Start() {
   if (!gs) return;
   // 5. No banner over the menu.
   gs->hooks.advertising->HideShowBanner(false);
-  gs->hooks.advertising->RemoveBanner();
+  gs->hooks.advertising->destroyBanner();
   // 6-8. The first dashboard of a launch checks the sign-in; a later one greets a player back from
   // a table.
   if (gs->fromSplash) {
@@ -83,10 +84,7 @@ void DashboardUI::ReturnFromTable() {
     gs->FabricCustomeEvents("RateUs");
     OpenedBy([this] { coinche::OpenRateUs(GetNode()); });
   } else if (chip - gs->enterCoins <= 0 && gs->hooks.advertising->isRewardAvailable()) {
-    // The lost-coins offer comes with the free-coins screen; until then a ready video changes
-    // nothing here.
-    eng::log::Info("dashboard: lost " + std::to_string(gs->enterCoins - chip) +
-                   " coins at the table");
+    OpenedBy([this, lost = chip - gs->enterCoins] { coinche::OpenLostCoinsOffer(GetNode(), lost); });
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "state/FreeCoinsOffer.h"
 #include "state/GPGSIds.h"
 #include "state/Utilities.h"
 
@@ -199,10 +200,12 @@ bool GS::isAppInstall(const std::string& packageName) {
 
 void GS::openEarnMore(eng::Node* parent) {
   eng::World& w = GetWorld();
-  if (!w.HasTemplate(freeCoinPrefab)) return;
+  if (!parent || !w.HasTemplate(freeCoinPrefab)) return;
   // One offer at a time.
-  if (w.Root()->FindDeep(freeCoinPrefab)) return;
-  w.Instantiate(freeCoinPrefab, parent);
+  if (auto* open = w.Root()->FindDeep(freeCoinPrefab))
+    if (auto* offer = open->Get<FreeCoinsOffer>(); offer && offer->Live()) return;
+  eng::Node* n = w.Instantiate(freeCoinPrefab, parent);
+  if (auto* offer = n ? n->Get<FreeCoinsOffer>() : nullptr) offer->Init2();
 }
 
 void GS::OpenMoreGames() {

@@ -21,16 +21,23 @@ class IGamesServiceManager {
   virtual void WriteUpdateData() {}
 };
 
+// Where a banner sits on the screen.
+enum class AdPosition { Top, Bottom };
+
 class IAdvertisingManager {
  public:
   virtual ~IAdvertisingManager() = default;
-  virtual void RequestBanner() = 0;
-  virtual void RemoveBanner() = 0;
-  // Shows or hides the current banner, if there is one; a manager without banners ignores it.
+  // A new banner at `position`, when the internet is reachable.
+  virtual void ShowBanner(AdPosition position) = 0;
+  // Shows or hides the current banner, if there is one.
   virtual void HideShowBanner(bool /*show*/) {}
+  virtual void destroyBanner() = 0;
+  // Shows the loaded interstitial, or loads one for next time.
   virtual void ShowInterstial() = 0;
   // Whether a rewarded video is loaded and ready to show.
   virtual bool isRewardAvailable() { return false; }
+  // Shows the loaded rewarded video, or loads one.
+  virtual void ShowRewardBasedVideo() {}
 };
 
 // The four quest activities, stored as their int values.
@@ -54,8 +61,8 @@ struct GamesService : IGamesServiceManager {
   void UnLockAchivement(const std::string&) override {}
 };
 struct Advertising : IAdvertisingManager {
-  void RequestBanner() override {}
-  void RemoveBanner() override {}
+  void ShowBanner(AdPosition) override {}
+  void destroyBanner() override {}
   void ShowInterstial() override {}
 };
 struct Quests : IQuestTracker {

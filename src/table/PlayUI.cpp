@@ -95,7 +95,10 @@ void PlayUI::Start() {
     });
   }
   if (DistributUI* d = DistributUI::Inst) d->StartSequence(d->PlayGame(), "PlayGame");
-  if (GS::Inst && GS::Inst->internetAvail()) GS::Inst->hooks.advertising->RequestBanner();
+  if (GS::Inst && GS::Inst->internetAvail()) {
+    GS::Inst->hooks.advertising->ShowBanner(AdPosition::Top);
+    GS::Inst->hooks.advertising->HideShowBanner(true);
+  }
 }
 
 void PlayUI::InitPlayUI() {

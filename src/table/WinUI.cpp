@@ -23,7 +23,7 @@ void WinUI::OpenWinUI() {
   if (opened) return;  // at most once per game
   opened = true;
   GS* gs = GS::Inst;
-  if (gs) gs->hooks.advertising->RemoveBanner();
+  if (gs) gs->hooks.advertising->destroyBanner();
   SetDetails();
   GetNode()->SetActive(true);
   GetNode()->localScale = {1, 1, 1};

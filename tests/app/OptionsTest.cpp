@@ -56,6 +56,7 @@ TEST(ParseOptionsTest, AcceptsWellFormedArguments) {
       {{"--time-scale", "0.25"}, [](const Options& o) { EXPECT_EQ(o.timeScale, 0.25); }},
       {{"--network", "off"}, [](const Options& o) { EXPECT_EQ(o.network, NetworkOverride::Off); }},
       {{"--network=on"}, [](const Options& o) { EXPECT_EQ(o.network, NetworkOverride::On); }},
+      {{"--ads-fail", "video,banner"}, [](const Options& o) { EXPECT_EQ(o.adsFail, "video,banner"); }},
       {{"--renderer", "software"}, [](const Options& o) { EXPECT_EQ(o.renderer, "software"); }},
       {{"--sign-in", "--saves-dir", "/sync/coinche", "--probe-url=https://probe.example/"},
        [](const Options& o) {
@@ -148,6 +149,7 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
       {{"--time-scale", "-2"}, {"--time-scale"}},
       {{"--time-scale", "inf"}, {"--time-scale"}},
       {{"--network", "maybe"}, {"--network", "'maybe'"}},
+      {{"--ads-fail", "videos"}, {"--ads-fail", "'videos'"}},
       {{"--renderer", "opengl"}, {"--renderer", "'opengl'"}},
       {{"--probe-url", "file:///etc/passwd"}, {"--probe-url", "'file:///etc/passwd'"}},
       {{"--saves-dir="}, {"--saves-dir"}},

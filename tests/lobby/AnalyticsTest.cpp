@@ -25,9 +25,10 @@ TEST_F(DashboardAnalytics, AVisitSendsOneEventPerPressNamedInCapitals) {
   Online();
   StartLobby();
   EXPECT_EQ(Sent(), Events{}) << "the first-start check sends nothing";
-  for (const char* str : {"leaderboard", "share", "rate", "moregame", "freechip"})
+  for (const char* str : {"leaderboard", "share", "rate", "moregame"})
     Tap(str);
-  for (const char* str : {"profile", "setting"}) {  // each opens a pop-up: closed before the next
+  // Each opens a pop-up: closed before the next.
+  for (const char* str : {"freechip", "profile", "setting"}) {
     Tap(str);
     Run(1.5);
     world.input.BackKey();

@@ -25,6 +25,7 @@ class ChipBonus : public AppFixture {
 };
 
 TEST_F(ChipBonus, CyclesThroughFourIntervalsAndPaysEachAsItIsCollected) {
+  NoVideos();
   StartLobby();
   struct Step {
     int seconds;
@@ -72,6 +73,7 @@ TEST_F(ChipBonus, CyclesThroughFourIntervalsAndPaysEachAsItIsCollected) {
 }
 
 TEST_F(ChipBonus, AWayToPlayTakenRightAfterACollectionLeavesTheRestartToTheTimer) {
+  NoVideos();
   StartLobby();
   ASSERT_TRUE(WaitArmed(61));
   Tap("bonus");

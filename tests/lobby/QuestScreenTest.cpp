@@ -12,8 +12,8 @@
 namespace {
 
 struct CountingAds : IAdvertisingManager {
-  void RequestBanner() override {}
-  void RemoveBanner() override {}
+  void ShowBanner(AdPosition) override {}
+  void destroyBanner() override {}
   void HideShowBanner(bool) override {}
   void ShowInterstial() override { ++interstitials; }
   int interstitials = 0;

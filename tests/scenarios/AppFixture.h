@@ -27,6 +27,8 @@ class AppFixture : public ::testing::Test, protected HeadlessWorld {
   }
 
   void Online() { world.device = &onlineDevice; }
+  // No video ever loads, so no free-coins offer comes up over the dashboard.
+  void NoVideos() { services.advertising.config.fail[static_cast<size_t>(houseads::Format::Video)] = true; }
 
   // Boots the app and waits for the dashboard.
   void StartLobby(uint64_t seed = 1) {

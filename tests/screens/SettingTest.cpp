@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "services/AdmobManagar.h"
 #include "scenarios/AppFixture.h"
 #include "scenarios/TempFolder.h"
 #include "scenarios/TableFixture.h"
@@ -138,12 +139,13 @@ TEST_F(Setting, TheVersionLineAndTheBannerHiddenWhileOpen) {
   EXPECT_EQ(SettingUI::Inst, nullptr);
   EXPECT_EQ(banner.calls, (std::vector<bool>{false, true}));
   EXPECT_EQ(world.screens.TopName(), "Dashboard");
-  Gs().hooks.advertising = &services.advertising;
+  Gs().hooks.advertising = AdmobManagar::Inst;
 }
 
 class SettingAtTable : public TableFixture {
  protected:
   SettingAtTable() { online_.launchLinks = false; }
+  static bool BannerUp() { return houseads::HouseBanner::Inst && houseads::HouseBanner::Inst->GetNode()->ActiveSelf(); }
   // Online, the table asks for its banner.
   eng::DesktopDevice online_{eng::DesktopDevice::Network::On};
 };
@@ -154,12 +156,13 @@ TEST_F(SettingAtTable, TheTablesButtonOpensItAndTheBannerComesBack) {
   eng::Node* button = Play().GetNode()->Find("Setting");
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->ActiveInHierarchy()) << "the table offers no settings";
-  ASSERT_TRUE(services.advertising.bannerShown);
+  Run(1.0);  // the banner loads
+  ASSERT_TRUE(BannerUp());
   world.input.Tap(button);
   Run(1.0);
   ASSERT_NE(SettingUI::Inst, nullptr);
   EXPECT_EQ(world.screens.TopName(), "SettingUI");
-  EXPECT_FALSE(services.advertising.bannerShown);
+  EXPECT_FALSE(BannerUp());
   world.input.Tap(SettingUI::Inst->soundButton->GetNode());
   world.Step(1.0 / 60);
   EXPECT_TRUE(sound.Muted());
@@ -167,7 +170,7 @@ TEST_F(SettingAtTable, TheTablesButtonOpensItAndTheBannerComesBack) {
   Run(0.4);
   EXPECT_EQ(SettingUI::Inst, nullptr);
   EXPECT_EQ(world.screens.TopName(), "PlayUI");
-  EXPECT_TRUE(services.advertising.bannerShown);
+  EXPECT_TRUE(BannerUp());
   EXPECT_EQ(std::get<int>(store.Flushed().at(keys::kSound)), 0);
 }
 

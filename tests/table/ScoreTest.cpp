@@ -9,6 +9,7 @@
 
 #include "../scenarios/TableFixture.h"
 #include "hand/Rules.h"
+#include "services/AdmobManagar.h"
 #include "state/Hooks.h"
 #include "table/ScoreUI.h"
 #include "table/WinUI.h"
@@ -17,8 +18,8 @@ namespace {
 
 class CountingAds : public IAdvertisingManager {
  public:
-  void RequestBanner() override {}
-  void RemoveBanner() override {}
+  void ShowBanner(AdPosition) override {}
+  void destroyBanner() override {}
   void ShowInterstial() override { ++interstitials; }
   void HideShowBanner(bool show) override { banner.push_back(show); }
   int interstitials = 0;
@@ -36,7 +37,7 @@ class ScoreTable : public TableFixture {
     Gs().hooks.advertising = &ads;
   }
   void TearDown() override {
-    if (GS::Inst) GS::Inst->hooks.advertising = &services.advertising;
+    if (GS::Inst) GS::Inst->hooks.advertising = AdmobManagar::Inst;
   }
   ScoreUI& Score() { return *ScoreUI::Inst; }
   ScoreCard& Card() { return DistributUI::Inst->model.score; }

@@ -37,6 +37,8 @@ std::vector<NamedImage> lobby_view_images(Fonts& fonts);
 std::vector<NamedImage> trophy_images();
 // The daily bonus wheel and its banners.
 std::vector<NamedImage> wheel_images(Fonts& fonts);
+// The house ads: banner strip, interstitial poster, video screen, tag.
+std::vector<NamedImage> ad_images(Fonts& fonts);
 Canvas felt_table(int w, int h);
 
 Canvas robot_avatar(uint32_t id);

@@ -74,6 +74,10 @@ int generate(const fs::path& out, const fs::path& roster_path) {
     save(img.image, ui / (img.name + ".png"));
     ++files;
   }
+  for (const art::NamedImage& img : art::ad_images(fonts)) {
+    save(img.image, ui / (img.name + ".png"));
+    ++files;
+  }
   for (const art::NamedImage& img : art::wheel_images(fonts)) {
     save(img.image, ui / (img.name + ".png"));
     ++files;
