@@ -69,6 +69,13 @@ void Input::Backspace() {
   ++backspaces_;
 }
 
+void Input::KeyPressed(const std::string& key) {
+  if (key.size() != 1 || key[0] < 'A' || key[0] > 'Z') return;
+  Note({InputEvent::Kind::Key, 0, 0, {}, key});
+  keys_ += key;
+  world_.MarkDirty();
+}
+
 void Input::Inject(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::Down:
@@ -80,7 +87,7 @@ void Input::Inject(const InputEvent& e) {
     case InputEvent::Kind::Key:
       if (e.text == "Escape") return BackKey();
       if (e.text == "Backspace") return Backspace();
-      return;
+      return KeyPressed(e.text);
     case InputEvent::Kind::Text:
       return TextEntered(e.text);
   }

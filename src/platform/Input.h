@@ -31,7 +31,7 @@ struct InputEvent {
   double t = 0;  // game time of the frame that handles it
   int pointerId = 0;
   Vec2 position;     // design pixels
-  std::string text;  // Key: "Escape" or "Backspace"; Text: what was typed
+  std::string text;  // Key: "Escape", "Backspace" or a letter key ("L"); Text: what was typed
 };
 
 class World;
@@ -48,6 +48,8 @@ class Input {
   void BackKey();
   void TextEntered(const std::string& utf8);
   void Backspace();
+  // A letter key the game answers as a shortcut (not as typing), named by its capital.
+  void KeyPressed(const std::string& key);
   // Feeds a recorded event in as if it had just arrived.
   void Inject(const InputEvent& e);
 
@@ -70,11 +72,13 @@ class Input {
   bool BackPressed() const { return backPressed_; }
   const std::string& Typed() const { return typed_; }
   int Backspaces() const { return backspaces_; }
+  bool KeyWasPressed(const std::string& key) const { return keys_.find(key) != std::string::npos; }
   void BeginFrame();
   void EndFrame() {
     backPressed_ = false;
     typed_.clear();
     backspaces_ = 0;
+    keys_.clear();
     inFrame_ = false;
   }
 
@@ -108,6 +112,7 @@ class Input {
   bool backPressed_ = false;
   std::string typed_;
   int backspaces_ = 0;
+  std::string keys_;  // the shortcut letters pressed this frame
   Ref<Behaviour> lastClickTarget_;
   double lastClickTime_ = -10;
   int clickCount_ = 0;

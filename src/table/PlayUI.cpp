@@ -50,6 +50,11 @@ void HUDPlayer::setBidderPlayer(CardType trump, int value) {
   if (contrctTxt) contrctTxt->SetText(std::to_string(value));
 }
 
+void HUDPlayer::SetMultiplier(int times) {
+  if (_multiplierChip) _multiplierChip->SetActive(times > 1);
+  if (_multiplierTxt) _multiplierTxt->SetText(times > 1 ? "\u00D7" + std::to_string(times) : std::string());
+}
+
 void HUDPlayer::setCoinceTxt(const std::string& str) {
   if (_coincheLbl) _coincheLbl->localScale = {1, 1, 1};
   if (_coincheTxt) _coincheTxt->SetText(str);
@@ -59,6 +64,7 @@ void HUDPlayer::ResetPlayer() {
   if (_dealerTag) _dealerTag->localScale = {0, 0, 0};
   if (contractObj) contractObj->SetActive(false);
   if (_coincheLbl) _coincheLbl->localScale = {0, 0, 0};
+  SetMultiplier(1);
 }
 
 // ---- PlayUI ----
@@ -110,6 +116,7 @@ void PlayUI::InitPlayUI() {
     p->_playerDP->picture = seat.pp;
   }
   SetTableInfo(gs->_tableInfo.boot_amount);
+  if (TargetText) TargetText->SetText("to " + coinche::FormatGrouped(gs->_tableInfo.scorePoint));
 }
 
 void PlayUI::GameStart() {

@@ -462,6 +462,9 @@ bool Frontend::PumpEvents() {
           case SDLK_KP_ENTER:
             in.TextEntered("\n");  // text input never carries Enter; a field ends its edit on it
             break;
+          case SDLK_l:
+            if (!e.key.repeat) in.KeyPressed("L");  // held down, it is still one press
+            break;
           default:
             break;
         }
