@@ -46,7 +46,7 @@ void LastTrickUI::Awake() {
     last_ = std::move(current_);
     current_.clear();
     lastWinner_ = w.winner;
-    if (button) button->interactable = true;
+    Offer(true);
     if (Showing()) Refresh();
   });
   Clear();
@@ -64,8 +64,14 @@ void LastTrickUI::Clear() {
   current_.clear();
   last_.clear();
   lastWinner_ = -1;
-  if (button) button->interactable = false;
+  Offer(false);
   Hide();
+}
+
+void LastTrickUI::Offer(bool on) {
+  if (button) button->interactable = on;
+  if (buttonLook) buttonLook->alpha = on ? 1.f : 0.45f;
+  GetWorld().MarkDirty();
 }
 
 void LastTrickUI::Refresh() {
@@ -166,10 +172,11 @@ void BuildLastTrick(eng::Node* table, const std::array<eng::Vec3, 4>& cardPlaces
   hold->onPress = [ui] { ui->Press(); };
   hold->onRelease = [ui] { ui->Release(); };
   ui->button = hold;
+  ui->buttonLook = face->GetNode()->Add<eng::FadingGroup>();
   ui::Label(face->GetNode(), "Caption", "Last trick", {0, -2, 0}, {108, 36}, 18,
             eng::Color::White(), true)
       ->raycastTarget = false;
-  hold->interactable = false;
+  ui->Offer(false);
   view->SetActive(false);
 }
 

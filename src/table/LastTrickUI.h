@@ -33,7 +33,8 @@ class LastTrickUI : public eng::Behaviour {
   // Built with the table.
   eng::Node* view = nullptr;  // hidden unless shown
   HoldButton* button = nullptr;
-  std::array<eng::Image*, 4> cards{};  // by seat, where that seat's card lies in a trick
+  eng::FadingGroup* buttonLook = nullptr;  // faded while there is nothing to show
+  std::array<eng::Image*, 4> cards{};      // by seat, where that seat's card lies in a trick
   std::array<eng::Text*, 4> names{};
   std::array<eng::Node*, 4> winnerGlow{};
   eng::Text* caption = nullptr;
@@ -52,6 +53,8 @@ class LastTrickUI : public eng::Behaviour {
   void Toggle() { Showing() ? Hide() : Show(); }
   void Press();
   void Release();
+  // The button takes presses, and looks it, only once there is a trick to show.
+  void Offer(bool on);
 
  private:
   void Clear();
