@@ -73,6 +73,7 @@ TEST_F(LastTrick, ShowsEachTrickOfADealAndNothingBeforeTheFirst) {
   Start(21);
   ASSERT_TRUE(RunUntil([this] { return Dist().model.deal.contract.fixed; }, 300));
   EXPECT_FALSE(Ui().button->interactable);
+  EXPECT_LT(Ui().buttonLook->alpha, 1.f) << "offered with nothing to show";
   Key();
   EXPECT_FALSE(Ui().Showing()) << "shown before any trick";
 
@@ -80,6 +81,7 @@ TEST_F(LastTrick, ShowsEachTrickOfADealAndNothingBeforeTheFirst) {
     ASSERT_TRUE(RunUntil([&] { return tricks.size() > i; }, 300))
         << "trick " << i + 1 << " never ended";
     EXPECT_TRUE(Ui().button->interactable);
+    EXPECT_FLOAT_EQ(Ui().buttonLook->alpha, 1.f);
     EXPECT_EQ(Ui().LastWinner(), tricks[i].winner);
     Key();
     ExpectShows(tricks[i], i);
