@@ -14,6 +14,7 @@
 #include "state/GS.h"
 #include "state/TableEvents.h"
 #include "state/Utilities.h"
+#include "table/LastTrickUI.h"
 #include "table/ScoreUI.h"
 
 PlayUI* PlayUI::Inst = nullptr;
@@ -76,6 +77,11 @@ void PlayUI::Awake() {
 }
 
 bool PlayUI::OnBack() {
+  // A look back at the last trick is put away first, as a tap on it would.
+  if (LastTrickUI* look = LastTrickUI::Inst; look && look->Showing()) {
+    look->Hide();
+    return true;
+  }
   eng::Node* back = GetNode()->Find("Back");
   return back && eng::PressLikeFinger(GetWorld(), back->Get<eng::Button>());
 }

@@ -127,13 +127,20 @@ TEST_P(LastTrickPress, ByTheButton) {
     world.Step(1.0 / 60);
     EXPECT_FALSE(Ui().Showing()) << "a second tap leaves it up";
   }
-  // A tap on the view itself puts it away too.
+  // A tap on the view itself puts it away too, and so does Escape, without asking to leave.
   world.input.Tap(b);
   world.Step(1.0 / 60);
   ASSERT_TRUE(Ui().Showing());
   world.input.Tap(Ui().caption->GetNode());
   world.Step(1.0 / 60);
   EXPECT_FALSE(Ui().Showing());
+  world.input.Tap(b);
+  world.Step(1.0 / 60);
+  ASSERT_TRUE(Ui().Showing());
+  world.input.BackKey();
+  world.Step(1.0 / 60);
+  EXPECT_FALSE(Ui().Showing());
+  EXPECT_EQ(world.screens.TopName(), "PlayUI") << "Escape asked to leave the table";
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, LastTrickPress,
