@@ -300,7 +300,10 @@ int RunGame(const Options& o) {
   }
 
   eng::World world;
-  const uint64_t seed = o.seed.value_or(SeedFromClock());
+  // A replay draws its pauses (and the player's avatar) from one fixed seed, so
+  // that it looks the same each time and a recorded Space or Right lands on the
+  // same trick.
+  const uint64_t seed = o.seed.value_or(replaying ? 1 : SeedFromClock());
   world.Seed(seed);
   eng::log::Info("seed " + std::to_string(seed) + " (replay with --seed " + std::to_string(seed) +
                  ")");

@@ -104,7 +104,7 @@ eng::Task DistributUI::SpeakTurn(int seat) {
 eng::Task DistributUI::UserSpeakTurn() {
   eng::World& w = GetWorld();
   Contract& c = model.deal.contract;
-  co_await eng::WaitReal{0.5};
+  co_await eng::WaitGame{0.5};
   UpdateUserCards(false);
   TurnIndicatorObj(0);
   if (GS* gs = GS::Inst) {
@@ -173,7 +173,7 @@ eng::Task DistributUI::RobotSpeakTurn(int seat) {
     said = robotbid::RobotSpeak(seat, model.deal.hands[seat], view, w.random);
   }
   if (said.kind == robotbid::Speech::Kind::Coinche) {
-    co_await eng::WaitReal{0.5};
+    co_await eng::WaitGame{0.5};
     c.coincher = said.coincher;
     TurnIndicatorObj(said.coincher);
     SetBubbleText(said.coincher, "Coinche");
@@ -184,7 +184,7 @@ eng::Task DistributUI::RobotSpeakTurn(int seat) {
   }
 
   TurnIndicatorObj(seat);
-  co_await eng::WaitReal{1.0};
+  co_await eng::WaitGame{1.0};
   if (said.kind == robotbid::Speech::Kind::Bid) {
     TrumpValueWithType(said.suit, seat, said.value);
     c.lastBid[seat] = said.rating;
@@ -198,7 +198,7 @@ eng::Task DistributUI::RobotSpeakTurn(int seat) {
 eng::Task DistributUI::AskScript(int seat, ScriptSpeech& out, double pause) {
   co_await ScriptTurn();
   // The player's choices take a moment, as the bidding panel would.
-  if (pause > 0) co_await eng::WaitReal{pause};
+  if (pause > 0) co_await eng::WaitGame{pause};
   if (!Script->NextSpeech(seat, model, out)) co_await Halt();
 }
 
@@ -232,7 +232,7 @@ void DistributUI::TrumpValueWithType(CardType type, int seat, int value) {
 eng::Task DistributUI::CoincheUser() {
   Contract& c = model.deal.contract;
   eng::log::Info("_coincheID1 : " + std::to_string(c.coincher) + " _coincheID : " + std::to_string(c.holder));
-  co_await eng::WaitReal{1.0};
+  co_await eng::WaitGame{1.0};
   if (seats::Them(c.holder)) co_return;
   // A robot coinched the user's side: the user may surcoinche.
   TurnIndicatorObj(0);
@@ -266,7 +266,10 @@ void DistributUI::ShowTrump() {
   for (int k = 0; k < 4; ++k) {
     HUDPlayer* hud = Hud(k);
     if (!hud) continue;
-    if (k == c.holder) hud->setBidderPlayer(c.suit, c.value);
+    if (k == c.holder) {
+      hud->setBidderPlayer(c.suit, c.value);
+      hud->SetMultiplier(rules::ContractMultiplier(c.Coinched(), c.Surcoinched()));
+    }
     if (k == c.coincher) hud->setCoinceTxt("C");
     if (k == c.surcoincher) hud->setCoinceTxt("SC");
   }
@@ -279,8 +282,8 @@ void DistributUI::ShowTrump() {
   table::Notices().contractFixed.Raise(fixed);
   ToastHelper::ShowToast(rules::TrumpToast(c.suit), 2);
   UpdateUserCards(true);
-  Invoke("ResetToolTip", 0.6, [this] { ResetToolTip(); }, true);
-  Invoke("Moment", 0.4, [this] { GetWorld().Moment("trump"); }, true);
+  Invoke("ResetToolTip", 0.6, [this] { ResetToolTip(); });
+  Invoke("Moment", 0.4, [this] { GetWorld().Moment("trump"); });
 }
 
 std::string DistributUI::getSuitName(CardType type) const { return rules::SuitName(type); }

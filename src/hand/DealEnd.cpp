@@ -114,7 +114,7 @@ void DistributUI::LabelAnimate(int index) {
     eng::log::Warn("no label to fly: " + _lblPrefeb);
     return;
   }
-  eng::Node* n = world.Instantiate(_lblPrefeb, TempCardParent);
+  eng::Node* n = world.Instantiate(_lblPrefeb, LabelParent ? LabelParent : TempCardParent);
   TurnLabel* label = n ? n->GetInChildren<TurnLabel>() : nullptr;
   if (!label) return;
   if (label->_lbl && index >= 0 && index < static_cast<int>(label->_lblSprite.size()))
@@ -149,7 +149,7 @@ eng::Task DistributUI::NewRound() {
   const ScoreCard& sc = model.score;
   const bool goesOn = !rules::GameOver(sc.usTotalPoint, sc.themTotalPoint, model.target);
   if (_centerText) _centerText->SetText(goesOn ? "New Round Starting .." : "Result Declaring ..");
-  co_await eng::WaitReal{2.0};
+  co_await eng::WaitGame{2.0};
   if (goesOn) {
     if (_centerText) _centerText->GetNode()->localScale = {1, 0, 1};
     model.dealer = seats::Next(model.dealer);

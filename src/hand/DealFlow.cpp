@@ -57,10 +57,12 @@ void DistributUI::Awake() {
   Inst = this;
   _4DeckCardlist = {};
   robomove_ = std::make_unique<RobotMove>(GetWorld().random);
+  if (GS::Inst) GS::Inst->PaceTable(true);
 }
 
 void DistributUI::OnDestroy() {
   if (Inst == this) Inst = nullptr;
+  if (GS::Inst) GS::Inst->PaceTable(false);
 }
 
 eng::Task DistributUI::PlayGame() {
@@ -75,7 +77,7 @@ eng::Task DistributUI::PlayGame() {
     co_await PlayDeal();
     if (thrownIn_) {
       // Nobody bid: the same dealer deals again.
-      co_await eng::WaitReal{2.0};
+      co_await eng::WaitGame{2.0};
       GameRound();
       continue;
     }
@@ -99,7 +101,7 @@ eng::Task DistributUI::PlayDeal() {
   co_await TrumpChooseFlow();
   if (thrownIn_) co_return;
   ShowTrump();
-  co_await eng::WaitReal{1.0};
+  co_await eng::WaitGame{1.0};
   scoreClosed_.Reset();
   co_await PlayTricks();
 }
@@ -122,7 +124,7 @@ eng::Task DistributUI::StartCardDistribution() {
     for (auto& c : model.deal.cards) model.deal.deck.push_back(c.get());
   }
   isDistribution = true;
-  co_await eng::WaitReal{1.0};
+  co_await eng::WaitGame{1.0};
 
   if (gs && model.score.roundNumber == 0) {
     GetWorld().Moment("stakes");
@@ -138,7 +140,7 @@ eng::Task DistributUI::StartCardDistribution() {
           .SetOwner(this);
     }
     CollectBootAmountAndUpdateData();
-    co_await eng::WaitReal{2.0};
+    co_await eng::WaitGame{2.0};
     if (PlayUI::Inst) PlayUI::Inst->SetTableInfo(4 * boot);
   }
 
@@ -282,7 +284,7 @@ void DistributUI::ValueUpdate(float value) {
 eng::Task DistributUI::CardDistributionToPlayer() {
   for (const rules::Bunch& b : rules::DealOrder(model.deal.first)) {
     StartSequence(CardBunchDistribute(b.seat, b.cards), "CardBunchDistribute");
-    co_await eng::WaitReal{b.pause};
+    co_await eng::WaitGame{b.pause};
   }
   model.deal.contract.lastBid.fill(CardProperty1(CardType::N, 0));
 }
@@ -291,7 +293,7 @@ eng::Task DistributUI::CardBunchDistribute(int seat, int count) {
   eng::World& w = GetWorld();
   GS* gs = GS::Inst;
   for (int i = 0; i < count; ++i) {
-    if (i > 0) co_await eng::WaitReal{kCardGap};
+    if (i > 0) co_await eng::WaitGame{kCardGap};
     std::vector<CARD*>& deck = model.deal.deck;
     if (deck.empty()) {
       eng::log::Error("the deck ran out while dealing to seat " + std::to_string(seat));
@@ -386,7 +388,7 @@ void DistributUI::UserCardRepositioning() {
   StartSequence(
       [](DistributUI* self) -> eng::Task {
         // The picture of the sorted hand is taken once every card has arrived.
-        co_await eng::WaitReal{0.3};
+        co_await eng::WaitGame{0.3};
         for (int i = 0; i < 60; ++i) {
           bool moving = false;
           for (CardCell* v : self->UserCards)
@@ -428,6 +430,6 @@ eng::Task DistributUI::ResetSortSibling(CardCell* view, eng::Vec3 target, int in
   w.tweens.Cancel(n);
   w.tweens.Move(n, target, 0.3f).SetOwner(this);
   n->localScale = {1, 1, 1};
-  co_await eng::WaitReal{0.05};
+  co_await eng::WaitGame{0.05};
   if (ref) ref->GetNode()->SetSiblingIndex(index);
 }

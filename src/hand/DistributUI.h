@@ -60,6 +60,12 @@ class DistributUI : public eng::Behaviour {
   float _factor = 96.f;
   eng::Text* _centerText = nullptr;
   std::string _lblPrefeb = "TurnLabel";
+  // Above the trick and the hand, so the belote and capot ribbons are never under a card.
+  eng::Node* LabelParent = nullptr;
+  // The full trick's winning card is marked, with its player's name, until it is gathered.
+  eng::Node* WinnerMark = nullptr;  // behind the card
+  eng::Node* WinnerTag = nullptr;   // across the card's foot
+  eng::Text* WinnerName = nullptr;
 
   // The game at this table.
   TableModel model;
@@ -137,6 +143,7 @@ class DistributUI : public eng::Behaviour {
   // ---- End of trick and deal ----
   // A full trick: a pause, then it goes to its winner and is counted.
   eng::Task CollectTrick();
+  void MarkTrickWinner(bool on);
   void DestroyFourDeckCardWithAnimation();
   void DestroyCards();
   void LabelAnimate(int index);

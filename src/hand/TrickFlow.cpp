@@ -22,6 +22,8 @@ namespace {
 constexpr const char* kHighTint = "FFFFAAFF";
 constexpr const char* kPlainTint = "FFFFFFFF";
 constexpr float kTableCardScale = 0.85f;
+// The winner's name sits across the foot of the winning card.
+constexpr float kWinnerTagDrop = 52.f;
 
 // Cards are the same card when their names match; the list may hold it once.
 void RemoveFromHand(std::vector<CARD*>& hand, const CARD* card) {
@@ -62,17 +64,44 @@ eng::Task DistributUI::PlayTricks() {
 
 eng::Task DistributUI::CollectTrick() {
   TurnIndicatorObj(5);
-  co_await eng::WaitReal{GetWorld().random.Uniform(1.0f, 1.5f)};
+  MarkTrickWinner(true);
+  co_await eng::WaitGame{GetWorld().random.Uniform(1.0f, 1.5f)};
   const bool last = model.deal.tricksPlayed == 7;
+  MarkTrickWinner(false);
   DestroyFourDeckCardWithAnimation();
-  co_await eng::WaitReal{last ? 1.5 : 0.5};
+  co_await eng::WaitGame{last ? 1.5 : 0.5};
   DestroyCards();
+}
+
+void DistributUI::MarkTrickWinner(bool on) {
+  if (!WinnerMark) return;
+  const auto& trick = model.deal.trick;
+  auto high = std::find_if(trick.begin(), trick.end(), [](const CARD* c) { return c && c->isHigh; });
+  const int seat = high != trick.end() ? (*high)->_deckindex : -1;
+  if (!on || seat < 0 || seat > 3) {
+    WinnerMark->SetActive(false);
+    if (WinnerTag) WinnerTag->SetActive(false);
+    return;
+  }
+  const CardPlacement& place = deckCardRef[seat];
+  WinnerMark->SetWorldPosition(place.position);
+  WinnerMark->localEuler = {0, 0, place.rotation};
+  if (WinnerTag) {
+    WinnerTag->SetWorldPosition(place.position + eng::Vec3{0, kWinnerTagDrop, 0});
+    WinnerTag->SetActive(true);
+  }
+  if (WinnerName) {
+    const GS* gs = GS::Inst;
+    const bool named = gs && seat < static_cast<int>(gs->_playersUIInfo.size()) && gs->_playersUIInfo[seat].detail;
+    WinnerName->SetText(named ? gs->FilterTxt(gs->_playersUIInfo[seat].detail->username, 10) : std::string());
+  }
+  WinnerMark->SetActive(true);
 }
 
 eng::Task DistributUI::PlayTurn(int seat) {
   if (seat >= 1 && seat <= 3) {
     TurnIndicatorObj(seat);
-    co_await eng::WaitReal{GetWorld().random.Uniform(0.5f, 0.8f)};
+    co_await eng::WaitGame{GetWorld().random.Uniform(0.5f, 0.8f)};
     CARD* chosen = nullptr;
     if (Script) {
       co_await ScriptTurn();
@@ -81,7 +110,7 @@ eng::Task DistributUI::PlayTurn(int seat) {
     RobotThrowCard(seat, chosen);
     co_return;
   }
-  co_await eng::WaitReal{0.2};
+  co_await eng::WaitGame{0.2};
   UpdateUserCards(false);
   TurnIndicatorObj(0);
   GS* gs = GS::Inst;
@@ -109,7 +138,7 @@ eng::Task DistributUI::Halt() {
 
 eng::Task DistributUI::ScriptedUserCard() {
   co_await ScriptTurn();
-  co_await eng::WaitReal{0.5};
+  co_await eng::WaitGame{0.5};
   CARD* card = Script->NextCard(0, model);
   auto view = std::find_if(UserCards.begin(), UserCards.end(), [card](const CardCell* v) { return v && v->_card == card; });
   if (!card) co_await Halt();
@@ -269,10 +298,10 @@ void DistributUI::OnCardPlayed(int seat, CARD* card) {
     CancelInvoke(name);
     Invoke(name, 1.5, [tip = eng::Ref<ToolTipMsg>(tip)] {
       if (tip) tip->HideToolTip();
-    }, true);
+    });
   }
   if (deal.belotePlayed == 2) {
     LabelAnimate(0);
-    Invoke("BeloteMoment", 0.5, [this] { GetWorld().Moment("belote"); }, true);
+    Invoke("BeloteMoment", 0.5, [this] { GetWorld().Moment("belote"); });
   }
 }

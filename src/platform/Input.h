@@ -31,7 +31,7 @@ struct InputEvent {
   double t = 0;  // game time of the frame that handles it
   int pointerId = 0;
   Vec2 position;     // design pixels
-  std::string text;  // Key: "Escape" or "Backspace"; Text: what was typed
+  std::string text;  // Key: "Escape", "Backspace" or a letter key ("L"); Text: what was typed
 };
 
 class World;
@@ -48,7 +48,7 @@ class Input {
   void BackKey();
   void TextEntered(const std::string& utf8);
   void Backspace();
-  // A key with no text of its own ("Space", "Right"), seen by the game for the frame.
+  // A key with no text of its own ("Space", "Right", a letter shortcut "L"), seen by the game for the frame.
   void Key(const std::string& name);
   // Feeds a recorded event in as if it had just arrived.
   void Inject(const InputEvent& e);

@@ -90,9 +90,10 @@ bool ParseInputLine(const std::string& line, InputEvent& out, std::string& error
     }
   } else if (ev == "key") {
     e.kind = InputEvent::Kind::Key;
-    if (!ReadString(*j, "key", e.text) ||
-        (e.text != "Escape" && e.text != "Backspace" && e.text != "Space" && e.text != "Right")) {
-      error = "\"key\" must be \"Escape\", \"Backspace\", \"Space\" or \"Right\"";
+    const auto letter = [](const std::string& k) { return k.size() == 1 && k[0] >= 'A' && k[0] <= 'Z'; };
+    if (!ReadString(*j, "key", e.text) || (e.text != "Escape" && e.text != "Backspace" && e.text != "Space" &&
+                                           e.text != "Right" && !letter(e.text))) {
+      error = "\"key\" must be \"Escape\", \"Backspace\", \"Space\", \"Right\" or a capital letter";
       return false;
     }
   } else if (ev == "text") {

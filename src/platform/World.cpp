@@ -222,6 +222,7 @@ void World::SwitchScene() {
   screens.Flush();  // the old scene's screens leave before the new one is announced
   tweens.Clear();  // tweens of survivors continue only if restarted by their owners
   scene_ = name;
+  toastY = kToastY;
   log::Info("scene " + name);
   try {
     scenes_[name](*this);

@@ -87,6 +87,10 @@ class World {
   // Toasts: duration code 1 is long (3.5 s), any other code short (2 s).
   void ShowToast(const std::string& text, int durationCode);
   const std::vector<Toast>& Toasts() const { return toasts_; }
+  // The toasts' centre line in design pixels; a scene that needs the lower
+  // screen (the table's hand) moves it, and every scene load puts it back.
+  static constexpr float kToastY = 620.f;
+  float toastY = kToastY;
 
   // Advances the clock by realDt seconds and runs one frame.
   void Step(double realDt);

@@ -1,5 +1,5 @@
-// The settings pop-up: the sound and vibration switches, the games-service
-// button with its caption, and the version line. The switches act at once;
+// The settings pop-up: the sound and vibration switches, the game speed, the
+// games-service button with its caption, and the version line. The switches act at once;
 // they are stored when the screen closes. The banner stays hidden while it is up.
 #pragma once
 #include <string>
@@ -26,13 +26,15 @@ class SettingUI : public eng::Behaviour {
   eng::Button* closeButton = nullptr;
   eng::Button* soundButton = nullptr;
   eng::Button* vibrateButton = nullptr;
+  eng::Button* speedButton = nullptr;
+  eng::Text* speedText = nullptr;
   eng::Button* gplusButton = nullptr;
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
-  // "sound", "vibrate", "gplus" or "close"; every press clicks, any other string does nothing more.
+  // "sound", "vibrate", "speed" (the next speed, round), "gplus" or "close"; every press clicks, any other string does nothing more.
   void OnSettingBtnClick(const std::string& str);
   bool Closing() const { return closing_; }
 

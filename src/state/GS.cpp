@@ -75,6 +75,7 @@ void GS::Awake() {
   if (w.store) {
     isVibrateOn = w.store->GetInt(keys::kVibrate, 1) == 1;
     isSoundOn = w.store->GetInt(keys::kSound, 1) == 1;
+    gameSpeed = speed::FromStored(w.store->GetInt(keys::kSpeed, 0));
   }
   // The player follows the stored switch from the start, not only once it is pressed.
   if (SFX) SFX->SetMute(!isSoundOn);
@@ -126,9 +127,21 @@ void GS::updatePrefsData(bool /*isQuit*/) {
   auto& s = Store();
   s.SetInt(keys::kVibrate, isVibrateOn ? 1 : 0);
   s.SetInt(keys::kSound, isSoundOn ? 1 : 0);
+  // A player who never chose a speed keeps a store without the key.
+  if (gameSpeed != GameSpeed::Normal || s.HasKey(keys::kSpeed)) s.SetInt(keys::kSpeed, static_cast<int>(gameSpeed));
   s.SetInt(keys::kProfilePicIndex, profilePicIndex);
   s.SetString(keys::kMyProfile, ToJson(myProfile));
   s.Flush();
+}
+
+void GS::SetGameSpeed(GameSpeed s) {
+  gameSpeed = s;
+  PaceTable(atTable_);
+}
+
+void GS::PaceTable(bool atTable) {
+  atTable_ = atTable;
+  GetWorld().clock.SetTimeScale(atTable ? speed::Pace(gameSpeed) : 1.f);
 }
 
 void GS::PlaySFX(int id) {

@@ -16,6 +16,7 @@
 #include "platform/Notice.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "state/GameSpeed.h"
 #include "state/Hooks.h"
 #include "state/Records.h"
 #include "state/Utilities.h"
@@ -32,6 +33,7 @@ inline constexpr const char* kMyProfile = "myProfile";
 inline constexpr const char* kProfilePicIndex = "profilePicIndex";
 inline constexpr const char* kSound = "sound";
 inline constexpr const char* kVibrate = "vibrate";
+inline constexpr const char* kSpeed = "speed";
 inline constexpr const char* kShowCount = "showCount";
 inline constexpr const char* kFirstInstall = "firstinstall";
 inline constexpr const char* kGplusCount = "GplusCount";
@@ -75,6 +77,7 @@ class GS : public eng::Behaviour {
   bool fromSplash = true;
   bool isVibrateOn = true;
   bool isSoundOn = true;
+  GameSpeed gameSpeed = GameSpeed::Normal;
   std::string GameIconPath;
   PlayerDetail myProfile;
   // The only way the profile's coins change.
@@ -113,6 +116,11 @@ class GS : public eng::Behaviour {
   // Storage and switches.
   void updatePrefsData(bool isQuit);
   void PlaySFX(int id);
+  // The speed acts at once on a table being played; it is stored with the other switches.
+  void SetGameSpeed(GameSpeed s);
+  // The table's game time runs at the chosen pace while a table is up, and
+  // at the real clock's everywhere else.
+  void PaceTable(bool atTable);
   bool internetAvail() const;
   void AuthenticateGPG();
   void LoadNextScene(const std::string& name);
@@ -164,6 +172,7 @@ class GS : public eng::Behaviour {
  private:
   GSAssets assets_;
   bool launchPending_ = false;  // from a launch until its scene has loaded
+  bool atTable_ = false;
 };
 
 // Shows a toast through the engine; code 1 is long, any other short.

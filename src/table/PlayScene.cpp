@@ -2,6 +2,8 @@
 // bottom, 1 on the right, 2 at the top, 3 on the left — play runs
 // counter-clockwise), the pot, the containers of the deal and the trick,
 // and the screen's buttons.
+#include <array>
+
 #include "hand/AutoPlay.h"
 #include "hand/DistributUI.h"
 #include "hand/HandTemplates.h"
@@ -11,6 +13,7 @@
 #include "screens/AlertUI.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "table/LastTrickUI.h"
 #include "table/PlayUI.h"
 #include "table/ScoreUI.h"
 #include "table/WinUI.h"
@@ -25,6 +28,8 @@ struct SeatLayout {
   eng::Vec3 badges;     // contract badge, relative to the portrait
   CardPlacement card;   // where the seat's card lies in a trick
 };
+
+constexpr float kToastY = 510;
 
 const SeatLayout kSeats[4] = {
     {{118, 596, 0}, {190, -44, 0}, {0, -86, 0}, {{640, 410, 0}, 0}},
@@ -66,6 +71,13 @@ HUDPlayer* BuildSeat(eng::Node* table, int k) {
   hud->_makerImg = ui::Picture(hud->contractObj, "Trump", "", {-30, 0, 0}, {34, 34});
   hud->contrctTxt = ui::Label(hud->contractObj, "Value", "", {16, 0, 0}, {64, 36}, 24, {0.15f, 0.1f, 0.05f, 1}, true);
   hud->contrctTxt->shadowColor = {0, 0, 0, 0};
+  // A coinched contract plays for twice the stakes, a surcoinched one for four times.
+  eng::Image* chip = ui::Picture(hud->contractObj, "Multiplier", "", {60, -18, 0}, {44, 28}, {0.78f, 0.12f, 0.12f, 1});
+  chip->cornerRadius = 14;
+  chip->raycastTarget = false;
+  hud->_multiplierChip = chip->GetNode();
+  hud->_multiplierTxt = ui::Label(hud->_multiplierChip, "Times", "", {0, -1, 0}, {44, 26}, 18, eng::Color::White(), true);
+  hud->_multiplierChip->SetActive(false);
   hud->contractObj->SetActive(false);
 
   eng::Image* coinche = ui::Picture(seat, "Coinche", "UI/badge_coinche", {-42, -40, 0}, {42, 42});
@@ -102,6 +114,7 @@ void BuildPlay(eng::World& w) {
   play->betCoinRef = pot->GetNode();
   ui::Picture(table, "PotPlate", "UI/seat_panel", {430, 226, 0}, {150, 40});
   play->TableBootvalue = ui::Label(table, "PotValue", "", {430, 226, 0}, {140, 34}, 24, ui::kGold, true);
+  ui::Label(table, "PotCaption", "Pot", {430, 256, 0}, {100, 22}, 17, {1.f, 0.97f, 0.88f, 0.8f}, true);
 
   // Containers of the deal; order is drawing order.
   eng::Node* deck = table->AddChild("Deck");
@@ -110,8 +123,19 @@ void BuildPlay(eng::World& w) {
   ui::Picture(deck, "Shadow", "UI/shadow", {4, 6, 0}, {110, 150});
   ui::Picture(deck, "Back", "UI/card_back", {0, 0, 0}, {100, 140});
 
+  // The winning card's halo lies under the trick, its player's name above it.
+  eng::Image* halo = ui::Picture(table, "WinnerMark", "UI/glow", {0, 0, 0}, {210, 250}, {1.f, 0.84f, 0.3f, 1});
+  halo->raycastTarget = false;
+  halo->GetNode()->SetActive(false);
+
   eng::Node* trick = table->AddChild("Trick");
   trick->pivot = {0, 0};
+
+  eng::Image* winnerTag = ui::Picture(table, "WinnerTag", "UI/seat_panel", {0, 0, 0}, {118, 32});
+  winnerTag->raycastTarget = false;
+  eng::Text* winnerName = ui::Label(winnerTag->GetNode(), "Name", "", {0, 0, 0}, {112, 28}, 18, {1.f, 0.84f, 0.3f, 1}, true);
+  winnerName->raycastTarget = false;
+  winnerTag->GetNode()->SetActive(false);
 
   eng::Node* temp = table->AddChild("Temp");
   temp->localPosition = {640, 330, 0};
@@ -124,6 +148,9 @@ void BuildPlay(eng::World& w) {
   distribut->DeckcardParent = trick;
   distribut->TempCardParent = temp;
   distribut->DeckRef = deck;
+  distribut->WinnerMark = halo->GetNode();
+  distribut->WinnerTag = winnerTag->GetNode();
+  distribut->WinnerName = winnerName;
   for (int k = 0; k < 4; ++k) distribut->deckCardRef[k] = kSeats[k].card;
 
   // The outcome of a deal on a cream card in the middle of the felt, so its
@@ -139,6 +166,10 @@ void BuildPlay(eng::World& w) {
   centerNode->localScale = {1, 0, 1};
   distribut->_centerText = center;
 
+  // The belote and capot ribbons fly above the trick and the hand.
+  distribut->LabelParent = table->AddChild("Ribbons");
+  distribut->LabelParent->pivot = {0, 0};
+
   eng::Node* options = table->AddChild("Options");
   options->localPosition = {640, 452, 0};
   play->optionParent = options;
@@ -153,7 +184,19 @@ void BuildPlay(eng::World& w) {
   // A button that opens nothing is not offered.
   settings->GetNode()->SetActive(GS::Inst && w.HasTemplate(GS::Inst->settingPrefeb));
 
+  std::array<eng::Vec3, 4> places;
+  std::array<float, 4> turns;
+  for (int k = 0; k < 4; ++k) {
+    places[k] = kSeats[k].card.position;
+    turns[k] = kSeats[k].card.rotation;
+  }
+  BuildLastTrick(table, places, turns);
+  // Toasts go between the trick and the hand, clear of both.
+  w.toastY = kToastY;
+
   BuildScoreUI(table);
+  // The points the game is played to, in the score panel's free corner.
+  play->TargetText = ui::Label(table, "Target", "", {174, 29, 0}, {92, 22}, 16, ui::kGold, true);
   BuildWinUI(table);
   AttachAuctionAutoplay(table);
 }

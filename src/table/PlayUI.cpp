@@ -14,6 +14,7 @@
 #include "state/GS.h"
 #include "state/TableEvents.h"
 #include "state/Utilities.h"
+#include "table/LastTrickUI.h"
 #include "table/ScoreUI.h"
 
 PlayUI* PlayUI::Inst = nullptr;
@@ -50,6 +51,11 @@ void HUDPlayer::setBidderPlayer(CardType trump, int value) {
   if (contrctTxt) contrctTxt->SetText(std::to_string(value));
 }
 
+void HUDPlayer::SetMultiplier(int times) {
+  if (_multiplierChip) _multiplierChip->SetActive(times > 1);
+  if (_multiplierTxt) _multiplierTxt->SetText(times > 1 ? "\u00D7" + std::to_string(times) : std::string());
+}
+
 void HUDPlayer::setCoinceTxt(const std::string& str) {
   if (_coincheLbl) _coincheLbl->localScale = {1, 1, 1};
   if (_coincheTxt) _coincheTxt->SetText(str);
@@ -59,6 +65,7 @@ void HUDPlayer::ResetPlayer() {
   if (_dealerTag) _dealerTag->localScale = {0, 0, 0};
   if (contractObj) contractObj->SetActive(false);
   if (_coincheLbl) _coincheLbl->localScale = {0, 0, 0};
+  SetMultiplier(1);
 }
 
 // ---- PlayUI ----
@@ -70,6 +77,11 @@ void PlayUI::Awake() {
 }
 
 bool PlayUI::OnBack() {
+  // A look back at the last trick is put away first, as a tap on it would.
+  if (LastTrickUI* look = LastTrickUI::Inst; look && look->Showing()) {
+    look->Hide();
+    return true;
+  }
   eng::Node* back = GetNode()->Find("Back");
   return back && eng::PressLikeFinger(GetWorld(), back->Get<eng::Button>());
 }
@@ -113,6 +125,7 @@ void PlayUI::InitPlayUI() {
     p->_playerDP->picture = seat.pp;
   }
   SetTableInfo(gs->_tableInfo.boot_amount);
+  if (TargetText) TargetText->SetText("to " + coinche::FormatGrouped(gs->_tableInfo.scorePoint));
 }
 
 void PlayUI::GameStart() {

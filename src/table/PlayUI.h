@@ -33,9 +33,13 @@ class HUDPlayer : public eng::Behaviour {
   eng::Text* contrctTxt = nullptr;
   eng::Node* _coincheLbl = nullptr;
   eng::Text* _coincheTxt = nullptr;
+  eng::Node* _multiplierChip = nullptr;  // on the contract badge: x2 coinched, x4 surcoinched
+  eng::Text* _multiplierTxt = nullptr;
 
   // The contract badge: the trump picture and the value.
   void setBidderPlayer(CardType trump, int value);
+  // The stakes' factor beside the badge; 1 shows nothing.
+  void SetMultiplier(int times);
   void setCoinceTxt(const std::string& str);
   void ResetPlayer();
 };
@@ -47,6 +51,7 @@ class PlayUI : public eng::Behaviour {
   eng::Node* betCoinRef = nullptr;
   std::array<HUDPlayer*, 4> _players{};
   eng::Text* TableBootvalue = nullptr;
+  eng::Text* TargetText = nullptr;  // "to 1,500"
   eng::Node* optionParent = nullptr;
   std::vector<TableUserData> PlayersData;
   bool isMyTurn = false;

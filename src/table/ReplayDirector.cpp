@@ -110,7 +110,7 @@ void ReplayDirector::Update() {
 }
 
 eng::Task ReplayDirector::CloseScore() {
-  co_await eng::WaitReal{kScoreCardSeconds};
+  co_await eng::WaitGame{kScoreCardSeconds};
   // The score card stays open while the replay is paused.
   while (Held()) co_await eng::NextFrame{};
   eng::World& w = GetWorld();

@@ -248,7 +248,7 @@ void BuildScoreUI(eng::Node* tableRoot) {
   score->_usTotal = ui::Label(board, "UsTotal", "0", {75, -4, 0}, {70, 28}, 21, ui::kGold, true);
   score->_themTotal = ui::Label(board, "ThemTotal", "0", {75, 28, 0}, {70, 28}, 21, ui::kGold, true);
 
-  score->openButton = ui::ButtonWith(root, "ScoreButton", "UI/btn_blue", "Score", {236, 136, 0}, {130, 40},
+  score->openButton = ui::ButtonWith(root, "ScoreButton", "UI/btn_blue", "Score", {180, 136, 0}, {106, 40},
                                      [score] {
                                        score->OnBtnClickSound();
                                        score->OnOpenFullScorecard(true);

@@ -51,6 +51,20 @@ TEST(FrameLoop, GameTimeKeepsPaceAcrossPlannedSleepsAndDropsUnplannedStalls) {
             eng::FrameLoop::kMaxStallSeconds + eng::FrameLoop::kLongestSleep + 1e-9);
 }
 
+TEST(FrameLoop, TheTimeScaleMultipliesTheClocksOwnScale) {
+  eng::World w;
+  FakeHost host;
+  eng::FrameLoop loop(w, host, 2.0);  // --time-scale 2
+  w.clock.SetTimeScale(4.f);          // a table at four times the pace
+  auto* t = w.CreateNode("ticker")->Add<Ticker>();
+  const double hostStart = host.now;
+  double firedAt = -1;
+  t->Invoke("fire", 8.0, [&] { firedAt = host.now; });  // 8 game seconds
+  for (int i = 0; i < 200 && firedAt < 0; ++i) ASSERT_TRUE(loop.Turn());
+  ASSERT_GE(firedAt, 0) << "never fired";
+  EXPECT_NEAR(firedAt - hostStart, 1.0, 0.05);
+}
+
 TEST(FrameLoop, QuitAfterEndsTheRunAtThatGameTime) {
   eng::World w;
   FakeHost host;

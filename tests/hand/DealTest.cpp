@@ -663,9 +663,17 @@ struct DoubleTapCase {
   const char* name;
   double gap;
   bool throws;
+  GameSpeed speed = GameSpeed::Normal;  // the window is the user's: the same at every speed
 };
 
-class DoubleTap : public UserTurn, public ::testing::WithParamInterface<DoubleTapCase> {};
+class DoubleTap : public UserTurn, public ::testing::WithParamInterface<DoubleTapCase> {
+ protected:
+  void SetUp() override {
+    store.SetInt(keys::kSpeed, static_cast<int>(GetParam().speed));
+    store.Flush();
+    UserTurn::SetUp();
+  }
+};
 
 TEST_P(DoubleTap, ThrowsOnlyWithinTheWindow) {
   CardCell* v = Playable();
@@ -691,7 +699,9 @@ INSTANTIATE_TEST_SUITE_P(Gaps, DoubleTap,
                          ::testing::Values(DoubleTapCase{"Quick", 0.3, true},
                                            DoubleTapCase{"JustInside", 0.38, true},
                                            DoubleTapCase{"JustOutside", 0.42, false},
-                                           DoubleTapCase{"Slow", 0.5, false}),
+                                           DoubleTapCase{"Slow", 0.5, false},
+                                           DoubleTapCase{"FastestJustInside", 0.38, true, GameSpeed::Fastest},
+                                           DoubleTapCase{"FastestJustOutside", 0.42, false, GameSpeed::Fastest}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class Swipe : public UserTurn, public ::testing::WithParamInterface<eng::Vec2> {};

@@ -96,7 +96,7 @@ class StillTable : public TableFixture {
 
   // The picture of the label flying over the table, "" when none flies.
   std::string FlyingLabel() {
-    for (auto& c : Dist().TempCardParent->Children())
+    for (auto& c : Dist().LabelParent->Children())
       if (auto* l = c->GetInChildren<TurnLabel>(); l && !c->PendingDestroy() && l->_lbl && l->_lbl->picture)
         return l->_lbl->picture->name;
     return "";
@@ -204,10 +204,18 @@ TEST_F(StillTable, FullTrickWaitsWithNoGlowBeforeItIsCollected) {
   for (auto* p : Play()._players) {
     EXPECT_FALSE(p->_playerGlowObj->ActiveSelf());
   }
+  // The winning card is marked with its player's name while the trick waits.
+  ASSERT_TRUE(Dist().WinnerMark->ActiveSelf());
+  EXPECT_NEAR(Dist().WinnerMark->WorldPosition().x, Dist().deckCardRef[3].position.x, 0.5f);
+  EXPECT_NEAR(Dist().WinnerMark->WorldPosition().y, Dist().deckCardRef[3].position.y, 0.5f);
+  EXPECT_TRUE(Dist().WinnerTag->ActiveSelf());
+  EXPECT_EQ(Dist().WinnerName->GetText(), Play()._players[3]->_playerName->GetText());
   Run(0.85);
   EXPECT_EQ(Dist().model.deal.first, 2) << "collected before the pause was over";
   Run(0.6);
   EXPECT_EQ(Dist().model.deal.first, 3) << "the winner leads the next trick";
+  EXPECT_FALSE(Dist().WinnerMark->ActiveSelf()) << "the mark outlived the trick";
+  EXPECT_FALSE(Dist().WinnerTag->ActiveSelf());
   EXPECT_EQ(DistributUI::Inst->model.score.themRoundPoint, 11);
 }
 
@@ -231,6 +239,10 @@ TEST_F(StillTable, BeloteAtTheFirstCardRebeloteAndItsLabelAtTheSecond) {
   Dist().RobotThrowCard(1);
   EXPECT_EQ(bubble()->msg->GetText(), "Rebelote");
   EXPECT_EQ(FlyingLabel(), "belote");
+  // Drawn after the trick and the hand, so no played card ever covers it.
+  const int ribbon = Dist().LabelParent->SiblingIndex();
+  EXPECT_GT(ribbon, Dist().DeckcardParent->SiblingIndex());
+  EXPECT_GT(ribbon, Dist().UserCardParent->SiblingIndex());
   EXPECT_EQ(deal.belotePlayed, 2);
 
   // The same cards from another seat say nothing.

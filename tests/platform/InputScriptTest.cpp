@@ -67,7 +67,7 @@ TEST(InputScript, ABadLineIsNamedWithWhatIsWrong) {
       {R"({"t":2,"ev":"tap","x":1,"y":2})", "unknown \"ev\" \"tap\""},
       {R"({"t":2,"ev":"up","x":1})", "\"x\" and \"y\""},
       {R"({"t":2,"ev":"up","x":1,"y":2,"id":-3})", "\"id\""},
-      {R"({"t":2,"ev":"key","key":"F1"})", "\"key\" must be"},
+      {R"({"t":2,"ev":"key","key":"F1"})", "\"Right\" or a capital letter"},
       {R"({"t":2,"ev":"text"})", "\"text\""},
       {R"({"t":0.5,"ev":"down","x":1,"y":2})", "time goes back"},
   };

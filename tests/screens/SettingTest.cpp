@@ -79,6 +79,30 @@ TEST_F(Setting, SwitchesActAtOnceAndAreStoredOnClose) {
   EXPECT_EQ(Flushed(keys::kVibrate), 1);
 }
 
+TEST_F(Setting, TheSpeedStepsRoundAndIsStoredOnlyOnceChosen) {
+  StartLobby();
+  Open();
+  Close();
+  EXPECT_EQ(store.Flushed().count(keys::kSpeed), 0u) << "a speed nobody chose was stored";
+
+  Open();
+  EXPECT_EQ(Ui().speedText->GetText(), "Normal");
+  const char* steps[] = {"Fast", "Fastest", "Normal", "Fast", "Fastest"};
+  for (const char* name : steps) {
+    Press(Ui().speedButton);
+    EXPECT_EQ(Ui().speedText->GetText(), name);
+  }
+  EXPECT_EQ(Gs().gameSpeed, GameSpeed::Fastest);
+  EXPECT_FLOAT_EQ(world.clock.TimeScale(), 1.f) << "the lobby sped up";
+  Close();
+  EXPECT_EQ(Flushed(keys::kSpeed), 2);
+  Open();
+  EXPECT_EQ(Ui().speedText->GetText(), "Fastest") << "reopened, it forgot the speed";
+  Press(Ui().speedButton);
+  Close();
+  EXPECT_EQ(Flushed(keys::kSpeed), 0) << "back to Normal, the choice is still stored";
+}
+
 TEST_F(Setting, AStoredSwitchOffMutesThePlayerFromTheStart) {
   store.SetInt(keys::kSound, 0);
   store.Flush();
@@ -172,6 +196,16 @@ TEST_F(SettingAtTable, TheTablesButtonOpensItAndTheBannerComesBack) {
   EXPECT_EQ(world.screens.TopName(), "PlayUI");
   EXPECT_TRUE(BannerUp());
   EXPECT_EQ(std::get<int>(store.Flushed().at(keys::kSound)), 0);
+}
+
+TEST_F(SettingAtTable, TheSpeedActsOnTheTableAtOnce) {
+  StartTable(3);
+  world.input.Tap(Play().GetNode()->Find("Setting"));
+  Run(1.0);
+  ASSERT_NE(SettingUI::Inst, nullptr);
+  world.input.Tap(SettingUI::Inst->speedButton->GetNode());
+  world.Step(1.0 / 60);
+  EXPECT_FLOAT_EQ(world.clock.TimeScale(), 2.f);
 }
 
 }  // namespace

@@ -254,6 +254,20 @@ TEST(SdlWindow, EventsReachTheWorldThroughTheLetterbox) {
   EXPECT_TRUE(w.input.BackPressed());
   EXPECT_EQ(w.input.Typed(), "\xC3\xA9");
 
+  // The L key is a shortcut, pressed once however long it is held.
+  w.input.EndFrame();
+  SDL_Event l{};
+  l.type = SDL_KEYDOWN;
+  l.key.keysym.sym = SDLK_l;
+  Push(l);
+  ASSERT_TRUE(fe->PumpEvents());
+  EXPECT_TRUE(w.input.KeyPressed("L"));
+  w.input.EndFrame();
+  l.key.repeat = 1;
+  Push(l);
+  ASSERT_TRUE(fe->PumpEvents());
+  EXPECT_FALSE(w.input.KeyPressed("L")) << "a held key pressed it again";
+
   std::string shot = dir / "window.png";
   ASSERT_TRUE(fe->SaveScreenshot(shot));
   Png png(shot);

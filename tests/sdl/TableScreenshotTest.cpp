@@ -12,11 +12,24 @@
 #include "screens/SettingUI.h"
 #include "scenarios/TableFixture.h"
 #include "sdl/PixelTools.h"
+#include "state/TableEvents.h"
+#include "table/LastTrickUI.h"
 
 namespace {
 
 bool Greenish(Rgb c) { return c.g > c.r + 15 && c.g > c.b + 5; }
 bool NearWhite(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 215; }
+bool Golden(Rgb c) { return c.r > 150 && c.g > 110 && c.b < c.g - 40; }
+bool Red(Rgb c) { return c.r > 150 && c.g < 70 && c.b < 70; }
+
+// The share of a box of pixels around `centre` that passes `test`, in percent.
+template <class Test>
+int Share(const Png& png, eng::Vec2 centre, int halfW, int halfH, Test test) {
+  int hit = 0, n = 0;
+  for (int dy = -halfH; dy <= halfH; dy += 3)
+    for (int dx = -halfW; dx <= halfW; dx += 3, ++n) hit += test(png.At(int(centre.x) + dx, int(centre.y) + dy));
+  return hit * 100 / n;
+}
 
 // A table drawn through the headless software renderer.
 class TableScreenshot : public TableFixture {
@@ -107,5 +120,59 @@ TEST_F(TableScreenshot, TheSettingsOpenOverTheTable) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-}  // namespace
+TEST_F(TableScreenshot, TheLastTrickShowsItsFourCardsAndItsWinner) {
+  TempDir dir;
+  auto frontend = Frontend();
+  ASSERT_NE(frontend, nullptr);
+  int won = 0;
+  auto sub = table::Notices().trickWon.Subscribe([&](const table::TrickWon&) { ++won; });
+  StartTable(21, 500, 1500, -1, true);
+  ASSERT_TRUE(RunUntil([&] { return won == 1; }, 300));
+  Run(1.0);  // the next trick is under way on the table beneath
+  world.input.Key("L");
+  world.Step(1.0 / 60);
+  LastTrickUI& ui = *LastTrickUI::Inst;
+  ASSERT_TRUE(ui.Showing());
+  auto png = SaveShot(*frontend, dir, "last_trick");
+  for (int k = 0; k < 4; ++k) {
+    // Each card's face is bright where that seat's card lies.
+    const eng::Vec2 at = eng::Input::CentreOf(ui.cards[k]->GetNode());
+    EXPECT_GT(Share(*png, at, 24, 30, NearWhite), 25) << "seat " << k;
+  }
+  // The winner's name alone is written in gold on its card's tag.
+  for (int k = 0; k < 4; ++k) {
+    const eng::Vec2 tag = eng::Input::CentreOf(ui.names[k]->GetNode());
+    const int gold = Share(*png, tag, 40, 8, Golden);
+    if (k == ui.LastWinner())
+      EXPECT_GT(gold, 3) << "the winner's name is not golden";
+    else
+      EXPECT_EQ(gold, 0) << "seat " << k << " is marked as the winner";
+  }
+}
 
+TEST_F(TableScreenshot, TheTargetAndTheCoinchedContractsChip) {
+  TempDir dir;
+  auto frontend = Frontend();
+  ASSERT_NE(frontend, nullptr);
+  StartTable(21, 1000, 1500);
+  Run(3.5);  // past the stake
+  Dist().StopAllSequences();
+  Contract& c = Dist().model.deal.contract;
+  c.holder = 1;
+  c.value = 110;
+  c.suit = CardType::S;
+  c.coincher = 0;
+  Dist().ShowTrump();
+  Run(0.7);
+  auto png = SaveShot(*frontend, dir, "target_and_coinche");
+  HUDPlayer* holder = Play()._players[1];
+  EXPECT_EQ(holder->_multiplierTxt->GetText(), "\u00D72");
+  const eng::Vec2 chip = eng::Input::CentreOf(holder->_multiplierChip);
+  EXPECT_GT(Share(*png, chip, 18, 10, Red) + Share(*png, chip, 18, 10, NearWhite), 70) << "no chip drawn";
+  EXPECT_GT(Share(*png, chip, 18, 10, Red), 30);
+  // The target's gold letters in the score panel.
+  const eng::Vec2 target = eng::Input::CentreOf(Play().TargetText->GetNode());
+  EXPECT_GT(Share(*png, target, 40, 8, Golden), 5) << "no target drawn";
+}
+
+}  // namespace

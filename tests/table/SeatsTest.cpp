@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <ostream>
 
 #include "../scenarios/TableFixture.h"
 #include "platform/Store.h"
@@ -23,6 +24,49 @@ TEST_F(TableFixture, SeatNamesAreCutAtTenCharacters) {
   Run(3.5);  // past the stake, which writes the names again
   EXPECT_EQ(Play()._players[0]->_playerName->GetText(), "Bartholome");
   for (int k = 1; k < 4; ++k) EXPECT_LE(Play()._players[k]->_playerName->GetText().size(), 10u) << "seat " << k;
+}
+
+// The contract badge shows the stakes' factor of a coinched or surcoinched contract.
+struct FactorCase {
+  const char* name;
+  int coincher, surcoincher;
+  const char* shown;  // "" for no chip
+};
+void PrintTo(const FactorCase& c, std::ostream* os) { *os << c.name; }
+
+class ContractFactor : public TableFixture, public ::testing::WithParamInterface<FactorCase> {};
+
+TEST_P(ContractFactor, OnTheHoldersBadge) {
+  StartTable(3);
+  Dist().StopAllSequences();
+  Contract& c = Dist().model.deal.contract;
+  c.holder = 0;
+  c.value = 100;
+  c.suit = CardType::K;
+  c.coincher = GetParam().coincher;
+  c.surcoincher = GetParam().surcoincher;
+  Dist().ShowTrump();
+  HUDPlayer* holder = Play()._players[0];
+  EXPECT_EQ(holder->_multiplierChip->ActiveInHierarchy(), *GetParam().shown != '\0');
+  EXPECT_EQ(holder->_multiplierTxt->GetText(), GetParam().shown);
+  for (int k = 1; k < 4; ++k) EXPECT_FALSE(Play()._players[k]->_multiplierChip->ActiveInHierarchy()) << "seat " << k;
+  Play().GameStart();  // the next deal
+  EXPECT_FALSE(holder->_multiplierChip->ActiveInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Contracts, ContractFactor,
+                         ::testing::Values(FactorCase{"Plain", -1, -1, ""}, FactorCase{"Coinched", 1, -1, "\u00D72"},
+                                           FactorCase{"Surcoinched", 1, 0, "\u00D74"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TableFixture, TheTargetBesideTheScoreAndToastsBetweenTheTrickAndTheHand) {
+  StartTable(3, 1000, 1500);
+  EXPECT_EQ(Play().TargetText->GetText(), "to 1,500");
+  // A one-line toast (about 50 pixels high) clears the user's trick card and a raised card of the hand.
+  const float trickFoot = Dist().deckCardRef[0].position.y + 60;
+  const float handTop = Dist().UserCardParent->WorldPosition().y - 70 - 28;
+  EXPECT_GT(world.toastY - 26, trickFoot);
+  EXPECT_LT(world.toastY + 26, handTop);
 }
 
 TEST_F(TableFixture, BadgesOfTheLastDealAreGoneAtTheNext) {

@@ -1,5 +1,7 @@
 // The lobby's art: the backdrop and title, the chip bonus in its two looks,
 // the three ways to play and the menu icons.
+#include <cmath>
+
 #include "artgen.hpp"
 #include "ui_kit.hpp"
 
@@ -365,6 +367,20 @@ std::vector<NamedImage> icons() {
                    };
                    const float marks = zigzag(9, 6), right = zigzag(39, 42);
                    return op_union(op_union(phone, button), op_union(marks, right));
+                 })});
+  // A speedometer: the dial's arc, its ticks and the needle pushed towards fast.
+  out.push_back({"icon_speed", icon([](Vec2 p) {
+                   const Vec2 c{24, 30};
+                   const float arc = op_inter(stroke(sd_circle(p, c, 17), 3.4f), p.y - 34);
+                   float ticks = 1e9f;
+                   for (float a : {-150.f, -115.f, -90.f, -65.f, -30.f}) {
+                     const float r = a * 3.14159265f / 180.f;
+                     const Vec2 dir{std::cos(r), std::sin(r)};
+                     ticks = op_union(ticks, sd_segment(p, {c.x + dir.x * 10, c.y + dir.y * 10},
+                                                        {c.x + dir.x * 12.5f, c.y + dir.y * 12.5f}, 1.1f));
+                   }
+                   const float needle = sd_segment(p, c, {35, 18}, 2.2f);
+                   return op_union(op_union(arc, ticks), op_union(needle, sd_circle(p, c, 3.5f)));
                  })});
   // A game pad, for the games service.
   out.push_back(

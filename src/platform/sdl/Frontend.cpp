@@ -533,6 +533,9 @@ bool Frontend::PumpEvents() {
           case SDLK_RIGHT:
             in.Key("Right");
             break;
+          case SDLK_l:
+            if (!e.key.repeat) in.Key("L");  // held down, it is still one press
+            break;
           default:
             break;
         }

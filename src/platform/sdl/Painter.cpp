@@ -26,7 +26,7 @@ constexpr size_t kMaxLayouts = 512;
 // dropped after a while unused and beyond this many bytes.
 constexpr size_t kMaxCopyBytes = 12u << 20;
 // Toast: a pill centred at this height, text of this size, wrapped at this width.
-constexpr float kToastY = 620, kToastFont = 24, kToastWrap = 900, kToastPadX = 28, kToastPadY = 12;
+constexpr float kToastFont = 24, kToastWrap = 900, kToastPadX = 28, kToastPadY = 12;
 
 Uint8 U8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -845,7 +845,7 @@ void Painter::DrawToasts(const World& world, const Affine& view) {
     float kq = q / kToastFont;
     const Layout& l = LayoutFor(toast_, q, static_cast<int>(std::lround(kToastWrap * kq)));
     float w = l.width / kq, h = l.height / kq;
-    Rect text{World::kDesignWidth / 2 - w / 2, kToastY - h / 2, w, h};
+    Rect text{World::kDesignWidth / 2 - w / 2, world.toastY - h / 2, w, h};
     Rect pill{text.x - kToastPadX, text.y - kToastPadY, w + 2 * kToastPadX, h + 2 * kToastPadY};
     FillRounded(view, pill, pill.h / 2, {0.08f, 0.08f, 0.08f, 0.82f * a});
     DrawLayout(l, toast_, view, text, kq, a);
