@@ -92,7 +92,7 @@ const HouseAd kHouseAds[] = {
 // A banner's tip: a headline and a line under it.
 const char* const kBannerTips[][2] = {
     {"Private tables", "Your stake, your target score"},
-    {"Chip bonus", "Free coins on the dashboard every few minutes"},
+    {"Chip bonus", "Free coins every few minutes"},
     {"Daily quests", "Play, win and share to earn coins"},
     {"Out of coins?", "Watch a video for up to 1,000 coins"},
     {"Belote, rebelote", "King and queen of trumps score 20"},
