@@ -60,6 +60,10 @@ void LocalGamesService::Configure(std::string savesDir, std::string leaderboardF
   boardLoaded_ = false;
 }
 
+void LocalGamesService::Trace(const std::string& request) const {
+  if (debugLogging) eng::log::Info("games service (debug): " + request);
+}
+
 void LocalGamesService::Answer(std::function<void()> fn) {
   if (post)
     post(std::move(fn));
@@ -76,6 +80,7 @@ std::string LocalGamesService::Stamp() const {
 }
 
 void LocalGamesService::SignIn(std::function<void(bool)> done) {
+  Trace("sign in");
   ++signInAttempts_;
   bool ok = false;
   std::string why;
@@ -106,6 +111,7 @@ void LocalGamesService::SignIn(std::function<void(bool)> done) {
 void LocalGamesService::OpenSavedGame(
     const std::string& name,
     std::function<void(SavedGameStatus, std::shared_ptr<SavedGameHandle>)> done) {
+  Trace("open saved game " + name);
   if (!signedIn_) return Answer([done] { done(SavedGameStatus::AuthenticationError, nullptr); });
   if (!SafeName(name)) return Answer([done] { done(SavedGameStatus::BadInputError, nullptr); });
   auto handle = std::make_shared<SavedGameHandle>();
@@ -127,6 +133,7 @@ void LocalGamesService::OpenSavedGame(
 void LocalGamesService::ReadSavedGame(
     std::shared_ptr<SavedGameHandle> handle,
     std::function<void(SavedGameStatus, std::vector<uint8_t>)> done) {
+  Trace("read saved game " + (handle ? handle->name : std::string("(none)")));
   if (!signedIn_) return Answer([done] { done(SavedGameStatus::AuthenticationError, {}); });
   if (!handle || !SafeName(handle->name))
     return Answer([done] { done(SavedGameStatus::BadInputError, {}); });
@@ -153,6 +160,8 @@ void LocalGamesService::ReadSavedGame(
 void LocalGamesService::CommitUpdate(std::shared_ptr<SavedGameHandle> handle,
                                      SavedGameMetadata metadata, std::vector<uint8_t> bytes,
                                      std::function<void(SavedGameStatus)> done) {
+  Trace("commit " + std::to_string(bytes.size()) + " bytes, played " +
+        std::to_string(metadata.playedTimeMinutes) + " min");
   auto answer = [this, done](SavedGameStatus s) {
     if (done) Answer([done, s] { done(s); });
   };
@@ -185,6 +194,7 @@ std::string LocalGamesService::KeepAside(const SavedGameHandle& handle, std::str
 }
 
 void LocalGamesService::ReportScore(const std::string& boardId, int64_t score) {
+  Trace("report " + std::to_string(score) + " to " + boardId);
   if (!signedIn_) return;
   LoadBoard();
   LeaderboardScore& s = scores_[boardId];
@@ -201,6 +211,7 @@ void LocalGamesService::ReportScore(const std::string& boardId, int64_t score) {
 }
 
 void LocalGamesService::ReportProgress(const std::string& achievementId, double percent) {
+  Trace("progress " + std::to_string(percent) + " for " + achievementId);
   if (!signedIn_ || achievementId.empty()) return;
   LoadBoard();
   AchievementState& a = achievements_[achievementId];

@@ -57,6 +57,8 @@ class LocalGamesService {
   // A folder is configured: the games app counts as installed.
   bool Available() const { return !savesDir_.empty(); }
   const std::string& SavesDir() const { return savesDir_; }
+  // Every request logged as it arrives (testing builds of the game turn it on).
+  bool debugLogging = false;
 
   // Succeeds when the saved-games folder exists (it is created) and can be written.
   void SignIn(std::function<void(bool)> done);
@@ -86,6 +88,7 @@ class LocalGamesService {
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
 
  private:
+  void Trace(const std::string& request) const;
   void Answer(std::function<void()> fn);
   std::string PathOf(const std::string& name) const;
   std::string Stamp() const;

@@ -9,6 +9,7 @@
 #include "platform/World.h"
 #include "screens/AlertUI.h"
 #include "screens/LeaderboardUI.h"
+#include "services/AdmobManagar.h"
 #include "state/CloudSave.h"
 #include "state/GPGSIds.h"
 #include "state/GS.h"
@@ -40,6 +41,8 @@ void LeaderboardManager::Awake() {
 
 void LeaderboardManager::Start() {
   savedCloudDetail = SAVEDATA{};
+  // The advertising manager's testing mode also turns on the service's debug log.
+  service_.debugLogging = AdmobManagar::Inst && AdmobManagar::Inst->isTesting;
   if (service_.Available())
     eng::log::Info("games service: saved games folder " + service_.SavesDir());
 }

@@ -21,6 +21,7 @@
 #include "screens/AlertUI.h"
 #include "screens/LeaderboardUI.h"
 #include "screens/SettingUI.h"
+#include "services/AdmobManagar.h"
 #include "services/LeaderboardManager.h"
 #include "state/CloudSave.h"
 #include "state/GPGSIds.h"
@@ -205,6 +206,24 @@ TEST_F(CloudSync, ASignInMarksThePlayerConnected) {
   EXPECT_TRUE(Manager().socialAuthenitcated());
   EXPECT_EQ(store.GetInt(keys::kPlayGames, 0), 1);
   EXPECT_TRUE(fs::exists(SavePath()));
+}
+
+// The service's debug log follows the ads' testing mode, which is off in play.
+TEST_F(CloudSync, TheDebugLogListsEveryRequestOnlyInTestingMode) {
+  ASSERT_NE(AdmobManagar::Inst, nullptr);
+  ASSERT_FALSE(AdmobManagar::Inst->isTesting);
+  eng::log::ClearCapture();
+  SignInAndSync();
+  EXPECT_EQ(eng::log::Captured().find("(debug)"), std::string::npos);
+  services.gamesService.debugLogging = true;
+  eng::log::ClearCapture();
+  Manager().WriteUpdatedScore();
+  Run(0.3);
+  const std::string log = eng::log::Captured();
+  for (const char* request :
+       {"open saved game QuorvelCoinche", "read saved game QuorvelCoinche", "commit "})
+    EXPECT_NE(log.find(std::string("games service (debug): ") + request), std::string::npos)
+        << request;
 }
 
 TEST_F(CloudSync, WithoutAFolderTheGamesAppCountsAsMissing) {
