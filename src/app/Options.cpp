@@ -282,7 +282,7 @@ std::string UsageText() {
   --quit-after SECONDS    exit 0 after that much game time
   --now "MM/dd/yyyy HH:mm:ss"   start the wall clock there (local time)
   --network on|off        override the reachability report
-  --ads-fail LIST          make ad loads fail: banner, interstitial, video, all or none,
+  --ads-fail LIST         make ad loads fail: banner, interstitial, video, all or none,
                           joined by commas (also COINCHE_ADS_FAIL; the option wins)
   --print-store           print the key-value store as one JSON object and exit
   --time-scale X          speed up (or slow down) the whole game
