@@ -67,26 +67,41 @@ TEST(NetworkCheck, AnErrorStatusIsAMissAndTheThirdInARowDropsTheSpeed) {
   EXPECT_EQ(NetworkCheck::RespTime, 100);
   m.RunRealTime(2.0);
   EXPECT_EQ(NetworkCheck::Speed, 0);
+}
+
+// Run on its own (in parallel with the test above), from where three misses leave it.
+TEST(NetworkCheck, OneSuccessAfterThreeMissesBringsTheConnectionBack) {
+  LocalHttpServer server;
   server.Set("/check", {200, "ok", 0});
-  m.RunRealTime(4.0);  // the turn under way probed before the server recovered
+  eng::CurlWeb web;
+  Monitor m(web, server.Url("/"), false);
+  NetworkCheck::Speed = 0;
+  NetworkCheck::RespTime = 100;
+  m.check->MissCounter = NetworkCheck::kMissLimit;
+  m.RunRealTime(kFirstTurnEnds);
   EXPECT_EQ(NetworkCheck::Speed, 1) << "one success brings it back";
   EXPECT_EQ(m.check->MissCounter, 0);
   EXPECT_EQ(NetworkCheck::RespTime, 0);
 }
 
-TEST(NetworkCheck, AnAnswerAfterTwoAndAHalfSecondsFailsOnlyOutsideSlowMode) {
-  for (const bool slow : {false, true}) {
-    LocalHttpServer server;
-    server.Set("/check", {200, "ok", 2.5});
-    eng::CurlWeb web;
-    NetworkCheck::RespTime = 50;
-    Monitor m(web, server.Url("/"), slow);
-    m.RunRealTime(2.0 + (slow ? 3.0 : 2.0) + 0.2);
-    ASSERT_EQ(m.check->turns, 2) << (slow ? "slow" : "normal");
-    EXPECT_EQ(m.check->MissCounter, slow ? 0 : 1) << (slow ? "slow" : "normal");
-    EXPECT_EQ(NetworkCheck::RespTime, slow ? 0 : 100) << (slow ? "slow" : "normal");
-  }
+// Normal and slow mode run as two tests, side by side.
+class LateAnswer : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LateAnswer, AnAnswerAfterTwoAndAHalfSecondsFailsOnlyOutsideSlowMode) {
+  const bool slow = GetParam();
+  LocalHttpServer server;
+  server.Set("/check", {200, "ok", 2.5});
+  eng::CurlWeb web;
+  NetworkCheck::RespTime = 50;
+  Monitor m(web, server.Url("/"), slow);
+  m.RunRealTime(2.0 + (slow ? 3.0 : 2.0) + 0.2);
+  ASSERT_EQ(m.check->turns, 2);
+  EXPECT_EQ(m.check->MissCounter, slow ? 0 : 1);
+  EXPECT_EQ(NetworkCheck::RespTime, slow ? 0 : 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(NetworkCheck, LateAnswer, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Slow" : "Normal"; });
 
 TEST(NetworkCheck, WithTheNetworkOffNothingIsSentAndTheValuesStay) {
   LocalHttpServer server;
