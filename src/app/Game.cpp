@@ -6,6 +6,7 @@
 #include <atomic>
 #include <csignal>
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -206,7 +207,8 @@ int RunGame(const Options& o) {
   std::string storeError;
   std::string storeReadWhy;
   std::unique_ptr<eng::BufferedStore> store =
-      eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError, &storeReadWhy);
+      eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError, &storeReadWhy,
+                             static_cast<int>(std::lround(o.storeWait * 1000)));
   if (!store) {
     // The open has already logged why; the file stays as it is for the player to rescue.
     std::fprintf(stderr, "coinche: %s\ncoinche: playing on without saving: nothing will be "

@@ -29,6 +29,7 @@ struct Options {
   NetworkOverride network = NetworkOverride::Auto;
   bool printStore = false;
   double timeScale = 1.0;
+  double storeWait = 5.0;           // seconds a save waits for another program holding the store
   std::string renderer = "auto";    // software | gpu | auto
   bool version = false;
   bool help = false;

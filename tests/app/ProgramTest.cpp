@@ -33,7 +33,7 @@ TEST_F(ProgramTest, HelpListsEveryOption) {
   for (const char* option :
        {"--data-dir", "--seed", "--headless", "--autoplay", "--games", "--table", "--game-log",
         "--screenshot-dir", "--quit-after", "--now", "--network", "--print-store",
-        "--time-scale", "--renderer", "--record-input", "--input-script", "--version", "--help"})
+        "--time-scale", "--store-wait", "--renderer", "--record-input", "--input-script", "--version", "--help"})
     EXPECT_NE(o.out.find(option), std::string::npos) << option;
 }
 

@@ -177,7 +177,8 @@ TEST_F(ReliabilityTest, ABalanceAtTheLimitWinsWithoutWrapping) {
 }
 
 // Another program holding the store's lock for the whole run: every save waits
-// a few seconds, then says what was lost and why; the run ends with 1.
+// its time (shortened here from the default 5 s), then says what was lost and
+// why; the run ends with 1.
 TEST_F(ReliabilityTest, AStoreHeldByAnotherProgramIsReportedAndTheRunExits1) {
   WriteProfile(R"({"userId":0,"username":"Held","chip":9000,"highestChip":0,"gamePlay":0,"gameWon":0,"isFBLogin":false})");
   sqlite3* holder = nullptr;
@@ -185,12 +186,12 @@ TEST_F(ReliabilityTest, AStoreHeldByAnotherProgramIsReportedAndTheRunExits1) {
   // The write lock: the program can still read its profile, but never write.
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   std::vector<std::string> args = Autoplay(1, 3);
-  args.insert(args.end(), {"--quit-after", "20"});
+  args.insert(args.end(), {"--quit-after", "20", "--store-wait", "0.4"});
   Outcome o = Run(args);
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
   EXPECT_EQ(o.exitCode, 1);
-  EXPECT_NE(o.err.find("could not save your coins and profile, your quest progress and your settings: another program held the file for 5 seconds"), std::string::npos)
+  EXPECT_NE(o.err.find("could not save your coins and profile, your quest progress and your settings: another program held the file for 0.4 seconds"), std::string::npos)
       << o.err;
   EXPECT_NE(o.err.find("progress of this run could not be saved"), std::string::npos) << o.err;
   EXPECT_NE(ReadAll(Data() / "coinche.log").find("could not save your coins and profile"), std::string::npos);
