@@ -390,7 +390,7 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
     SDL_StartTextInput();
     d.sound.Open();
   }
-  d.painter = std::make_unique<Painter>(d.renderer);
+  d.painter = std::make_unique<Painter>(d.renderer, opt.ownBlits);
   if (d.window && opt.dirtyRects) {
     SDL_RendererInfo info;
     d.partial =

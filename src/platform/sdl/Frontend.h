@@ -29,6 +29,10 @@ struct FrontendOptions {
   bool holdFrameRate = true;
   // In software, a window frame redraws and presents only the region that changed.
   bool dirtyRects = true;
+  // In a software window, blended pictures are written by the front end itself
+  // and a frame's unchanged first layers kept as one picture: the same pixels
+  // as SDL's own drawing, for a fraction of the CPU.
+  bool ownBlits = true;
 };
 
 // The design point under a point of an output of outW x outH (window points

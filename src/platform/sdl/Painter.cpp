@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/Log.h"
+#include "platform/sdl/Blend.h"
 
 namespace eng::sdl {
 namespace {
@@ -69,10 +70,11 @@ float ToastAlpha(const Toast& t, double now) {
   return static_cast<float>(std::clamp(a, 0.0, 1.0));
 }
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+Painter::Painter(SDL_Renderer* renderer, bool ownBlits) : renderer_(renderer), ownBlits_(ownBlits) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0)
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software_ && ownBlits_) window_ = SDL_RenderGetWindow(renderer_);
   if (SDL_Window* w = SDL_RenderGetWindow(renderer_)) {
     Uint32 f = SDL_GetWindowPixelFormat(w);
     if (SDL_BITSPERPIXEL(f) == 24 || (SDL_BYTESPERPIXEL(f) == 4 && !SDL_ISPIXELFORMAT_ALPHA(f)))
@@ -90,6 +92,7 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
 
 Painter::~Painter() {
   DropTextures();
+  if (still_) SDL_FreeSurface(still_);
   for (auto* f : fonts_)
     if (f) TTF_CloseFont(f);
 }
@@ -217,9 +220,52 @@ bool Painter::Record(uint64_t what, float x0, float y0, float x1, float y1, bool
   SDL_Rect box{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2, 0, 0};
   box.w = static_cast<int>(std::ceil(x1)) + 2 - box.x;
   box.h = static_cast<int>(std::ceil(y1)) + 2 - box.y;
-  frame_.push_back({what, box, exact});
+  frame_.push_back({clipKey_ ? Hash()(what, clipKey_).h : what, box, exact});
+  const size_t index = call_++;
+  if (surveying_ || index < skipCalls_) return false;
+  if (index == keepAfter_) KeepStill(index);
   // Drawing a region: what lies outside it costs no call into the renderer.
-  return !surveying_ && (!region_ || SDL_HasIntersection(&box, region_));
+  return !region_ || SDL_HasIntersection(&box, region_);
+}
+
+namespace {
+size_t CommonStart(const std::vector<Painter::Mark>& a, const std::vector<Painter::Mark>& b) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n].hash == b[n].hash &&
+         SDL_RectEquals(&a[n].box, &b[n].box))
+    ++n;
+  return n;
+}
+}  // namespace
+
+void Painter::KeepStill(size_t calls) {
+  SDL_Surface* out = ownBlend_;
+  if (!out) return;
+  SDL_RenderFlush(renderer_);
+  if (!still_ || still_->w != out->w || still_->h != out->h ||
+      still_->format->format != out->format->format) {
+    if (still_) SDL_FreeSurface(still_);
+    still_ = SDL_CreateRGBSurfaceWithFormat(0, out->w, out->h, 32, out->format->format);
+    if (!still_) return;
+  }
+  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
+  for (int y = 0; y < out->h; ++y)
+    std::memcpy(static_cast<Uint8*>(still_->pixels) + y * still_->pitch,
+                static_cast<const Uint8*>(out->pixels) + y * out->pitch,
+                static_cast<size_t>(out->w) * 4);
+  if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+  stillMarks_.assign(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(calls));
+}
+
+void Painter::CopyStill(const SDL_Rect& area) {
+  SDL_Surface* out = ownBlend_;
+  SDL_RenderFlush(renderer_);
+  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
+  for (int y = area.y; y < area.y + area.h; ++y)
+    std::memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch + area.x * 4,
+                static_cast<const Uint8*>(still_->pixels) + y * still_->pitch + area.x * 4,
+                static_cast<size_t>(area.w) * 4);
+  if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
 }
 
 SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool partial,
@@ -248,22 +294,31 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
   shaken.ty += shake.y * lb.scale;
   auto walk = [&] {
     frame_.clear();
+    call_ = 0;
+    clipKey_ = 0;
     DrawNode(world.Root(), shaken, 1.f);
     DrawToasts(world, view);
   };
 
   SDL_Rect region = whole;
   lookOnly_ = !makeCopies;
-  if (partial && lastValid_) {
+  ownBlend_ = OwnBlendSurface();
+  // With a still picture to keep, every frame is surveyed first: the survey
+  // says how many of its first calls match the picture.
+  const bool survey = (partial && lastValid_) || ownBlend_;
+  if (survey) {
     surveying_ = true;
     walk();
     surveying_ = false;
+  }
+  if (partial && lastValid_) {
     SDL_Rect changed = Changed(lastFrame_, frame_);
     SDL_Rect inside{0, 0, 0, 0};
     if (changed.w > 0 && changed.h > 0 && !SDL_IntersectRect(&changed, &clip, &inside))
       inside = {0, 0, 0, 0};
     lastFrame_.swap(frame_);
     if (inside.w <= 0 || inside.h <= 0) {
+      ownBlend_ = nullptr;
       Evict();
       return {0, 0, 0, 0};
     }
@@ -276,21 +331,45 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
     if (exact &&
         static_cast<int64_t>(inside.w) * inside.h * 2 < static_cast<int64_t>(clip.w) * clip.h) {
       region = inside;
-      SDL_RenderSetClipRect(renderer_, &region);
+    }
+  }
+  // From here, lastFrame_ holds this frame's survey (if any) and frame_ the last frame's calls.
+  if (survey && !(partial && lastValid_)) lastFrame_.swap(frame_);
+  const bool isWhole = region.w == whole.w && region.h == whole.h;
+  size_t still = 0;
+  if (ownBlend_) {
+    const size_t same = CommonStart(lastFrame_, stillMarks_);
+    if (still_ && same > 0 && same == stillMarks_.size()) still = same;
+    // What stayed as it was since the last frame is likely to stay a while: keep it.
+    const size_t stable = isWhole && lastValid_ ? CommonStart(lastFrame_, frame_) : 0;
+    if (stable > still) keepAfter_ = stable;
+  }
+  if (isWhole) {
+    if (still > 0)
+      CopyStill(whole);
+    else
+      SDL_RenderClear(renderer_);
+    SDL_RenderSetClipRect(renderer_, &clip);
+  } else {
+    SDL_RenderSetClipRect(renderer_, &region);
+    if (still > 0) {
+      CopyStill(region);
+    } else {
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_RenderFillRect(renderer_, nullptr);  // clipped: black under the region, as a clear
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
   }
-  if (region.w == whole.w && region.h == whole.h) {
-    SDL_RenderClear(renderer_);
-    SDL_RenderSetClipRect(renderer_, &clip);
-  }
+  skipCalls_ = still;
   // The copies are made in the frame's first walk; a second one uses what the first decided.
-  lookOnly_ = !makeCopies || (partial && lastValid_);
+  lookOnly_ = !makeCopies || survey;
   if (region.w != whole.w || region.h != whole.h) region_ = &region;
   walk();
+  if (keepAfter_ == call_) KeepStill(call_);  // the whole frame is still
+  keepAfter_ = static_cast<size_t>(-1);
+  skipCalls_ = 0;
   region_ = nullptr;
+  ownBlend_ = nullptr;
   lookOnly_ = false;
   lastFrame_.swap(frame_);
   lastValid_ = true;
@@ -332,7 +411,10 @@ void Painter::DrawNode(const Node* n, const Affine& parent, float parentAlpha) {
   SDL_Rect inner = box;
   if (hadClip && !SDL_IntersectRect(&outer, &box, &inner)) return;
   SDL_RenderSetClipRect(renderer_, &inner);
+  const uint64_t outerKey = clipKey_;
+  clipKey_ = Hash()(outerKey, box.x, box.y, box.w, box.h).h;  // what it clips is not what it drew
   for (auto& c : n->Children()) DrawNode(c.get(), m, alpha);
+  clipKey_ = outerKey;
   SDL_RenderSetClipRect(renderer_, hadClip ? &outer : nullptr);
 }
 
@@ -378,6 +460,13 @@ const Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
       }
       pt.w = c->w;
       pt.h = c->h;
+      if (pt.texture && window_ && !pt.opaque) {
+        pt.pixels.resize(static_cast<size_t>(c->w) * c->h);
+        for (int y = 0; y < c->h; ++y)
+          std::memcpy(&pt.pixels[static_cast<size_t>(y) * c->w],
+                      static_cast<const Uint8*>(c->pixels) + y * c->pitch,
+                      static_cast<size_t>(c->w) * 4);
+      }
       SDL_FreeSurface(c);
     }
   }
@@ -475,10 +564,12 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
         copy || (angle == 0 && !flip && std::lround(w) == tw && std::lround(h) == th);
     if (!Record(what, centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey, exact)) return;
   }
+  const bool plain = alpha == 255 && U8(c.r) == 255 && U8(c.g) == 255 && U8(c.b) == 255;
   if (copy) {
     SDL_FRect at{centre.x - copy->w / 2.f, centre.y - copy->h / 2.f, static_cast<float>(copy->w),
                  static_cast<float>(copy->h)};
     if (angle == 0) at = {std::round(at.x), std::round(at.y), at.w, at.h};
+    if (plain && !copy->opaque && BlendOnto(copy->pixels, copy->w, copy->h, at)) return;
     SDL_SetTextureColorMod(copy->texture, U8(c.r), U8(c.g), U8(c.b));
     SDL_SetTextureAlphaMod(copy->texture, alpha);
     SDL_SetTextureBlendMode(
@@ -486,6 +577,12 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     SDL_RenderCopyF(renderer_, copy->texture, nullptr, &at);
     return;
   }
+  // At its own size as SDL rounds it (the corner truncated, the size too): blended here.
+  if (plain && picture && !picture->opaque && src && angle == 0 && !flip && src->x == 0 &&
+      src->y == 0 && src->w == picture->w && src->h == picture->h &&
+      static_cast<int>(dst.w) == src->w && static_cast<int>(dst.h) == src->h &&
+      BlendOnto(picture->pixels, picture->w, picture->h, dst))
+    return;
   SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));
   SDL_SetTextureAlphaMod(tex, alpha);
   if (picture)
@@ -496,6 +593,41 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
   else
     SDL_RenderCopyExF(renderer_, tex, src, &dst, angle, nullptr,
                       flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+SDL_Surface* Painter::OwnBlendSurface() {
+  if (!window_ || SDL_GetRenderTarget(renderer_) != nullptr) return nullptr;
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // Only the layout BlendRow writes: 32-bit, colour where ARGB8888 has it, nothing in the top byte.
+  if (!s || s->w != w || s->h != h || s->format->BytesPerPixel != 4 || s->format->Amask != 0 ||
+      s->format->Rmask != 0x00FF0000 || s->format->Gmask != 0x0000FF00 ||
+      s->format->Bmask != 0x000000FF)
+    return nullptr;
+  return s;
+}
+
+bool Painter::BlendOnto(const std::vector<Uint32>& pixels, int w, int h, const SDL_FRect& at) {
+  SDL_Surface* s = ownBlend_;
+  if (!s || w <= 0 || h <= 0 || pixels.size() != static_cast<size_t>(w) * h) return false;
+  SDL_RenderFlush(renderer_);  // what was drawn before lies under this
+  // Where SDL's software copy puts it: the corner truncated to whole pixels, then clipped.
+  const SDL_Rect box{static_cast<int>(at.x), static_cast<int>(at.y), w, h};
+  SDL_Rect clip{0, 0, s->w, s->h}, part;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    if (!SDL_IntersectRect(&c, &clip, &clip)) return true;
+  }
+  if (!SDL_IntersectRect(&box, &clip, &part)) return true;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  for (int y = part.y; y < part.y + part.h; ++y)
+    BlendRow(&pixels[static_cast<size_t>(y - box.y) * w + (part.x - box.x)],
+             reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + part.x,
+             part.w);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return true;
 }
 
 const Painter::Copy* Painter::TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w,
@@ -537,6 +669,16 @@ const Painter::Copy* Painter::TransformedCopy(const PictureTexture& p, const SDL
   SDL_FRect d{(bw - w) / 2.f, (bh - h) / 2.f, static_cast<float>(w), static_cast<float>(h)};
   SDL_RenderCopyExF(renderer_, p.texture, &src, &d, angle, nullptr,
                     flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  if (window_ && !c.opaque) {
+    c.pixels.resize(static_cast<size_t>(bw) * bh);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, c.pixels.data(),
+                             bw * 4) == 0) {
+      c.bytes += c.pixels.size() * 4;
+      copyBytes_ += c.pixels.size() * 4;
+    } else {
+      c.pixels.clear();
+    }
+  }
   SDL_SetRenderTarget(renderer_, previous);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -29,7 +29,10 @@ float ToastAlpha(const Toast& t, double now);
 class Painter {
  public:
   // The renderer must outlive the painter; TTF must be initialised.
-  explicit Painter(SDL_Renderer* renderer);
+  // ownBlits: in a software window, blended pictures are written by the painter
+  // itself and a frame's unchanged first layers are kept as one picture; the
+  // pixels are the same either way.
+  explicit Painter(SDL_Renderer* renderer, bool ownBlits = true);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -46,7 +49,7 @@ class Painter {
   SDL_Rect Draw(const World& world, int outW, int outH, Vec2 shake, bool partial = false,
                 bool makeCopies = true);
   // The output no longer holds the last frame (resized, exposed, a screenshot's draw).
-  void Invalidate() { lastFrame_.clear(), lastValid_ = false; }
+  void Invalidate() { lastFrame_.clear(), lastValid_ = false, stillMarks_.clear(); }
   // Textures die with a lost device; they are made again on demand.
   void DropTextures();
 
@@ -85,6 +88,7 @@ class Painter {
     SDL_Texture* texture = nullptr;  // nullptr: could not load
     int w = 0, h = 0;
     bool opaque = false;
+    std::vector<Uint32> pixels;  // ARGB8888, kept for blending it ourselves (see BlendOnto)
   };
   // A picture scaled and turned once for drawing it the same way frame after frame.
   struct CopyKey {
@@ -99,6 +103,7 @@ class Painter {
     bool opaque = false;
     size_t bytes = 0;
     uint64_t used = 0;
+    std::vector<Uint32> pixels;  // as in PictureTexture
   };
 
   void DrawNode(const Node* n, const Affine& parent, float parentAlpha);
@@ -117,6 +122,12 @@ class Painter {
   const Copy* TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w, int h,
                               double angle, bool flip);
   void DropCopies();
+  // The window surface the software renderer draws on, when blended pictures
+  // may be written into it here; nullptr otherwise.
+  SDL_Surface* OwnBlendSurface();
+  // Blends w x h ARGB8888 pixels with their corner where SDL puts `at`'s, as SDL_RenderCopyF
+  // of the same picture, blended and unmodulated, would; false when that is not possible here.
+  bool BlendOnto(const std::vector<Uint32>& pixels, int w, int h, const SDL_FRect& at);
   void FillRect(const Affine& m, Rect r, Color c);
   void FillRounded(const Affine& m, Rect r, float radius, Color c);
   void FillRoundedUpright(const Affine& m, Rect r, float radius, Color c);
@@ -139,6 +150,19 @@ class Painter {
   std::map<CopyKey, Copy> copies_;
   size_t copyBytes_ = 0;
   bool software_ = false;  // copies pay only where every pixel is the CPU's work
+  SDL_Window* window_ = nullptr;     // with software_: the blends may go straight into its surface
+  SDL_Surface* ownBlend_ = nullptr;  // while a frame is drawn: OwnBlendSurface()
+  bool ownBlits_ = true;
+  // The output as the calls in stillMarks_ left it, drawn whole from black: a
+  // frame that starts with the same calls starts from it instead.
+  SDL_Surface* still_ = nullptr;
+  std::vector<Mark> stillMarks_;
+  size_t call_ = 0;                             // the drawing call Record is at in this walk
+  size_t skipCalls_ = 0;                        // calls already in the output from still_
+  size_t keepAfter_ = static_cast<size_t>(-1);  // keep still_ when the walk is this many calls in
+  uint64_t clipKey_ = 0;                        // the scroll views clipping what is drawn now
+  void KeepStill(size_t calls);
+  void CopyStill(const SDL_Rect& area);
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the output's own format
   std::map<std::string, TextTexture> texts_;
   std::map<std::string, Layout> layouts_;
