@@ -442,7 +442,7 @@ bool AllOpaque(SDL_Surface* s) {
 
 // Converted once to the output's channel order, so no blit swaps channels;
 // a picture without see-through pixels is copied without blending.
-const Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
+Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
   auto it = pictures_.find(p.path);
   if (it != pictures_.end()) return it->second;
   PictureTexture pt;
@@ -460,13 +460,7 @@ const Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
       }
       pt.w = c->w;
       pt.h = c->h;
-      if (pt.texture && window_ && !pt.opaque) {
-        pt.pixels.resize(static_cast<size_t>(c->w) * c->h);
-        for (int y = 0; y < c->h; ++y)
-          std::memcpy(&pt.pixels[static_cast<size_t>(y) * c->w],
-                      static_cast<const Uint8*>(c->pixels) + y * c->pitch,
-                      static_cast<size_t>(c->w) * 4);
-      }
+      pt.path = p.path;
       SDL_FreeSurface(c);
     }
   }
@@ -482,7 +476,7 @@ void Painter::DrawImage(const Image& img, const Affine& m, Rect r, float alpha) 
   c.a *= alpha;
   if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
   SDL_Texture* tex = nullptr;
-  const PictureTexture* pic = nullptr;
+  PictureTexture* pic = nullptr;
   int tw = 1, th = 1;
   if (img.picture && !img.picture->path.empty()) {
     pic = &PictureFor(*img.picture);
@@ -531,7 +525,7 @@ void Painter::DrawImage(const Image& img, const Affine& m, Rect r, float alpha) 
 // The local rectangle r under m becomes a centre, two scale lengths and an
 // angle, which is what SDL_RenderCopyExF takes. A mirrored matrix flips.
 void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const Affine& m, Rect r,
-                   Color c, const PictureTexture* picture) {
+                   Color c, PictureTexture* picture) {
   Vec2 centre = m.Apply({r.x + r.w / 2, r.y + r.h / 2});
   float w = r.w * std::hypot(m.a, m.b), h = r.h * std::hypot(m.c, m.d);
   SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
@@ -580,8 +574,8 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
   // At its own size as SDL rounds it (the corner truncated, the size too): blended here.
   if (plain && picture && !picture->opaque && src && angle == 0 && !flip && src->x == 0 &&
       src->y == 0 && src->w == picture->w && src->h == picture->h &&
-      static_cast<int>(dst.w) == src->w && static_cast<int>(dst.h) == src->h &&
-      BlendOnto(picture->pixels, picture->w, picture->h, dst))
+      static_cast<int>(dst.w) == src->w && static_cast<int>(dst.h) == src->h && ownBlend_ &&
+      BlendOnto(PixelsOf(*picture), picture->w, picture->h, dst))
     return;
   SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));
   SDL_SetTextureAlphaMod(tex, alpha);
@@ -606,6 +600,24 @@ SDL_Surface* Painter::OwnBlendSurface() {
       s->format->Bmask != 0x000000FF)
     return nullptr;
   return s;
+}
+
+const std::vector<Uint32>& Painter::PixelsOf(PictureTexture& p) {
+  if (p.pixelsRead) return p.pixels;
+  p.pixelsRead = true;
+  SDL_Surface* raw = IMG_Load(p.path.c_str());
+  SDL_Surface* c = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (raw) SDL_FreeSurface(raw);
+  // Only if it still has the size the texture was made with.
+  if (c && c->w == p.w && c->h == p.h) {
+    p.pixels.resize(static_cast<size_t>(c->w) * c->h);
+    for (int y = 0; y < c->h; ++y)
+      std::memcpy(&p.pixels[static_cast<size_t>(y) * c->w],
+                  static_cast<const Uint8*>(c->pixels) + y * c->pitch,
+                  static_cast<size_t>(c->w) * 4);
+  }
+  if (c) SDL_FreeSurface(c);
+  return p.pixels;
 }
 
 bool Painter::BlendOnto(const std::vector<Uint32>& pixels, int w, int h, const SDL_FRect& at) {

@@ -88,7 +88,11 @@ class Painter {
     SDL_Texture* texture = nullptr;  // nullptr: could not load
     int w = 0, h = 0;
     bool opaque = false;
-    std::vector<Uint32> pixels;  // ARGB8888, kept for blending it ourselves (see BlendOnto)
+    // ARGB8888, for blending it here (see BlendOnto): read again from the file
+    // the first time it is drawn at its own size, and only then.
+    std::string path;
+    std::vector<Uint32> pixels;
+    bool pixelsRead = false;
   };
   // A picture scaled and turned once for drawing it the same way frame after frame.
   struct CopyKey {
@@ -114,7 +118,8 @@ class Painter {
 
   // `picture`: a picture's texture (which lives until DropTextures), opaque or not.
   void Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const Affine& m, Rect r, Color c,
-            const PictureTexture* picture = nullptr);
+            PictureTexture* picture = nullptr);
+  const std::vector<Uint32>& PixelsOf(PictureTexture& p);
   // Every drawing call passes here first with what it draws and where: while
   // the frame is only being surveyed, it draws nothing.
   bool Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact = true);
@@ -136,7 +141,7 @@ class Painter {
   void Fan(SDL_Texture* tex, const Affine& m, Rect uvRect, Vec2 centre, const std::vector<Vec2>& ring,
            bool closed, Color c);
 
-  const PictureTexture& PictureFor(const Picture& p);
+  PictureTexture& PictureFor(const Picture& p);
   const Layout& LayoutFor(const Text& t, int px, int wrapPx);
   Layout BuildLayout(const std::vector<TextRun>& runs, int px, int wrapPx);
   const TextTexture& Rasterise(const Segment& s, int outline);
