@@ -104,6 +104,12 @@ void Painter::DropCopies() {
   copyBytes_ = 0;
 }
 
+void Painter::Trim() {
+  if (still_) SDL_FreeSurface(still_);
+  still_ = nullptr;
+  stillMarks_.clear();
+}
+
 void Painter::DropTextures() {
   Invalidate();
   DropCopies();
@@ -534,7 +540,7 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
   const bool flip = m.a * m.d - m.b * m.c < 0;
   const Uint8 alpha = U8(c.a);
   // In software, scaling and turning cost per pixel every frame: draw a copy made once.
-  const Copy* copy = nullptr;
+  Copy* copy = nullptr;
   if (software_ && picture && src) {
     const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
     if ((angle != 0 || flip || iw != src->w || ih != src->h) && iw > 0 && ih > 0)
@@ -563,12 +569,14 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     SDL_FRect at{centre.x - copy->w / 2.f, centre.y - copy->h / 2.f, static_cast<float>(copy->w),
                  static_cast<float>(copy->h)};
     if (angle == 0) at = {std::round(at.x), std::round(at.y), at.w, at.h};
-    if (plain && !copy->opaque && BlendOnto(copy->pixels, copy->w, copy->h, at)) return;
-    SDL_SetTextureColorMod(copy->texture, U8(c.r), U8(c.g), U8(c.b));
-    SDL_SetTextureAlphaMod(copy->texture, alpha);
+    if (plain && !copy->pixels.empty() && BlendOnto(copy->pixels, copy->w, copy->h, at)) return;
+    SDL_Texture* t = TextureOf(*copy);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, U8(c.r), U8(c.g), U8(c.b));
+    SDL_SetTextureAlphaMod(t, alpha);
     SDL_SetTextureBlendMode(
-        copy->texture, copy->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &at);
+        t, copy->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, t, nullptr, &at);
     return;
   }
   // At its own size as SDL rounds it (the corner truncated, the size too): blended here.
@@ -642,19 +650,35 @@ bool Painter::BlendOnto(const std::vector<Uint32>& pixels, int w, int h, const S
   return true;
 }
 
-const Painter::Copy* Painter::TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w,
-                                              int h, double angle, bool flip) {
+SDL_Texture* Painter::TextureOf(Copy& c) {
+  if (c.texture || c.pixels.empty()) return c.texture;
+  c.texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, c.w, c.h);
+  if (!c.texture) return nullptr;
+  if (SDL_UpdateTexture(c.texture, nullptr, c.pixels.data(), c.w * 4) != 0) {
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  c.bytes += static_cast<size_t>(c.w) * c.h * 4;
+  copyBytes_ += static_cast<size_t>(c.w) * c.h * 4;
+  return c.texture;
+}
+
+Painter::Copy* Painter::TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w, int h,
+                                        double angle, bool flip) {
   CopyKey key{p.texture, src.x, src.y, src.w,
               src.h,     w,     h,     static_cast<int>(std::lround(angle * 100)),
               flip};
   if (lookOnly_) {
     auto found = copies_.find(key);
-    return found != copies_.end() && found->second.texture ? &found->second : nullptr;
+    return found != copies_.end() && found->second.made ? &found->second : nullptr;
   }
   auto [it, fresh] = copies_.try_emplace(key);
   Copy& c = it->second;
   c.used = now_;
-  if (fresh || c.texture) return c.texture ? &c : nullptr;
+  if (fresh || c.made) return c.made ? &c : nullptr;
   // The second time: make it. Turned, it needs the box around the turned picture.
   const double rad = angle * kPi / 180.0;
   const double cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
@@ -681,20 +705,21 @@ const Painter::Copy* Painter::TransformedCopy(const PictureTexture& p, const SDL
   SDL_FRect d{(bw - w) / 2.f, (bh - h) / 2.f, static_cast<float>(w), static_cast<float>(h)};
   SDL_RenderCopyExF(renderer_, p.texture, &src, &d, angle, nullptr,
                     flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-  if (window_ && !c.opaque) {
+  if (ownBlend_ && !c.opaque) {
     c.pixels.resize(static_cast<size_t>(bw) * bh);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, c.pixels.data(),
-                             bw * 4) == 0) {
-      c.bytes += c.pixels.size() * 4;
-      copyBytes_ += c.pixels.size() * 4;
-    } else {
+                             bw * 4) != 0)
       c.pixels.clear();
-    }
   }
   SDL_SetRenderTarget(renderer_, previous);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  if (!c.pixels.empty()) {
+    SDL_DestroyTexture(c.texture);  // blended from the pixels; one copy in memory, not two
+    c.texture = nullptr;
+  }
+  c.made = true;
   return &c;
 }
 

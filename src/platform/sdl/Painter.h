@@ -52,6 +52,8 @@ class Painter {
   void Invalidate() { lastFrame_.clear(), lastValid_ = false, stillMarks_.clear(); }
   // Textures die with a lost device; they are made again on demand.
   void DropTextures();
+  // At rest: frees the picture of the still layers (made again by the next whole frames).
+  void Trim();
 
   // One entry a drawing call, in drawing order: what it drew (a hash) and its box in output pixels.
   struct Mark {
@@ -102,12 +104,15 @@ class Painter {
     auto operator<=>(const CopyKey&) const = default;
   };
   struct Copy {
-    SDL_Texture* texture = nullptr;  // nullptr: asked for once so far
+    bool made = false;  // false: asked for once so far
+    // A see-through copy the painter blends itself lives as pixels only (ARGB8888), and
+    // gets a texture when drawn tinted or faded.
+    SDL_Texture* texture = nullptr;
+    std::vector<Uint32> pixels;
     int w = 0, h = 0;
     bool opaque = false;
     size_t bytes = 0;
     uint64_t used = 0;
-    std::vector<Uint32> pixels;  // as in PictureTexture
   };
 
   void DrawNode(const Node* n, const Affine& parent, float parentAlpha);
@@ -124,9 +129,10 @@ class Painter {
   // the frame is only being surveyed, it draws nothing.
   bool Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact = true);
   // Looks the copy up; makes it on its second asking unless the frame only looks (see lookOnly_).
-  const Copy* TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w, int h,
-                              double angle, bool flip);
+  Copy* TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w, int h, double angle,
+                        bool flip);
   void DropCopies();
+  SDL_Texture* TextureOf(Copy& c);
   // The window surface the software renderer draws on, when blended pictures
   // may be written into it here; nullptr otherwise.
   SDL_Surface* OwnBlendSurface();
