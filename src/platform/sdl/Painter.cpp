@@ -92,7 +92,6 @@ Painter::Painter(SDL_Renderer* renderer, bool ownBlits) : renderer_(renderer), o
 
 Painter::~Painter() {
   DropTextures();
-  if (still_) SDL_FreeSurface(still_);
   for (auto* f : fonts_)
     if (f) TTF_CloseFont(f);
 }
@@ -105,8 +104,8 @@ void Painter::DropCopies() {
 }
 
 void Painter::Trim() {
-  if (still_) SDL_FreeSurface(still_);
-  still_ = nullptr;
+  std::vector<StillRow>().swap(stillRows_);
+  std::vector<Uint32>().swap(stillPixels_);
   stillMarks_.clear();
 }
 
@@ -221,14 +220,20 @@ SDL_Rect Changed(const std::vector<Painter::Mark>& before, const std::vector<Pai
 
 }  // namespace
 
-bool Painter::Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact) {
+bool Painter::Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact,
+                     bool covers) {
   // A pixel of margin for filtering and rounding.
   SDL_Rect box{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2, 0, 0};
   box.w = static_cast<int>(std::ceil(x1)) + 2 - box.x;
   box.h = static_cast<int>(std::ceil(y1)) + 2 - box.y;
-  frame_.push_back({clipKey_ ? Hash()(what, clipKey_).h : what, box, exact});
+  frame_.push_back({clipKey_ ? Hash()(what, clipKey_).h : what, box, exact, covers && clipKey_ == 0});
   const size_t index = call_++;
-  if (surveying_ || index < skipCalls_) return false;
+  if (surveying_) return false;
+  if (index == 1 && rowsPending_) {
+    rowsPending_ = false;
+    CopyStill({0, 0, ownBlend_->w, ownBlend_->h});
+  }
+  if (index < skipCalls_ && !(index == 0 && drawFirst_)) return false;
   if (index == keepAfter_) KeepStill(index);
   // Drawing a region: what lies outside it costs no call into the renderer.
   return !region_ || SDL_HasIntersection(&box, region_);
@@ -246,19 +251,52 @@ size_t CommonStart(const std::vector<Painter::Mark>& a, const std::vector<Painte
 
 void Painter::KeepStill(size_t calls) {
   SDL_Surface* out = ownBlend_;
-  if (!out) return;
+  if (!out || calls == 0) return;
   SDL_RenderFlush(renderer_);
-  if (!still_ || still_->w != out->w || still_->h != out->h ||
-      still_->format->format != out->format->format) {
-    if (still_) SDL_FreeSurface(still_);
-    still_ = SDL_CreateRGBSurfaceWithFormat(0, out->w, out->h, 32, out->format->format);
-    if (!still_) return;
+  const int w = out->w, h = out->h;
+  stillRows_.clear();
+  stillOverFirst_ = clipWhole_ && frame_[0].covers;
+  if (!stillOverFirst_) {
+    for (int y = 0; y < h; ++y) stillRows_.push_back({y, 0, w, 0});
+  } else {
+    constexpr int kTile = 16;
+    const int tw = (w + kTile - 1) / kTile, th = (h + kTile - 1) / kTile;
+    std::vector<char> touched(static_cast<size_t>(tw) * th, 0);
+    const SDL_Rect output{0, 0, w, h};
+    for (size_t i = 1; i < calls; ++i) {
+      SDL_Rect b;
+      if (!SDL_IntersectRect(&frame_[i].box, &output, &b)) continue;
+      for (int ty = b.y / kTile; ty <= (b.y + b.h - 1) / kTile; ++ty)
+        for (int tx = b.x / kTile; tx <= (b.x + b.w - 1) / kTile; ++tx) touched[ty * tw + tx] = 1;
+    }
+    for (int ty = 0; ty < th; ++ty)
+      for (int tx = 0; tx < tw;) {
+        if (!touched[ty * tw + tx]) {
+          ++tx;
+          continue;
+        }
+        int end = tx;
+        while (end < tw && touched[ty * tw + end]) ++end;
+        const int x0 = tx * kTile, x1 = std::min(end * kTile, w);
+        for (int y = ty * kTile; y < std::min((ty + 1) * kTile, h); ++y) stillRows_.push_back({y, x0, x1 - x0, 0});
+        tx = end;
+      }
   }
-  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
-  for (int y = 0; y < out->h; ++y)
-    std::memcpy(static_cast<Uint8*>(still_->pixels) + y * still_->pitch,
-                static_cast<const Uint8*>(out->pixels) + y * out->pitch,
-                static_cast<size_t>(out->w) * 4);
+  size_t total = 0;
+  for (StillRow& r : stillRows_) {
+    r.at = total;
+    total += static_cast<size_t>(r.w);
+  }
+  // Shrunk when it needs much less: the memory goes back, not only the use of it.
+  if (stillPixels_.capacity() > 2 * total) std::vector<Uint32>().swap(stillPixels_);
+  stillPixels_.resize(total);
+  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) {
+    stillMarks_.clear();
+    return;
+  }
+  for (const StillRow& r : stillRows_)
+    std::memcpy(&stillPixels_[r.at], static_cast<const Uint8*>(out->pixels) + r.y * out->pitch + r.x * 4,
+                static_cast<size_t>(r.w) * 4);
   if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
   stillMarks_.assign(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(calls));
 }
@@ -267,10 +305,13 @@ void Painter::CopyStill(const SDL_Rect& area) {
   SDL_Surface* out = ownBlend_;
   SDL_RenderFlush(renderer_);
   if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
-  for (int y = area.y; y < area.y + area.h; ++y)
-    std::memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch + area.x * 4,
-                static_cast<const Uint8*>(still_->pixels) + y * still_->pitch + area.x * 4,
-                static_cast<size_t>(area.w) * 4);
+  for (const StillRow& r : stillRows_) {
+    if (r.y < area.y || r.y >= area.y + area.h) continue;
+    const int x0 = std::max(r.x, area.x), x1 = std::min(r.x + r.w, area.x + area.w);
+    if (x0 >= x1) continue;
+    std::memcpy(static_cast<Uint8*>(out->pixels) + r.y * out->pitch + x0 * 4, &stillPixels_[r.at + (x0 - r.x)],
+                static_cast<size_t>(x1 - x0) * 4);
+  }
   if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
 }
 
@@ -309,6 +350,7 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
   SDL_Rect region = whole;
   lookOnly_ = !makeCopies;
   ownBlend_ = OwnBlendSurface();
+  clipWhole_ = SDL_RectEquals(&clip, &whole);
   // With a still picture to keep, every frame is surveyed first: the survey
   // says how many of its first calls match the picture.
   const bool survey = (partial && lastValid_) || ownBlend_;
@@ -345,16 +387,22 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
   size_t still = 0;
   if (ownBlend_) {
     const size_t same = CommonStart(lastFrame_, stillMarks_);
-    if (still_ && same > 0 && same == stillMarks_.size()) still = same;
+    // Over a fresh first call only in a whole frame: a region has no first call of its own.
+    if (same > 0 && same == stillMarks_.size() && (isWhole || !stillOverFirst_)) still = same;
     // What stayed as it was since the last frame is likely to stay a while: keep it.
     const size_t stable = isWhole && lastValid_ ? CommonStart(lastFrame_, frame_) : 0;
     if (stable > still) keepAfter_ = stable;
   }
+  drawFirst_ = still > 0 && stillOverFirst_;
+  rowsPending_ = drawFirst_;
   if (isWhole) {
-    if (still > 0)
+    if (drawFirst_) {
+      // The first call writes every pixel: nothing to clear.
+    } else if (still > 0) {
       CopyStill(whole);
-    else
+    } else {
       SDL_RenderClear(renderer_);
+    }
     SDL_RenderSetClipRect(renderer_, &clip);
   } else {
     SDL_RenderSetClipRect(renderer_, &region);
@@ -371,6 +419,8 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
   lookOnly_ = !makeCopies || survey;
   if (region.w != whole.w || region.h != whole.h) region_ = &region;
   walk();
+  if (rowsPending_) CopyStill(whole);  // a frame of the first call alone
+  rowsPending_ = drawFirst_ = false;
   if (keepAfter_ == call_) KeepStill(call_);  // the whole frame is still
   keepAfter_ = static_cast<size_t>(-1);
   skipCalls_ = 0;
@@ -546,6 +596,28 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     if ((angle != 0 || flip || iw != src->w || ih != src->h) && iw > 0 && ih > 0)
       copy = TransformedCopy(*picture, *src, iw, ih, angle, flip);
   }
+  // Where a copy goes: its corner rounded when upright, as SDL would put it otherwise.
+  auto copyAt = [&] {
+    SDL_FRect at{centre.x - copy->w / 2.f, centre.y - copy->h / 2.f, static_cast<float>(copy->w),
+                 static_cast<float>(copy->h)};
+    if (angle == 0) at = {std::round(at.x), std::round(at.y), at.w, at.h};
+    return at;
+  };
+  const bool ownSize = picture && src && angle == 0 && !flip && src->x == 0 && src->y == 0 &&
+                       src->w == picture->w && src->h == picture->h &&
+                       static_cast<int>(dst.w) == src->w && static_cast<int>(dst.h) == src->h;
+  bool covers = false;
+  if (ownBlend_ && alpha == 255) {
+    // An opaque picture is copied without blending: every pixel of its box is written.
+    auto all = [&](const SDL_FRect& at, int pw, int ph) {
+      const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+      return x <= 0 && y <= 0 && x + pw >= ownBlend_->w && y + ph >= ownBlend_->h;
+    };
+    if (copy && copy->opaque)
+      covers = all(copyAt(), copy->w, copy->h);
+    else if (!copy && ownSize && picture->opaque)
+      covers = all(dst, picture->w, picture->h);
+  }
   {
     const float rad = static_cast<float>(angle) * kPi / 180.f;
     const float ex = std::fabs(w / 2 * std::cos(rad)) + std::fabs(h / 2 * std::sin(rad));
@@ -562,13 +634,12 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     }
     const bool exact =
         copy || (angle == 0 && !flip && std::lround(w) == tw && std::lround(h) == th);
-    if (!Record(what, centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey, exact)) return;
+    if (!Record(what, centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey, exact, covers))
+      return;
   }
   const bool plain = alpha == 255 && U8(c.r) == 255 && U8(c.g) == 255 && U8(c.b) == 255;
   if (copy) {
-    SDL_FRect at{centre.x - copy->w / 2.f, centre.y - copy->h / 2.f, static_cast<float>(copy->w),
-                 static_cast<float>(copy->h)};
-    if (angle == 0) at = {std::round(at.x), std::round(at.y), at.w, at.h};
+    const SDL_FRect at = copyAt();
     if (plain && !copy->pixels.empty() && BlendOnto(copy->pixels, copy->w, copy->h, at)) return;
     SDL_Texture* t = TextureOf(*copy);
     if (!t) return;
@@ -580,9 +651,7 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     return;
   }
   // At its own size as SDL rounds it (the corner truncated, the size too): blended here.
-  if (plain && picture && !picture->opaque && src && angle == 0 && !flip && src->x == 0 &&
-      src->y == 0 && src->w == picture->w && src->h == picture->h &&
-      static_cast<int>(dst.w) == src->w && static_cast<int>(dst.h) == src->h && ownBlend_ &&
+  if (plain && ownSize && !picture->opaque && ownBlend_ &&
       BlendOnto(PixelsOf(*picture), picture->w, picture->h, dst))
     return;
   SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));

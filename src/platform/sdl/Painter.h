@@ -60,6 +60,7 @@ class Painter {
     uint64_t hash;
     SDL_Rect box;
     bool exact;  // draws the same pixels when clipped (no scaling or turning by the renderer)
+    bool covers = false;  // writes every pixel of the output (an opaque picture over all of it)
   };
 
  private:
@@ -127,7 +128,8 @@ class Painter {
   const std::vector<Uint32>& PixelsOf(PictureTexture& p);
   // Every drawing call passes here first with what it draws and where: while
   // the frame is only being surveyed, it draws nothing.
-  bool Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact = true);
+  bool Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact = true,
+              bool covers = false);
   // Looks the copy up; makes it on its second asking unless the frame only looks (see lookOnly_).
   Copy* TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w, int h, double angle,
                         bool flip);
@@ -165,12 +167,23 @@ class Painter {
   SDL_Surface* ownBlend_ = nullptr;  // while a frame is drawn: OwnBlendSurface()
   bool ownBlits_ = true;
   // The output as the calls in stillMarks_ left it, drawn whole from black: a
-  // frame that starts with the same calls starts from it instead.
-  SDL_Surface* still_ = nullptr;
+  // frame that starts with the same calls starts from it instead. Kept as rows
+  // of pixels: the whole output, or, when the first call covers all of it
+  // (the felt), only the tiles the later calls touch, drawn over a fresh first call.
+  struct StillRow {
+    int y, x, w;
+    size_t at;  // in stillPixels_
+  };
+  std::vector<StillRow> stillRows_;
+  std::vector<Uint32> stillPixels_;
+  bool stillOverFirst_ = false;
   std::vector<Mark> stillMarks_;
+  bool clipWhole_ = false;     // this frame draws on the whole output (no bars)
+  bool drawFirst_ = false;     // this frame draws its first call, then the still rows over it
+  bool rowsPending_ = false;   // the still rows wait for the first call to be drawn
   size_t call_ = 0;                             // the drawing call Record is at in this walk
-  size_t skipCalls_ = 0;                        // calls already in the output from still_
-  size_t keepAfter_ = static_cast<size_t>(-1);  // keep still_ when the walk is this many calls in
+  size_t skipCalls_ = 0;                        // calls already in the output from the still rows
+  size_t keepAfter_ = static_cast<size_t>(-1);  // keep the still rows when the walk is this many calls in
   uint64_t clipKey_ = 0;                        // the scroll views clipping what is drawn now
   void KeepStill(size_t calls);
   void CopyStill(const SDL_Rect& area);
