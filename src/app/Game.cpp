@@ -1,12 +1,11 @@
 #include "app/Game.h"
 
-#include "app/Boot.h"
-
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/Boot.h"
 #include "app/DataLock.h"
 #include "app/RunChecks.h"
 #include "app/Stall.h"
@@ -78,7 +78,8 @@ std::string ResolveDataDir(const Options& o) {
 // --saves-dir wins, then COINCHE_SAVES_DIR, then saves/ in the data folder.
 std::string ResolveSavesDir(const Options& o, const fs::path& data) {
   if (!o.savesDir.empty()) return o.savesDir;
-  if (const char* env = std::getenv("COINCHE_SAVES_DIR"); env != nullptr && env[0] != '\0') return env;
+  if (const char* env = std::getenv("COINCHE_SAVES_DIR"); env != nullptr && env[0] != '\0')
+    return env;
   return (data / "saves").string();
 }
 
@@ -101,8 +102,7 @@ bool IsDir(const fs::path& p) {
 // COINCHE_ASSETS wins; then the folder the build generated; then an assets
 // folder beside the program, for a build that was copied elsewhere.
 std::string ResolveAssetDir() {
-  if (const char* env = std::getenv("COINCHE_ASSETS"); env != nullptr && env[0] != '\0')
-    return env;
+  if (const char* env = std::getenv("COINCHE_ASSETS"); env != nullptr && env[0] != '\0') return env;
   if (IsDir(COINCHE_ASSET_DIR)) return COINCHE_ASSET_DIR;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -187,7 +187,8 @@ class WindowHost final : public eng::FrameHost {
   void Render() override { frontend_.Render(); }
   void WaitForEvent(double seconds) override { frontend_.WaitForEvent(seconds); }
   double Now() override {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
   }
 
  private:
@@ -203,8 +204,8 @@ int RunWindow(eng::World& world, eng::sdl::Frontend& frontend, const Options& o)
   loop.QuitAfter(o.quitAfter);
   while (!gStopRequested && loop.Turn()) {
     // A replay going on to the next trick runs the game on simulated time, undrawn.
-    for (int i = 0; i < kLongestSkipFrames && ReplayDirector::Inst && ReplayDirector::Inst->FastForward() &&
-                    !world.QuitRequested();
+    for (int i = 0; i < kLongestSkipFrames && ReplayDirector::Inst &&
+                    ReplayDirector::Inst->FastForward() && !world.QuitRequested();
          ++i)
       world.Step(kHeadlessStep);
   }
@@ -225,7 +226,8 @@ int RunGame(const Options& o) {
   if (o.printStore) return PrintStore(dataDir);
   // A log that cannot be replayed is refused before anything starts.
   replay::LoggedGame replayed;
-  if (std::string why; !o.replay.empty() && !replay::ReadGameFile(o.replay, o.replayGame.value_or(1), replayed, why)) {
+  if (std::string why; !o.replay.empty() &&
+                       !replay::ReadGameFile(o.replay, o.replayGame.value_or(1), replayed, why)) {
     Fail(why);
     return 1;
   }
@@ -257,12 +259,15 @@ int RunGame(const Options& o) {
     store = std::make_unique<eng::MemoryStore>();
     ReplayDirector::PrepareStore(*store, replayed);
   } else {
-    store = eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError, &storeReadWhy);
+    store = eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError, &storeReadWhy,
+                                   static_cast<int>(std::lround(o.storeWait * 1000)));
   }
   if (!store) {
     // The open has already logged why; the file stays as it is for the player to rescue.
-    std::fprintf(stderr, "coinche: %s\ncoinche: playing on without saving: nothing will be "
-                 "saved this run and the file is left untouched\n", storeError.c_str());
+    std::fprintf(stderr,
+                 "coinche: %s\ncoinche: playing on without saving: nothing will be "
+                 "saved this run and the file is left untouched\n",
+                 storeError.c_str());
     eng::log::Warn("playing on without saving; prefs.sqlite left untouched");
     auto memory = std::make_unique<eng::MemoryStore>();
     // Every save then says it was not stored, and the run ends with 1.
@@ -274,7 +279,8 @@ int RunGame(const Options& o) {
   // A replay signs in nowhere and keeps no scores: it must leave the player's files as they were.
   if (!replaying)
     services.gamesService.Configure(ResolveSavesDir(o, data), (data / "leaderboard.json").string());
-  houseads::ConfigureFailures(services.advertising.config, o.adsFail, std::getenv("COINCHE_ADS_FAIL"));
+  houseads::ConfigureFailures(services.advertising.config, o.adsFail,
+                              std::getenv("COINCHE_ADS_FAIL"));
   eng::DesktopDevice device(DeviceNetwork(o.network));
   device.launchLinks = !o.headless;
   eng::SilentSoundPlayer silentSound;
@@ -339,15 +345,16 @@ int RunGame(const Options& o) {
     std::string error;
     frontend = eng::sdl::Frontend::Create(world, fo, &error);
     if (!frontend) {
-      Fail((o.headless ? "cannot start the renderer for screenshots: "
-                       : "cannot open a window: ") +
+      Fail((o.headless ? "cannot start the renderer for screenshots: " : "cannot open a window: ") +
            error + (o.headless ? "" : " (no display? try --headless)"));
       return 1;
     }
     if (!o.headless) {
       world.sound = &frontend->Sound();
       world.vibration = &frontend->Vibration();
-      device.setClipboard = [f = frontend.get()](const std::string& text) { f->SetClipboard(text); };
+      device.setClipboard = [f = frontend.get()](const std::string& text) {
+        f->SetClipboard(text);
+      };
     }
   }
   device.onShared = [&world](const std::string&) { world.ShowToast("Copied to the clipboard", 0); };
@@ -415,8 +422,9 @@ int RunGame(const Options& o) {
     world.KeepAcrossScenes(node);
     director = node->Add<ReplayDirector>(std::move(replayed), o.headless);
   }
-  coinche::Boot(world, services, run, director ? std::function<void()>([director] { director->SeatTable(); })
-                                               : std::function<void()>());
+  coinche::Boot(world, services, run,
+                director ? std::function<void()>([director] { director->SeatTable(); })
+                         : std::function<void()>());
   InstallStopHandlers();  // after SDL, which installs its own
 
   int code = o.headless ? RunHeadless(world, o) : RunWindow(world, *frontend, o);
@@ -428,7 +436,8 @@ int RunGame(const Options& o) {
   // The window opens where the player left it next time.
   if (frontend && !o.headless)
     if (auto placed = frontend->WindowPlacement())
-      if (std::ofstream out(data / kWindowFile, std::ios::trunc); !(out << eng::WindowRectToJson(*placed) << '\n'))
+      if (std::ofstream out(data / kWindowFile, std::ios::trunc);
+          !(out << eng::WindowRectToJson(*placed) << '\n'))
         eng::log::Warn("cannot remember the window's place in " + (data / kWindowFile).string());
   // Whatever ended the run, what the player earned reaches the disk.
   saveFailures.StopAlerts();
@@ -452,7 +461,8 @@ int RunGame(const Options& o) {
   if (gamelog::WriteFailed() && code == 0) code = 1;
   gamelog::Close();
   if (code != 0 && world.QuitRequested()) {
-    if (!told && !eng::log::LastError().empty()) std::fprintf(stderr, "coinche: %s\n", eng::log::LastError().c_str());
+    if (!told && !eng::log::LastError().empty())
+      std::fprintf(stderr, "coinche: %s\n", eng::log::LastError().c_str());
     std::fprintf(stderr, "coinche: the game stopped with exit code %d; details in %s\n", code,
                  (data / "coinche.log").string().c_str());
   }

@@ -133,6 +133,14 @@ const std::vector<OptionRule>& Rules() {
          o.timeScale = x;
          return true;
        }},
+      {"--store-wait", true,
+       [](Options& o, const std::string& v) {
+         double s = 0;
+         // Whole milliseconds, as SQLite waits; past a day is a typo, not a wish.
+         if (!ParseNumber(v, &s) || !(s >= 0.001) || s > 86400) return false;
+         o.storeWait = s;
+         return true;
+       }},
       {"--renderer", true,
        [](Options& o, const std::string& v) {
          if (v != "software" && v != "gpu" && v != "auto") return false;
@@ -286,6 +294,8 @@ std::string UsageText() {
                           joined by commas (also COINCHE_ADS_FAIL; the option wins)
   --print-store           print the key-value store as one JSON object and exit
   --time-scale X          speed up (or slow down) the whole game
+  --store-wait SECONDS    how long a save waits while another program holds the
+                          store before giving up (default 5)
   --renderer software|gpu|auto  drawing back end (default auto)
   --sign-in               with --autoplay: accept the games-service sign-in prompt
   --saves-dir DIR         the saved-games folder the sign-in binds to (default

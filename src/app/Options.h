@@ -29,6 +29,7 @@ struct Options {
   NetworkOverride network = NetworkOverride::Auto;
   bool printStore = false;
   double timeScale = 1.0;
+  double storeWait = 5.0;           // seconds a save waits for another program holding the store
   std::string renderer = "auto";    // software | gpu | auto
   bool signIn = false;              // with autoplay: accept the games-service sign-in
   std::string savesDir;             // empty: COINCHE_SAVES_DIR, else saves/ in the data folder

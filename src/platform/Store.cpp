@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -170,19 +171,21 @@ std::string TooLong(const std::string& path) {
          " characters; at most " + std::to_string(SqliteStore::kMaxPathLength) + ")";
 }
 
-// SQLite's "database is locked" does not say that it waited, nor for whom.
-std::string HeldBusy(const std::string& why) {
-  return "another program held the file for " + std::to_string(SqliteStore::kBusyTimeoutMs / 1000) + " seconds (" +
-         why + ")";
-}
-
 }  // namespace
 
+// SQLite's "database is locked" does not say that it waited, nor for whom.
+std::string SqliteStore::HeldBusy(const std::string& why) const {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%g", busyTimeoutMs_ / 1000.0);
+  return std::string("another program held the file for ") + seconds +
+         (busyTimeoutMs_ == 1000 ? " second (" : " seconds (") + why + ")";
+}
+
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error,
-                                               std::string* whyOut) {
+                                               std::string* whyOut, int busyTimeoutMs) {
   std::string why;
   try {
-    std::unique_ptr<SqliteStore> store(new SqliteStore(path));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, busyTimeoutMs));
     std::error_code ec;
     bool exists = std::filesystem::exists(path, ec);
     if (path.size() > kMaxPathLength) {
@@ -226,7 +229,7 @@ bool SqliteStore::OpenExisting(std::string& why) {
     return false;
   }
   // Before the first read: a copy writing at this moment must delay the load, not fail it.
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, busyTimeoutMs_);
   // Reading only: a bad file must stay byte for byte as it was.
   if (!Load(why)) {
     if (sqlite3_errcode(db_) == SQLITE_BUSY)
@@ -294,7 +297,7 @@ bool SqliteStore::OpenForWrite() {
     Close();
     return false;
   }
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, busyTimeoutMs_);
   return true;
 }
 

@@ -104,12 +104,13 @@ class SqliteStore final : public BufferedStore {
   // be read (corrupt, not a database, unreadable) is reported once, through the
   // log and *error, and gives nullptr; it is never deleted or rewritten.
   // *why gets the bare cause, without the path.
+  // busyTimeoutMs: how long a save or a load waits for another process holding the file.
   static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string* error = nullptr,
-                                           std::string* why = nullptr);
+                                           std::string* why = nullptr,
+                                           int busyTimeoutMs = kDefaultBusyTimeoutMs);
   // Longest store path SQLite can work with: its rollback journal's name must fit too.
   static constexpr size_t kMaxPathLength = 512 - sizeof("-journal");
-  // How long a save or a load waits for another process holding the file.
-  static constexpr int kBusyTimeoutMs = 5000;
+  static constexpr int kDefaultBusyTimeoutMs = 5000;
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -120,7 +121,7 @@ class SqliteStore final : public BufferedStore {
   bool Commit(const Changes& changes) override;
 
  private:
-  explicit SqliteStore(std::string path) : path_(std::move(path)) {}
+  SqliteStore(std::string path, int busyTimeoutMs) : path_(std::move(path)), busyTimeoutMs_(busyTimeoutMs) {}
   bool OpenExisting(std::string& why);
   bool Load(std::string& why);
   bool OpenForWrite();
@@ -129,7 +130,10 @@ class SqliteStore final : public BufferedStore {
   bool WriteChanges(const Changes& changes);
   void Close();
 
+  std::string HeldBusy(const std::string& why) const;
+
   std::string path_;
+  int busyTimeoutMs_;
   sqlite3* db_ = nullptr;
   bool configured_ = false;
 };

@@ -26,6 +26,7 @@ TEST(ParseOptionsTest, AcceptsWellFormedArguments) {
          EXPECT_EQ(o.games, 1);
          EXPECT_EQ(o.renderer, "auto");
          EXPECT_EQ(o.network, NetworkOverride::Auto);
+         EXPECT_EQ(o.storeWait, 5.0);
        }},
       {{"--", "--table", "500"},
        [](const Options& o) {
@@ -54,6 +55,7 @@ TEST(ParseOptionsTest, AcceptsWellFormedArguments) {
       {{"--quit-after", "2.5"}, [](const Options& o) { EXPECT_EQ(o.quitAfter, 2.5); }},
       {{"--quit-after=0"}, [](const Options& o) { EXPECT_EQ(o.quitAfter, 0.0); }},
       {{"--time-scale", "0.25"}, [](const Options& o) { EXPECT_EQ(o.timeScale, 0.25); }},
+      {{"--store-wait", "0.2"}, [](const Options& o) { EXPECT_EQ(o.storeWait, 0.2); }},
       {{"--network", "off"}, [](const Options& o) { EXPECT_EQ(o.network, NetworkOverride::Off); }},
       {{"--network=on"}, [](const Options& o) { EXPECT_EQ(o.network, NetworkOverride::On); }},
       {{"--ads-fail", "video,banner"}, [](const Options& o) { EXPECT_EQ(o.adsFail, "video,banner"); }},
@@ -148,6 +150,8 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
       {{"--time-scale", "0"}, {"--time-scale"}},
       {{"--time-scale", "-2"}, {"--time-scale"}},
       {{"--time-scale", "inf"}, {"--time-scale"}},
+      {{"--store-wait", "0"}, {"--store-wait"}},
+      {{"--store-wait", "nan"}, {"--store-wait"}},
       {{"--network", "maybe"}, {"--network", "'maybe'"}},
       {{"--ads-fail", "videos"}, {"--ads-fail", "'videos'"}},
       {{"--renderer", "opengl"}, {"--renderer", "'opengl'"}},

@@ -30,11 +30,12 @@ class StoredProgramTest : public ProgramTest {
 TEST_F(ProgramTest, HelpListsEveryOption) {
   Outcome o = Run({"--help"});
   EXPECT_EQ(o.exitCode, 0);
-  for (const char* option :
-       {"--data-dir", "--seed", "--headless", "--autoplay", "--games", "--table", "--game-log",
-        "--screenshot-dir", "--quit-after", "--now", "--network", "--print-store",
-        "--time-scale", "--renderer", "--record-input", "--input-script", "--replay", "--game", "--version",
-        "--help", "-v,", "-h,"})
+  for (const char* option : {"--data-dir",     "--seed",       "--headless", "--autoplay",
+                             "--games",        "--table",      "--game-log", "--screenshot-dir",
+                             "--quit-after",   "--now",        "--network",  "--print-store",
+                             "--time-scale",   "--store-wait", "--renderer", "--record-input",
+                             "--input-script", "--replay",     "--game",     "--version",
+                             "--help",         "-v,",          "-h,"})
     EXPECT_NE(o.out.find(option), std::string::npos) << option;
   EXPECT_EQ(Run({"-h"}).out, o.out);
 }
@@ -93,8 +94,8 @@ TEST_F(StoredProgramTest, ClosingMidGameKeepsWhatThePlayerHasInMemory) {
   // Ten seconds in, the stakes are taken (the profile changed in memory only)
   // and the first deal is under way; the run then ends without any save of its own.
   const fs::path data = scratch_ / "data", log = scratch_ / "game.jsonl";
-  Outcome o = Run({"--headless", "--autoplay", "--table", "1000", "--seed", "4", "--quit-after", "10",
-                   "--data-dir", data.string(), "--game-log", log.string()});
+  Outcome o = Run({"--headless", "--autoplay", "--table", "1000", "--seed", "4", "--quit-after",
+                   "10", "--data-dir", data.string(), "--game-log", log.string()});
   ASSERT_EQ(o.exitCode, 0) << o.err;
   const std::string events = ReadAll(log);
   ASSERT_NE(events.find(R"({"ev":"deal",)"), std::string::npos) << "the first deal never started";
@@ -108,10 +109,11 @@ TEST_F(StoredProgramTest, ClosingMidGameKeepsWhatThePlayerHasInMemory) {
 
   // The next run sits down with those chips.
   fs::remove(log);
-  o = Run({"--headless", "--autoplay", "--table", "1000", "--seed", "5", "--quit-after", "1", "--data-dir",
-           data.string(), "--game-log", log.string()});
+  o = Run({"--headless", "--autoplay", "--table", "1000", "--seed", "5", "--quit-after", "1",
+           "--data-dir", data.string(), "--game-log", log.string()});
   ASSERT_EQ(o.exitCode, 0) << o.err;
-  EXPECT_NE(ReadAll(log).find(R"({"id":0,"name":"Guest","chip":49000})"), std::string::npos) << ReadAll(log);
+  EXPECT_NE(ReadAll(log).find(R"({"id":0,"name":"Guest","chip":49000})"), std::string::npos)
+      << ReadAll(log);
 }
 
 TEST_F(StoredProgramTest, InterruptedRunSavesAndReportsTheSignal) {
@@ -122,9 +124,10 @@ TEST_F(StoredProgramTest, InterruptedRunSavesAndReportsTheSignal) {
     SCOPED_TRACE(sig);
     fs::remove_all(data);
     fs::remove(log);
-    Outcome o = Run({"--headless", "--autoplay", "--games", "50", "--table", "1000", "--seed", "4", "--time-scale",
-                     "0.05", "--data-dir", data.string(), "--game-log", log.string()},
-                    [&] { return ReadAll(log).find(R"({"ev":"deal",)") != std::string::npos; }, sig);
+    Outcome o = Run(
+        {"--headless", "--autoplay", "--games", "50", "--table", "1000", "--seed", "4",
+         "--time-scale", "0.05", "--data-dir", data.string(), "--game-log", log.string()},
+        [&] { return ReadAll(log).find(R"({"ev":"deal",)") != std::string::npos; }, sig);
     EXPECT_EQ(o.exitCode, 128 + sig) << o.err;
     const auto profile = StoredProfile(data);
     ASSERT_TRUE(profile.has_value());
@@ -144,9 +147,10 @@ TEST_F(ProgramTest, TableFromTheCommandLineNeedsCoinsForTheStake) {
   const Case cases[] = {{"50000", 0, 0, 1}, {"50001", 1, 50000, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("stake ") + c.stake);
-    const fs::path data = scratch_ / (std::string("data") + c.stake), log = scratch_ / (std::string("log") + c.stake);
-    Outcome o = Run({"--headless", "--autoplay", "--table", c.stake, "--seed", "2", "--quit-after", "5",
-                     "--data-dir", data.string(), "--game-log", log.string()});
+    const fs::path data = scratch_ / (std::string("data") + c.stake),
+                   log = scratch_ / (std::string("log") + c.stake);
+    Outcome o = Run({"--headless", "--autoplay", "--table", c.stake, "--seed", "2", "--quit-after",
+                     "5", "--data-dir", data.string(), "--game-log", log.string()});
     EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
     EXPECT_EQ(ReadAll(log).find(R"({"ev":"table",)") != std::string::npos, c.exitCode == 0);
     if (c.exitCode != 0) {
@@ -167,10 +171,12 @@ TEST_F(ProgramTest, TableFromTheCommandLineNeedsCoinsForTheStake) {
 // so recording the playback gives the same file, and the same game log byte
 // for byte: a bug report is the seed and that file.
 TEST_F(ProgramTest, RecordedInputPlaysBackInTheSameFrames) {
-  const fs::path data = scratch_ / "data", first = scratch_ / "first.jsonl", again = scratch_ / "again.jsonl";
+  const fs::path data = scratch_ / "data", first = scratch_ / "first.jsonl",
+                 again = scratch_ / "again.jsonl";
   const fs::path logA = scratch_ / "a.jsonl", logB = scratch_ / "b.jsonl";
-  Outcome o = Run({"--data-dir", data.string(), "--headless", "--autoplay", "--seed", "7", "--quit-after", "150",
-                   "--record-input", first.string(), "--game-log", logA.string()});
+  Outcome o =
+      Run({"--data-dir", data.string(), "--headless", "--autoplay", "--seed", "7", "--quit-after",
+           "150", "--record-input", first.string(), "--game-log", logA.string()});
   ASSERT_EQ(o.exitCode, 0) << o.err;
   const std::string recorded = ReadAll(first);
   ASSERT_FALSE(recorded.empty());
@@ -184,8 +190,9 @@ TEST_F(ProgramTest, RecordedInputPlaysBackInTheSameFrames) {
   }
   EXPECT_GT(lines, 10u);
 
-  o = Run({"--data-dir", (scratch_ / "data2").string(), "--headless", "--seed", "7", "--quit-after", "150",
-           "--input-script", first.string(), "--record-input", again.string(), "--game-log", logB.string()});
+  o = Run({"--data-dir", (scratch_ / "data2").string(), "--headless", "--seed", "7", "--quit-after",
+           "150", "--input-script", first.string(), "--record-input", again.string(), "--game-log",
+           logB.string()});
   ASSERT_EQ(o.exitCode, 0) << o.err;
   EXPECT_EQ(ReadAll(again), recorded);
   const std::string log = ReadAll(logA);
@@ -197,12 +204,16 @@ TEST_F(ProgramTest, ABadInputScriptStopsBeforeTheGameNamingTheLine) {
   const fs::path script = scratch_ / "bad.jsonl", log = scratch_ / "game.jsonl";
   {
     std::ofstream out(script);
-    out << R"({"t":1.0,"ev":"down","x":640,"y":650})" << "\n" << R"({"t":2.0,"ev":"press","x":1,"y":2})" << "\n";
+    out << R"({"t":1.0,"ev":"down","x":640,"y":650})"
+        << "\n"
+        << R"({"t":2.0,"ev":"press","x":1,"y":2})"
+        << "\n";
   }
-  Outcome o = Run({"--data-dir", (scratch_ / "data").string(), "--headless", "--input-script", script.string(),
-                   "--game-log", log.string(), "--quit-after", "5"});
+  Outcome o = Run({"--data-dir", (scratch_ / "data").string(), "--headless", "--input-script",
+                   script.string(), "--game-log", log.string(), "--quit-after", "5"});
   EXPECT_EQ(o.exitCode, 1);
-  EXPECT_NE(o.err.find(script.string() + " line 2: unknown \"ev\" \"press\""), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find(script.string() + " line 2: unknown \"ev\" \"press\""), std::string::npos)
+      << o.err;
   EXPECT_FALSE(fs::exists(log)) << "the game started";
   o = Run({"--data-dir", (scratch_ / "data").string(), "--headless", "--input-script",
            (scratch_ / "missing.jsonl").string()});

@@ -4,7 +4,9 @@
 // "coins" line says, or the program says why it could not.
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <random>
@@ -23,8 +25,13 @@ using Clock = std::chrono::steady_clock;
 
 class ReliabilityTest : public programtest::ProgramTest {
  public:
-  fs::path Data() const { return scratch_ / "data"; }
-  fs::path Log() const { return scratch_ / "game.jsonl"; }
+  fs::path Data() const { return folder_ / "data"; }
+  fs::path Log() const { return folder_ / "game.jsonl"; }
+  // Where Data() and Log() lie from now on.
+  void UseFolder(const fs::path& dir) {
+    fs::create_directories(dir);
+    folder_ = dir;
+  }
 
   // A copy running beside the test, its output in <name>.out / <name>.err.
   pid_t Start(const std::vector<std::string>& args, const std::string& name) {
@@ -94,6 +101,22 @@ class ReliabilityTest : public programtest::ProgramTest {
     return {"--headless", "--autoplay", "--games", std::to_string(games), "--table", "500:500",
             "--seed", std::to_string(seed), "--data-dir", Data().string(), "--game-log", Log().string()};
   }
+
+ protected:
+  void SetUp() override {
+    programtest::ProgramTest::SetUp();
+    folder_ = scratch_;
+  }
+  void TearDown() override {
+    if (folder_ != scratch_ && !folder_.empty()) {
+      std::error_code ec;
+      fs::remove_all(folder_, ec);
+    }
+    programtest::ProgramTest::TearDown();
+  }
+
+ private:
+  fs::path folder_;
 };
 
 TEST_F(ReliabilityTest, ASecondCopyOnTheSameFolderSaysSoAndExits1) {
@@ -117,16 +140,37 @@ TEST_F(ReliabilityTest, ASecondCopyOnTheSameFolderSaysSoAndExits1) {
 
 // kill -9 at random moments of seeded runs: the store always holds the
 // balance of the log's last whole "coins" line; a kill never undoes a loss.
+// The runs go side by side, each in its own folder, and each is killed its
+// delay after its own start.
 TEST_F(ReliabilityTest, AKillAtAnyMomentLeavesTheStoreAtTheLoggedBalance) {
   std::mt19937 rng(20261224);
+  struct Round {
+    std::chrono::milliseconds delay;
+    Clock::time_point due;
+    pid_t pid;
+    int status;
+  };
+  std::vector<Round> rounds;
+  const fs::path base = Data().parent_path();
+  for (int round = 0; round < 6; ++round) {
+    const auto delay = std::chrono::milliseconds(300 + rng() % 2500);
+    UseFolder(base / ("round" + std::to_string(round)));
+    const pid_t pid = Start(Autoplay(100, 40 + round), "run" + std::to_string(round));
+    rounds.push_back({delay, Clock::now() + delay, pid, 0});
+  }
+  std::vector<Round*> byDue;
+  for (Round& r : rounds) byDue.push_back(&r);
+  std::sort(byDue.begin(), byDue.end(), [](const Round* a, const Round* b) { return a->due < b->due; });
+  for (Round* r : byDue) {
+    std::this_thread::sleep_until(r->due);
+    kill(r->pid, SIGKILL);
+    r->status = Wait(r->pid);
+  }
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    const auto delay = std::chrono::milliseconds(300 + rng() % 2500);
-    pid_t pid = Start(Autoplay(100, 40 + round), "run");
-    std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    const int status = Wait(pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill; make it longer";
+    const Round& r = rounds[static_cast<size_t>(round)];
+    UseFolder(base / ("round" + std::to_string(round)));
+    ASSERT_TRUE(WIFSIGNALED(r.status)) << "the run ended before the kill; make it longer";
     const auto logged = LoggedBalance();
     const auto stored = StoredProfile();
     if (!logged) {
@@ -139,9 +183,9 @@ TEST_F(ReliabilityTest, AKillAtAnyMomentLeavesTheStoreAtTheLoggedBalance) {
     // of the log, never behind it and never further.
     const int64_t ahead = stored->chip - *logged;
     EXPECT_TRUE(ahead == 0 || ahead == -500 || ahead == 1000)
-        << "stored " << stored->chip << ", logged " << *logged << "; killed after " << delay.count()
+        << "stored " << stored->chip << ", logged " << *logged << "; killed after " << r.delay.count()
         << " ms; the run said:\n"
-        << Err("run").substr(0, 2000);
+        << Err("run" + std::to_string(round)).substr(0, 2000);
   }
 }
 
@@ -177,7 +221,8 @@ TEST_F(ReliabilityTest, ABalanceAtTheLimitWinsWithoutWrapping) {
 }
 
 // Another program holding the store's lock for the whole run: every save waits
-// a few seconds, then says what was lost and why; the run ends with 1.
+// its time (shortened here from the default 5 s), then says what was lost and
+// why; the run ends with 1.
 TEST_F(ReliabilityTest, AStoreHeldByAnotherProgramIsReportedAndTheRunExits1) {
   WriteProfile(R"({"userId":0,"username":"Held","chip":9000,"highestChip":0,"gamePlay":0,"gameWon":0,"isFBLogin":false})");
   sqlite3* holder = nullptr;
@@ -185,12 +230,12 @@ TEST_F(ReliabilityTest, AStoreHeldByAnotherProgramIsReportedAndTheRunExits1) {
   // The write lock: the program can still read its profile, but never write.
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   std::vector<std::string> args = Autoplay(1, 3);
-  args.insert(args.end(), {"--quit-after", "20"});
+  args.insert(args.end(), {"--quit-after", "20", "--store-wait", "0.4"});
   Outcome o = Run(args);
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
   EXPECT_EQ(o.exitCode, 1);
-  EXPECT_NE(o.err.find("could not save your coins and profile, your quest progress and your settings: another program held the file for 5 seconds"), std::string::npos)
+  EXPECT_NE(o.err.find("could not save your coins and profile, your quest progress and your settings: another program held the file for 0.4 seconds"), std::string::npos)
       << o.err;
   EXPECT_NE(o.err.find("progress of this run could not be saved"), std::string::npos) << o.err;
   EXPECT_NE(ReadAll(Data() / "coinche.log").find("could not save your coins and profile"), std::string::npos);
@@ -314,6 +359,14 @@ TEST_F(ReliabilityTest, AHugeBadValueIsQuotedShort) {
 // A thousand games in one headless run: no cap on game time stops it, and the
 // store ends at the logged balance.
 TEST_F(ReliabilityTest, AThousandGamesInOneRun) {
+  // Thousands of saves, each synced to disk: where the system has a memory
+  // file system the store lives there, since this run is about its length,
+  // not the disk (the kill and full-disk runs are about that).
+  if (fs::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0) {
+    std::string memory = "/dev/shm/coinche-long-XXXXXX";
+    ASSERT_NE(mkdtemp(memory.data()), nullptr);
+    UseFolder(memory);
+  }
   // Rich enough that no losing streak ends the run early.
   WriteProfile(R"({"userId":0,"username":"Long","chip":1000000000,"highestChip":0,"gamePlay":0,"gameWon":0,"isFBLogin":false})");
   std::vector<std::string> args = Autoplay(1000, 77);

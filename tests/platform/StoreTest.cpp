@@ -54,9 +54,10 @@ size_t CountOf(const std::string& text, const std::string& part) {
   return count;
 }
 
-std::unique_ptr<SqliteStore> MustOpen(const std::string& path) {
+std::unique_ptr<SqliteStore> MustOpen(const std::string& path,
+                                      int busyTimeoutMs = SqliteStore::kDefaultBusyTimeoutMs) {
   std::string error;
-  auto store = SqliteStore::Open(path, &error);
+  auto store = SqliteStore::Open(path, &error, nullptr, busyTimeoutMs);
   EXPECT_NE(store, nullptr) << error;
   return store;
 }
@@ -348,7 +349,7 @@ TEST(SqliteStoreTest, AFolderInPlaceOfTheFileIsReported) {
 TEST(SqliteStoreTest, FlushFailsWhileTheFileIsLockedAndSucceedsOnRetry) {
   TempDir dir;
   const std::string path = dir.File("store.db");
-  auto store = MustOpen(path);
+  auto store = MustOpen(path, 300);
   store->SetInt("kept", 1);
   ASSERT_TRUE(store->Flush());
 
@@ -368,7 +369,7 @@ TEST(SqliteStoreTest, FlushFailsWhileTheFileIsLockedAndSucceedsOnRetry) {
   EXPECT_FALSE(store->Flush());
   EXPECT_NE(log::Captured().find("error: "), std::string::npos);
   EXPECT_EQ(toldKeys, (std::vector<std::string>{"added", "kept"}));
-  EXPECT_NE(toldWhy.find("another program held the file"), std::string::npos) << toldWhy;
+  EXPECT_NE(toldWhy.find("another program held the file for 0.3 seconds"), std::string::npos) << toldWhy;
   EXPECT_EQ(store->LastError(), toldWhy);
   EXPECT_TRUE(store->HasPendingWrites());
   EXPECT_EQ(store->GetInt("kept"), 2);

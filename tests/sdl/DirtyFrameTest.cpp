@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -38,92 +40,124 @@ int DifferentPixels(const Png& a, const Png& b) {
   return n;
 }
 
-TEST(DirtyFrame, RegionFramesEqualWholeFrames) {
-  TempDir dir;
+// A still table with cards (two turned), texts (one stretched by the
+// renderer) and a badge, and the changes a game makes to such a table.
+struct Table {
+  eng::World w;
+  eng::Node *a, *b, *c;
+  eng::Text* text;
+  eng::Image* badgeImage;
+
+  explicit Table(const TempDir& dir) {
+    w.resources.SetRoot(dir.Str());
+    auto picture = [&](eng::Node* parent, const char* name, eng::Vec2 at, eng::Vec2 size,
+                       float turn) {
+      eng::Node* n = w.CreateNode(name, parent);
+      n->localPosition = {at.x, at.y, 0};
+      n->size = size;
+      n->localEuler.z = turn;
+      n->Add<eng::Image>()->picture = w.resources.Load(name[0] == 'f' ? "felt" : "card");
+      return n;
+    };
+    picture(w.Root(), "felt", {640, 360}, {1280, 720}, 0);
+    eng::Node* hand = w.CreateNode("hand");
+    a = picture(hand, "cardA", {400, 500}, {100, 150}, -12);
+    b = picture(hand, "cardB", {450, 500}, {100, 150}, 0);
+    c = picture(hand, "cardC", {500, 505}, {100, 150}, 12);
+    // A card at its picture's own size, drawn without a copy.
+    picture(w.Root(), "cardD", {1100, 150}, {50, 75}, 0);
+    eng::Node* label = w.CreateNode("label");
+    label->localPosition = {900, 200, 0};
+    label->size = {400, 80};
+    text = label->Add<eng::Text>();
+    text->fontSize = 36;
+    text->SetText("Trump: <color=#FFD75A>hearts</color>");
+    eng::Node* badge = w.CreateNode("badge");
+    badge->localPosition = {200, 150, 0};
+    badge->size = {160, 60};
+    badgeImage = badge->Add<eng::Image>();
+    badgeImage->color = eng::Color::Rgba8(20, 40, 60, 200);
+    badgeImage->cornerRadius = 16;
+    // Text under a scale the renderer stretches it by, so it samples otherwise when clipped.
+    eng::Node* sign = w.CreateNode("sign");
+    sign->localPosition = {950, 300, 0};
+    sign->localScale = {1.13f, 1.13f, 1};
+    sign->size = {500, 60};
+    sign->Add<eng::Text>()->fontSize = 36;
+    sign->Get<eng::Text>()->SetText("a sign much wider than any card");
+  }
+
+  struct Change {
+    const char* what;
+    std::function<void(Table&)> change;
+    // A new angle or size is turned or scaled by the renderer once (its copy
+    // comes on the next frame), which samples otherwise when clipped: the frame is whole.
+    bool small = true;
+  };
+  static std::vector<Change> Changes() {
+    return {
+        {"one card moves",
+         [](Table& t) {
+           t.b->localPosition = {470, 430, 0};
+         }},
+        {"a card turns", [](Table& t) { t.c->localEuler.z = 30; }, false},
+        {"a card grows",
+         [](Table& t) {
+           t.b->localScale = {1.25f, 1.25f, 1};
+         },
+         false},
+        {"a card slides under the stretched sign",
+         [](Table& t) {
+           t.c->localPosition = {950, 340, 0};
+         },
+         false},
+        {"a card is tinted",
+         [](Table& t) { t.a->Get<eng::Image>()->color = eng::Color::Rgba8(200, 200, 255); }},
+        {"the first card comes to the top", [](Table& t) { t.a->SetAsLastSibling(); }},
+        {"a card is hidden", [](Table& t) { t.b->SetActive(false); }},
+        {"the text changes",
+         [](Table& t) { t.text->SetText("Trump: <color=#FFD75A>spades</color>"); }},
+        {"the badge fades", [](Table& t) { t.badgeImage->color.a = 0.4f; }},
+        {"the felt moves under everything",
+         [](Table& t) { t.w.Root()->Children().front()->localPosition.x += 3; }, false},
+        {"the hand card comes back", [](Table& t) { t.b->SetActive(true); }},
+    };
+  }
+};
+
+void WritePictures(const TempDir& dir) {
   WritePng(dir / "felt.png", 64, 36, false);
   WritePng(dir / "card.png", 50, 75, true);
-  eng::World w;
-  w.resources.SetRoot(dir.Str());
-  auto picture = [&](eng::Node* parent, const char* name, eng::Vec2 at, eng::Vec2 size,
-                     float turn) {
-    eng::Node* n = w.CreateNode(name, parent);
-    n->localPosition = {at.x, at.y, 0};
-    n->size = size;
-    n->localEuler.z = turn;
-    n->Add<eng::Image>()->picture = w.resources.Load(name[0] == 'f' ? "felt" : "card");
-    return n;
-  };
-  eng::Node* felt = picture(w.Root(), "felt", {640, 360}, {1280, 720}, 0);
-  eng::Node* hand = w.CreateNode("hand");
-  eng::Node* a = picture(hand, "cardA", {400, 500}, {100, 150}, -12);
-  eng::Node* b = picture(hand, "cardB", {450, 500}, {100, 150}, 0);
-  eng::Node* c = picture(hand, "cardC", {500, 505}, {100, 150}, 12);
-  eng::Node* label = w.CreateNode("label");
-  label->localPosition = {900, 200, 0};
-  label->size = {400, 80};
-  auto* text = label->Add<eng::Text>();
-  text->fontSize = 36;
-  text->SetText("Trump: <color=#FFD75A>hearts</color>");
-  eng::Node* badge = w.CreateNode("badge");
-  badge->localPosition = {200, 150, 0};
-  badge->size = {160, 60};
-  auto* badgeImage = badge->Add<eng::Image>();
-  badgeImage->color = eng::Color::Rgba8(20, 40, 60, 200);
-  badgeImage->cornerRadius = 16;
-  (void)felt;
-  // Text under a scale the renderer stretches it by, so it samples otherwise when clipped.
-  eng::Node* sign = w.CreateNode("sign");
-  sign->localPosition = {950, 300, 0};
-  sign->localScale = {1.13f, 1.13f, 1};
-  sign->size = {500, 60};
-  sign->Add<eng::Text>()->fontSize = 36;
-  sign->Get<eng::Text>()->SetText("a sign much wider than any card");
+}
 
+std::unique_ptr<eng::sdl::Frontend> Window(eng::World& w, bool dirtyRects, bool ownBlits) {
   eng::sdl::FrontendOptions o;
   o.renderer = "software";
   o.holdFrameRate = false;
+  o.dirtyRects = dirtyRects;
+  o.ownBlits = ownBlits;
   std::string err;
   auto fe = eng::sdl::Frontend::Create(w, o, &err);
-  ASSERT_NE(fe, nullptr) << err;
+  EXPECT_NE(fe, nullptr) << err;
+  return fe;
+}
+
+TEST(DirtyFrame, RegionFramesEqualWholeFrames) {
+  TempDir dir;
+  WritePictures(dir);
+  Table t(dir);
+  auto fe = Window(t.w, true, true);
+  ASSERT_NE(fe, nullptr);
   fe->Render();
   fe->Render();  // scaled and turned copies are made on a picture's second frame
   fe->Render();
   EXPECT_EQ(fe->LastRegion().w, 0) << "nothing changed, nothing drawn";
 
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-    // A new angle or size is turned or scaled by the renderer once (its copy
-    // comes on the next frame), which samples otherwise when clipped: the frame is whole.
-    bool small = true;
-  };
-  const Case cases[] = {
-      {"one card moves",
-       [&] {
-         b->localPosition = {470, 430, 0};
-       }},
-      {"a card turns", [&] { c->localEuler.z = 30; }, false},
-      {"a card grows",
-       [&] {
-         b->localScale = {1.25f, 1.25f, 1};
-       },
-       false},
-      {"a card slides under the stretched sign",
-       [&] {
-         c->localPosition = {950, 340, 0};
-       },
-       false},
-      {"a card is tinted", [&] { a->Get<eng::Image>()->color = eng::Color::Rgba8(200, 200, 255); }},
-      {"the first card comes to the top", [&] { a->SetAsLastSibling(); }},
-      {"a card is hidden", [&] { b->SetActive(false); }},
-      {"the text changes", [&] { text->SetText("Trump: <color=#FFD75A>spades</color>"); }},
-      {"the badge fades", [&] { badgeImage->color.a = 0.4f; }},
-  };
   int i = 0;
-  for (const Case& k : cases)
+  for (const Table::Change& k : Table::Changes())
     for (int frame = 0; frame < 2; ++frame) {
       SCOPED_TRACE(testing::Message() << k.what << ", frame " << frame);
-      if (frame == 0) k.change();
+      if (frame == 0) k.change(t);
       fe->Render();
       const eng::Rect region = fe->LastRegion();
       if (frame == 0) {
@@ -140,6 +174,54 @@ TEST(DirtyFrame, RegionFramesEqualWholeFrames) {
       ASSERT_TRUE(p.Ok() && q.Ok());
       EXPECT_EQ(DifferentPixels(p, q), 0);
     }
+}
+
+// The window's own blending and its kept still layers show, frame after
+// frame, what SDL drawing every picture itself shows.
+TEST(DirtyFrame, OwnBlitsAndStillLayersEqualSdlsDrawing) {
+  TempDir dir;
+  WritePictures(dir);
+  struct Mode {
+    const char* name;
+    bool dirtyRects, ownBlits;
+  };
+  const Mode modes[] = {
+      {"sdl", false, false}, {"own-whole", false, true}, {"own-regions", true, true}};
+  for (const Mode& m : modes) {
+    Table t(dir);
+    auto fe = Window(t.w, m.dirtyRects, m.ownBlits);
+    ASSERT_NE(fe, nullptr);
+    int i = 0;
+    auto shoot = [&] {
+      ASSERT_TRUE(
+          fe->SaveScreenshot(dir / (std::string(m.name) + std::to_string(i++) + ".png"), false));
+    };
+    // Each state over three frames: the copies come on the second, the kept layers serve the third.
+    for (int frame = 0; frame < 3; ++frame) fe->Render();
+    shoot();
+    for (const Table::Change& k : Table::Changes()) {
+      k.change(t);
+      for (int frame = 0; frame < 3; ++frame) {
+        fe->Render();
+        shoot();
+      }
+    }
+  }
+  int compared = 0;
+  for (int i = 0;; ++i) {
+    const std::string want = dir / ("sdl" + std::to_string(i) + ".png");
+    if (!fs::exists(want)) break;
+    Png reference(want);
+    ASSERT_TRUE(reference.Ok());
+    for (const char* name : {"own-whole", "own-regions"}) {
+      SCOPED_TRACE(testing::Message() << name << ", shot " << i);
+      Png got(dir / (name + std::to_string(i) + ".png"));
+      ASSERT_TRUE(got.Ok());
+      EXPECT_EQ(DifferentPixels(got, reference), 0);
+    }
+    ++compared;
+  }
+  EXPECT_EQ(compared, 1 + 3 * static_cast<int>(Table::Changes().size()));
 }
 
 }  // namespace

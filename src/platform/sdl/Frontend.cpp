@@ -25,6 +25,8 @@ namespace eng::sdl {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+// Waits at least this long are rests (the table waiting for the player), not gaps between frames.
+constexpr double kRestSeconds = 0.5;
 
 // While it lives, what the sound libraries print on stderr goes nowhere: on a
 // machine without a sound card ALSA writes its probing there line by line;
@@ -421,7 +423,7 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
     SDL_StartTextInput();
     d.sound.Open();
   }
-  d.painter = std::make_unique<Painter>(d.renderer);
+  d.painter = std::make_unique<Painter>(d.renderer, opt.ownBlits);
   if (d.window && opt.dirtyRects) {
     SDL_RendererInfo info;
     d.partial =
@@ -565,6 +567,8 @@ void Frontend::WaitForEvent(double seconds) {
   if (!d.window) return;
   // Capped so a wake-up is never far off even if the world misjudged.
   double wait = std::clamp(std::min(seconds, d.NextFrameIn()), 0.0, 1.0);
+  // A rest, not a pause between frames: what is kept only to draw frames fast can go.
+  if (wait >= kRestSeconds) d.painter->Trim();
   int ms = static_cast<int>(std::ceil(wait * 1000));
   if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
   if (d.NextFrameIn() <= kFrame) d.world.MarkDirty();  // our own animation wants this frame

@@ -35,6 +35,10 @@ struct FrontendOptions {
   // `savedWindow` kept on the screen, instead of windowWidth x windowHeight.
   bool fitDisplay = false;
   std::optional<WindowRect> savedWindow;
+  // In a software window, blended pictures are written by the front end itself
+  // and a frame's unchanged first layers kept as one picture: the same pixels
+  // as SDL's own drawing, for a fraction of the CPU.
+  bool ownBlits = true;
 };
 
 // The design point under a point of an output of outW x outH (window points

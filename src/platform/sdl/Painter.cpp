@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/Log.h"
+#include "platform/sdl/Blend.h"
 
 namespace eng::sdl {
 namespace {
@@ -69,10 +70,11 @@ float ToastAlpha(const Toast& t, double now) {
   return static_cast<float>(std::clamp(a, 0.0, 1.0));
 }
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+Painter::Painter(SDL_Renderer* renderer, bool ownBlits) : renderer_(renderer), ownBlits_(ownBlits) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0)
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software_ && ownBlits_) window_ = SDL_RenderGetWindow(renderer_);
   if (SDL_Window* w = SDL_RenderGetWindow(renderer_)) {
     Uint32 f = SDL_GetWindowPixelFormat(w);
     if (SDL_BITSPERPIXEL(f) == 24 || (SDL_BYTESPERPIXEL(f) == 4 && !SDL_ISPIXELFORMAT_ALPHA(f)))
@@ -99,6 +101,12 @@ void Painter::DropCopies() {
     if (c.texture) SDL_DestroyTexture(c.texture);
   copies_.clear();
   copyBytes_ = 0;
+}
+
+void Painter::Trim() {
+  std::vector<StillRow>().swap(stillRows_);
+  std::vector<Uint32>().swap(stillPixels_);
+  stillMarks_.clear();
 }
 
 void Painter::DropTextures() {
@@ -212,14 +220,99 @@ SDL_Rect Changed(const std::vector<Painter::Mark>& before, const std::vector<Pai
 
 }  // namespace
 
-bool Painter::Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact) {
+bool Painter::Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact,
+                     bool covers) {
   // A pixel of margin for filtering and rounding.
   SDL_Rect box{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2, 0, 0};
   box.w = static_cast<int>(std::ceil(x1)) + 2 - box.x;
   box.h = static_cast<int>(std::ceil(y1)) + 2 - box.y;
-  frame_.push_back({what, box, exact});
+  frame_.push_back({clipKey_ ? Hash()(what, clipKey_).h : what, box, exact, covers && clipKey_ == 0});
+  const size_t index = call_++;
+  if (surveying_) return false;
+  if (index == 1 && rowsPending_) {
+    rowsPending_ = false;
+    CopyStill({0, 0, ownBlend_->w, ownBlend_->h});
+  }
+  if (index < skipCalls_ && !(index == 0 && drawFirst_)) return false;
+  if (index == keepAfter_) KeepStill(index);
   // Drawing a region: what lies outside it costs no call into the renderer.
-  return !surveying_ && (!region_ || SDL_HasIntersection(&box, region_));
+  return !region_ || SDL_HasIntersection(&box, region_);
+}
+
+namespace {
+size_t CommonStart(const std::vector<Painter::Mark>& a, const std::vector<Painter::Mark>& b) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n].hash == b[n].hash &&
+         SDL_RectEquals(&a[n].box, &b[n].box))
+    ++n;
+  return n;
+}
+}  // namespace
+
+void Painter::KeepStill(size_t calls) {
+  SDL_Surface* out = ownBlend_;
+  if (!out || calls == 0) return;
+  SDL_RenderFlush(renderer_);
+  const int w = out->w, h = out->h;
+  stillRows_.clear();
+  stillOverFirst_ = clipWhole_ && frame_[0].covers;
+  if (!stillOverFirst_) {
+    for (int y = 0; y < h; ++y) stillRows_.push_back({y, 0, w, 0});
+  } else {
+    constexpr int kTile = 16;
+    const int tw = (w + kTile - 1) / kTile, th = (h + kTile - 1) / kTile;
+    std::vector<char> touched(static_cast<size_t>(tw) * th, 0);
+    const SDL_Rect output{0, 0, w, h};
+    for (size_t i = 1; i < calls; ++i) {
+      SDL_Rect b;
+      if (!SDL_IntersectRect(&frame_[i].box, &output, &b)) continue;
+      for (int ty = b.y / kTile; ty <= (b.y + b.h - 1) / kTile; ++ty)
+        for (int tx = b.x / kTile; tx <= (b.x + b.w - 1) / kTile; ++tx) touched[ty * tw + tx] = 1;
+    }
+    for (int ty = 0; ty < th; ++ty)
+      for (int tx = 0; tx < tw;) {
+        if (!touched[ty * tw + tx]) {
+          ++tx;
+          continue;
+        }
+        int end = tx;
+        while (end < tw && touched[ty * tw + end]) ++end;
+        const int x0 = tx * kTile, x1 = std::min(end * kTile, w);
+        for (int y = ty * kTile; y < std::min((ty + 1) * kTile, h); ++y) stillRows_.push_back({y, x0, x1 - x0, 0});
+        tx = end;
+      }
+  }
+  size_t total = 0;
+  for (StillRow& r : stillRows_) {
+    r.at = total;
+    total += static_cast<size_t>(r.w);
+  }
+  // Shrunk when it needs much less: the memory goes back, not only the use of it.
+  if (stillPixels_.capacity() > 2 * total) std::vector<Uint32>().swap(stillPixels_);
+  stillPixels_.resize(total);
+  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) {
+    stillMarks_.clear();
+    return;
+  }
+  for (const StillRow& r : stillRows_)
+    std::memcpy(&stillPixels_[r.at], static_cast<const Uint8*>(out->pixels) + r.y * out->pitch + r.x * 4,
+                static_cast<size_t>(r.w) * 4);
+  if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+  stillMarks_.assign(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(calls));
+}
+
+void Painter::CopyStill(const SDL_Rect& area) {
+  SDL_Surface* out = ownBlend_;
+  SDL_RenderFlush(renderer_);
+  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
+  for (const StillRow& r : stillRows_) {
+    if (r.y < area.y || r.y >= area.y + area.h) continue;
+    const int x0 = std::max(r.x, area.x), x1 = std::min(r.x + r.w, area.x + area.w);
+    if (x0 >= x1) continue;
+    std::memcpy(static_cast<Uint8*>(out->pixels) + r.y * out->pitch + x0 * 4, &stillPixels_[r.at + (x0 - r.x)],
+                static_cast<size_t>(x1 - x0) * 4);
+  }
+  if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
 }
 
 SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool partial,
@@ -248,22 +341,32 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
   shaken.ty += shake.y * lb.scale;
   auto walk = [&] {
     frame_.clear();
+    call_ = 0;
+    clipKey_ = 0;
     DrawNode(world.Root(), shaken, 1.f);
     DrawToasts(world, view);
   };
 
   SDL_Rect region = whole;
   lookOnly_ = !makeCopies;
-  if (partial && lastValid_) {
+  ownBlend_ = OwnBlendSurface();
+  clipWhole_ = SDL_RectEquals(&clip, &whole);
+  // With a still picture to keep, every frame is surveyed first: the survey
+  // says how many of its first calls match the picture.
+  const bool survey = (partial && lastValid_) || ownBlend_;
+  if (survey) {
     surveying_ = true;
     walk();
     surveying_ = false;
+  }
+  if (partial && lastValid_) {
     SDL_Rect changed = Changed(lastFrame_, frame_);
     SDL_Rect inside{0, 0, 0, 0};
     if (changed.w > 0 && changed.h > 0 && !SDL_IntersectRect(&changed, &clip, &inside))
       inside = {0, 0, 0, 0};
     lastFrame_.swap(frame_);
     if (inside.w <= 0 || inside.h <= 0) {
+      ownBlend_ = nullptr;
       Evict();
       return {0, 0, 0, 0};
     }
@@ -276,21 +379,53 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
     if (exact &&
         static_cast<int64_t>(inside.w) * inside.h * 2 < static_cast<int64_t>(clip.w) * clip.h) {
       region = inside;
-      SDL_RenderSetClipRect(renderer_, &region);
+    }
+  }
+  // From here, lastFrame_ holds this frame's survey (if any) and frame_ the last frame's calls.
+  if (survey && !(partial && lastValid_)) lastFrame_.swap(frame_);
+  const bool isWhole = region.w == whole.w && region.h == whole.h;
+  size_t still = 0;
+  if (ownBlend_) {
+    const size_t same = CommonStart(lastFrame_, stillMarks_);
+    // Over a fresh first call only in a whole frame: a region has no first call of its own.
+    if (same > 0 && same == stillMarks_.size() && (isWhole || !stillOverFirst_)) still = same;
+    // What stayed as it was since the last frame is likely to stay a while: keep it.
+    const size_t stable = isWhole && lastValid_ ? CommonStart(lastFrame_, frame_) : 0;
+    if (stable > still) keepAfter_ = stable;
+  }
+  drawFirst_ = still > 0 && stillOverFirst_;
+  rowsPending_ = drawFirst_;
+  if (isWhole) {
+    if (drawFirst_) {
+      // The first call writes every pixel: nothing to clear.
+    } else if (still > 0) {
+      CopyStill(whole);
+    } else {
+      SDL_RenderClear(renderer_);
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+  } else {
+    SDL_RenderSetClipRect(renderer_, &region);
+    if (still > 0) {
+      CopyStill(region);
+    } else {
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_RenderFillRect(renderer_, nullptr);  // clipped: black under the region, as a clear
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
   }
-  if (region.w == whole.w && region.h == whole.h) {
-    SDL_RenderClear(renderer_);
-    SDL_RenderSetClipRect(renderer_, &clip);
-  }
+  skipCalls_ = still;
   // The copies are made in the frame's first walk; a second one uses what the first decided.
-  lookOnly_ = !makeCopies || (partial && lastValid_);
+  lookOnly_ = !makeCopies || survey;
   if (region.w != whole.w || region.h != whole.h) region_ = &region;
   walk();
+  if (rowsPending_) CopyStill(whole);  // a frame of the first call alone
+  rowsPending_ = drawFirst_ = false;
+  if (keepAfter_ == call_) KeepStill(call_);  // the whole frame is still
+  keepAfter_ = static_cast<size_t>(-1);
+  skipCalls_ = 0;
   region_ = nullptr;
+  ownBlend_ = nullptr;
   lookOnly_ = false;
   lastFrame_.swap(frame_);
   lastValid_ = true;
@@ -332,7 +467,10 @@ void Painter::DrawNode(const Node* n, const Affine& parent, float parentAlpha) {
   SDL_Rect inner = box;
   if (hadClip && !SDL_IntersectRect(&outer, &box, &inner)) return;
   SDL_RenderSetClipRect(renderer_, &inner);
+  const uint64_t outerKey = clipKey_;
+  clipKey_ = Hash()(outerKey, box.x, box.y, box.w, box.h).h;  // what it clips is not what it drew
   for (auto& c : n->Children()) DrawNode(c.get(), m, alpha);
+  clipKey_ = outerKey;
   SDL_RenderSetClipRect(renderer_, hadClip ? &outer : nullptr);
 }
 
@@ -360,7 +498,7 @@ bool AllOpaque(SDL_Surface* s) {
 
 // Converted once to the output's channel order, so no blit swaps channels;
 // a picture without see-through pixels is copied without blending.
-const Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
+Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
   auto it = pictures_.find(p.path);
   if (it != pictures_.end()) return it->second;
   PictureTexture pt;
@@ -378,6 +516,7 @@ const Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
       }
       pt.w = c->w;
       pt.h = c->h;
+      pt.path = p.path;
       SDL_FreeSurface(c);
     }
   }
@@ -393,7 +532,7 @@ void Painter::DrawImage(const Image& img, const Affine& m, Rect r, float alpha) 
   c.a *= alpha;
   if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
   SDL_Texture* tex = nullptr;
-  const PictureTexture* pic = nullptr;
+  PictureTexture* pic = nullptr;
   int tw = 1, th = 1;
   if (img.picture && !img.picture->path.empty()) {
     pic = &PictureFor(*img.picture);
@@ -442,7 +581,7 @@ void Painter::DrawImage(const Image& img, const Affine& m, Rect r, float alpha) 
 // The local rectangle r under m becomes a centre, two scale lengths and an
 // angle, which is what SDL_RenderCopyExF takes. A mirrored matrix flips.
 void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const Affine& m, Rect r,
-                   Color c, const PictureTexture* picture) {
+                   Color c, PictureTexture* picture) {
   Vec2 centre = m.Apply({r.x + r.w / 2, r.y + r.h / 2});
   float w = r.w * std::hypot(m.a, m.b), h = r.h * std::hypot(m.c, m.d);
   SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
@@ -451,11 +590,33 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
   const bool flip = m.a * m.d - m.b * m.c < 0;
   const Uint8 alpha = U8(c.a);
   // In software, scaling and turning cost per pixel every frame: draw a copy made once.
-  const Copy* copy = nullptr;
+  Copy* copy = nullptr;
   if (software_ && picture && src) {
     const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
     if ((angle != 0 || flip || iw != src->w || ih != src->h) && iw > 0 && ih > 0)
       copy = TransformedCopy(*picture, *src, iw, ih, angle, flip);
+  }
+  // Where a copy goes: its corner rounded when upright, as SDL would put it otherwise.
+  auto copyAt = [&] {
+    SDL_FRect at{centre.x - copy->w / 2.f, centre.y - copy->h / 2.f, static_cast<float>(copy->w),
+                 static_cast<float>(copy->h)};
+    if (angle == 0) at = {std::round(at.x), std::round(at.y), at.w, at.h};
+    return at;
+  };
+  const bool ownSize = picture && src && angle == 0 && !flip && src->x == 0 && src->y == 0 &&
+                       src->w == picture->w && src->h == picture->h &&
+                       static_cast<int>(dst.w) == src->w && static_cast<int>(dst.h) == src->h;
+  bool covers = false;
+  if (ownBlend_ && alpha == 255) {
+    // An opaque picture is copied without blending: every pixel of its box is written.
+    auto all = [&](const SDL_FRect& at, int pw, int ph) {
+      const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+      return x <= 0 && y <= 0 && x + pw >= ownBlend_->w && y + ph >= ownBlend_->h;
+    };
+    if (copy && copy->opaque)
+      covers = all(copyAt(), copy->w, copy->h);
+    else if (!copy && ownSize && picture->opaque)
+      covers = all(dst, picture->w, picture->h);
   }
   {
     const float rad = static_cast<float>(angle) * kPi / 180.f;
@@ -473,19 +634,26 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     }
     const bool exact =
         copy || (angle == 0 && !flip && std::lround(w) == tw && std::lround(h) == th);
-    if (!Record(what, centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey, exact)) return;
+    if (!Record(what, centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey, exact, covers))
+      return;
   }
+  const bool plain = alpha == 255 && U8(c.r) == 255 && U8(c.g) == 255 && U8(c.b) == 255;
   if (copy) {
-    SDL_FRect at{centre.x - copy->w / 2.f, centre.y - copy->h / 2.f, static_cast<float>(copy->w),
-                 static_cast<float>(copy->h)};
-    if (angle == 0) at = {std::round(at.x), std::round(at.y), at.w, at.h};
-    SDL_SetTextureColorMod(copy->texture, U8(c.r), U8(c.g), U8(c.b));
-    SDL_SetTextureAlphaMod(copy->texture, alpha);
+    const SDL_FRect at = copyAt();
+    if (plain && !copy->pixels.empty() && BlendOnto(copy->pixels, copy->w, copy->h, at)) return;
+    SDL_Texture* t = TextureOf(*copy);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, U8(c.r), U8(c.g), U8(c.b));
+    SDL_SetTextureAlphaMod(t, alpha);
     SDL_SetTextureBlendMode(
-        copy->texture, copy->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &at);
+        t, copy->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, t, nullptr, &at);
     return;
   }
+  // At its own size as SDL rounds it (the corner truncated, the size too): blended here.
+  if (plain && ownSize && !picture->opaque && ownBlend_ &&
+      BlendOnto(PixelsOf(*picture), picture->w, picture->h, dst))
+    return;
   SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));
   SDL_SetTextureAlphaMod(tex, alpha);
   if (picture)
@@ -498,19 +666,88 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
                       flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
-const Painter::Copy* Painter::TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w,
-                                              int h, double angle, bool flip) {
+SDL_Surface* Painter::OwnBlendSurface() {
+  if (!window_ || SDL_GetRenderTarget(renderer_) != nullptr) return nullptr;
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // Only the layout BlendRow writes: 32-bit, colour where ARGB8888 has it, nothing in the top byte.
+  if (!s || s->w != w || s->h != h || s->format->BytesPerPixel != 4 || s->format->Amask != 0 ||
+      s->format->Rmask != 0x00FF0000 || s->format->Gmask != 0x0000FF00 ||
+      s->format->Bmask != 0x000000FF)
+    return nullptr;
+  return s;
+}
+
+const std::vector<Uint32>& Painter::PixelsOf(PictureTexture& p) {
+  if (p.pixelsRead) return p.pixels;
+  p.pixelsRead = true;
+  SDL_Surface* raw = IMG_Load(p.path.c_str());
+  SDL_Surface* c = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (raw) SDL_FreeSurface(raw);
+  // Only if it still has the size the texture was made with.
+  if (c && c->w == p.w && c->h == p.h) {
+    p.pixels.resize(static_cast<size_t>(c->w) * c->h);
+    for (int y = 0; y < c->h; ++y)
+      std::memcpy(&p.pixels[static_cast<size_t>(y) * c->w],
+                  static_cast<const Uint8*>(c->pixels) + y * c->pitch,
+                  static_cast<size_t>(c->w) * 4);
+  }
+  if (c) SDL_FreeSurface(c);
+  return p.pixels;
+}
+
+bool Painter::BlendOnto(const std::vector<Uint32>& pixels, int w, int h, const SDL_FRect& at) {
+  SDL_Surface* s = ownBlend_;
+  if (!s || w <= 0 || h <= 0 || pixels.size() != static_cast<size_t>(w) * h) return false;
+  SDL_RenderFlush(renderer_);  // what was drawn before lies under this
+  // Where SDL's software copy puts it: the corner truncated to whole pixels, then clipped.
+  const SDL_Rect box{static_cast<int>(at.x), static_cast<int>(at.y), w, h};
+  SDL_Rect clip{0, 0, s->w, s->h}, part;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    if (!SDL_IntersectRect(&c, &clip, &clip)) return true;
+  }
+  if (!SDL_IntersectRect(&box, &clip, &part)) return true;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  for (int y = part.y; y < part.y + part.h; ++y)
+    BlendRow(&pixels[static_cast<size_t>(y - box.y) * w + (part.x - box.x)],
+             reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + part.x,
+             part.w);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return true;
+}
+
+SDL_Texture* Painter::TextureOf(Copy& c) {
+  if (c.texture || c.pixels.empty()) return c.texture;
+  c.texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, c.w, c.h);
+  if (!c.texture) return nullptr;
+  if (SDL_UpdateTexture(c.texture, nullptr, c.pixels.data(), c.w * 4) != 0) {
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  c.bytes += static_cast<size_t>(c.w) * c.h * 4;
+  copyBytes_ += static_cast<size_t>(c.w) * c.h * 4;
+  return c.texture;
+}
+
+Painter::Copy* Painter::TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w, int h,
+                                        double angle, bool flip) {
   CopyKey key{p.texture, src.x, src.y, src.w,
               src.h,     w,     h,     static_cast<int>(std::lround(angle * 100)),
               flip};
   if (lookOnly_) {
     auto found = copies_.find(key);
-    return found != copies_.end() && found->second.texture ? &found->second : nullptr;
+    return found != copies_.end() && found->second.made ? &found->second : nullptr;
   }
   auto [it, fresh] = copies_.try_emplace(key);
   Copy& c = it->second;
   c.used = now_;
-  if (fresh || c.texture) return c.texture ? &c : nullptr;
+  if (fresh || c.made) return c.made ? &c : nullptr;
   // The second time: make it. Turned, it needs the box around the turned picture.
   const double rad = angle * kPi / 180.0;
   const double cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
@@ -537,10 +774,21 @@ const Painter::Copy* Painter::TransformedCopy(const PictureTexture& p, const SDL
   SDL_FRect d{(bw - w) / 2.f, (bh - h) / 2.f, static_cast<float>(w), static_cast<float>(h)};
   SDL_RenderCopyExF(renderer_, p.texture, &src, &d, angle, nullptr,
                     flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  if (ownBlend_ && !c.opaque) {
+    c.pixels.resize(static_cast<size_t>(bw) * bh);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, c.pixels.data(),
+                             bw * 4) != 0)
+      c.pixels.clear();
+  }
   SDL_SetRenderTarget(renderer_, previous);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  if (!c.pixels.empty()) {
+    SDL_DestroyTexture(c.texture);  // blended from the pixels; one copy in memory, not two
+    c.texture = nullptr;
+  }
+  c.made = true;
   return &c;
 }
 

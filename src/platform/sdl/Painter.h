@@ -29,7 +29,10 @@ float ToastAlpha(const Toast& t, double now);
 class Painter {
  public:
   // The renderer must outlive the painter; TTF must be initialised.
-  explicit Painter(SDL_Renderer* renderer);
+  // ownBlits: in a software window, blended pictures are written by the painter
+  // itself and a frame's unchanged first layers are kept as one picture; the
+  // pixels are the same either way.
+  explicit Painter(SDL_Renderer* renderer, bool ownBlits = true);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -46,15 +49,18 @@ class Painter {
   SDL_Rect Draw(const World& world, int outW, int outH, Vec2 shake, bool partial = false,
                 bool makeCopies = true);
   // The output no longer holds the last frame (resized, exposed, a screenshot's draw).
-  void Invalidate() { lastFrame_.clear(), lastValid_ = false; }
+  void Invalidate() { lastFrame_.clear(), lastValid_ = false, stillMarks_.clear(); }
   // Textures die with a lost device; they are made again on demand.
   void DropTextures();
+  // At rest: frees the picture of the still layers (made again by the next whole frames).
+  void Trim();
 
   // One entry a drawing call, in drawing order: what it drew (a hash) and its box in output pixels.
   struct Mark {
     uint64_t hash;
     SDL_Rect box;
     bool exact;  // draws the same pixels when clipped (no scaling or turning by the renderer)
+    bool covers = false;  // writes every pixel of the output (an opaque picture over all of it)
   };
 
  private:
@@ -85,6 +91,11 @@ class Painter {
     SDL_Texture* texture = nullptr;  // nullptr: could not load
     int w = 0, h = 0;
     bool opaque = false;
+    // ARGB8888, for blending it here (see BlendOnto): read again from the file
+    // the first time it is drawn at its own size, and only then.
+    std::string path;
+    std::vector<Uint32> pixels;
+    bool pixelsRead = false;
   };
   // A picture scaled and turned once for drawing it the same way frame after frame.
   struct CopyKey {
@@ -94,7 +105,11 @@ class Painter {
     auto operator<=>(const CopyKey&) const = default;
   };
   struct Copy {
-    SDL_Texture* texture = nullptr;  // nullptr: asked for once so far
+    bool made = false;  // false: asked for once so far
+    // A see-through copy the painter blends itself lives as pixels only (ARGB8888), and
+    // gets a texture when drawn tinted or faded.
+    SDL_Texture* texture = nullptr;
+    std::vector<Uint32> pixels;
     int w = 0, h = 0;
     bool opaque = false;
     size_t bytes = 0;
@@ -109,14 +124,23 @@ class Painter {
 
   // `picture`: a picture's texture (which lives until DropTextures), opaque or not.
   void Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const Affine& m, Rect r, Color c,
-            const PictureTexture* picture = nullptr);
+            PictureTexture* picture = nullptr);
+  const std::vector<Uint32>& PixelsOf(PictureTexture& p);
   // Every drawing call passes here first with what it draws and where: while
   // the frame is only being surveyed, it draws nothing.
-  bool Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact = true);
+  bool Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact = true,
+              bool covers = false);
   // Looks the copy up; makes it on its second asking unless the frame only looks (see lookOnly_).
-  const Copy* TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w, int h,
-                              double angle, bool flip);
+  Copy* TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w, int h, double angle,
+                        bool flip);
   void DropCopies();
+  SDL_Texture* TextureOf(Copy& c);
+  // The window surface the software renderer draws on, when blended pictures
+  // may be written into it here; nullptr otherwise.
+  SDL_Surface* OwnBlendSurface();
+  // Blends w x h ARGB8888 pixels with their corner where SDL puts `at`'s, as SDL_RenderCopyF
+  // of the same picture, blended and unmodulated, would; false when that is not possible here.
+  bool BlendOnto(const std::vector<Uint32>& pixels, int w, int h, const SDL_FRect& at);
   void FillRect(const Affine& m, Rect r, Color c);
   void FillRounded(const Affine& m, Rect r, float radius, Color c);
   void FillRoundedUpright(const Affine& m, Rect r, float radius, Color c);
@@ -125,7 +149,7 @@ class Painter {
   void Fan(SDL_Texture* tex, const Affine& m, Rect uvRect, Vec2 centre, const std::vector<Vec2>& ring,
            bool closed, Color c);
 
-  const PictureTexture& PictureFor(const Picture& p);
+  PictureTexture& PictureFor(const Picture& p);
   const Layout& LayoutFor(const Text& t, int px, int wrapPx);
   Layout BuildLayout(const std::vector<TextRun>& runs, int px, int wrapPx);
   const TextTexture& Rasterise(const Segment& s, int outline);
@@ -139,6 +163,30 @@ class Painter {
   std::map<CopyKey, Copy> copies_;
   size_t copyBytes_ = 0;
   bool software_ = false;  // copies pay only where every pixel is the CPU's work
+  SDL_Window* window_ = nullptr;     // with software_: the blends may go straight into its surface
+  SDL_Surface* ownBlend_ = nullptr;  // while a frame is drawn: OwnBlendSurface()
+  bool ownBlits_ = true;
+  // The output as the calls in stillMarks_ left it, drawn whole from black: a
+  // frame that starts with the same calls starts from it instead. Kept as rows
+  // of pixels: the whole output, or, when the first call covers all of it
+  // (the felt), only the tiles the later calls touch, drawn over a fresh first call.
+  struct StillRow {
+    int y, x, w;
+    size_t at;  // in stillPixels_
+  };
+  std::vector<StillRow> stillRows_;
+  std::vector<Uint32> stillPixels_;
+  bool stillOverFirst_ = false;
+  std::vector<Mark> stillMarks_;
+  bool clipWhole_ = false;     // this frame draws on the whole output (no bars)
+  bool drawFirst_ = false;     // this frame draws its first call, then the still rows over it
+  bool rowsPending_ = false;   // the still rows wait for the first call to be drawn
+  size_t call_ = 0;                             // the drawing call Record is at in this walk
+  size_t skipCalls_ = 0;                        // calls already in the output from the still rows
+  size_t keepAfter_ = static_cast<size_t>(-1);  // keep the still rows when the walk is this many calls in
+  uint64_t clipKey_ = 0;                        // the scroll views clipping what is drawn now
+  void KeepStill(size_t calls);
+  void CopyStill(const SDL_Rect& area);
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the output's own format
   std::map<std::string, TextTexture> texts_;
   std::map<std::string, Layout> layouts_;

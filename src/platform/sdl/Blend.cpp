@@ -1,0 +1,66 @@
+#include "platform/sdl/Blend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng::sdl {
+namespace {
+
+constexpr Uint32 kRgb = 0x00FFFFFF;
+
+Uint32 BlendOne(Uint32 s, Uint32 d) {
+  const Uint32 a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return (s & kRgb) | (d & ~kRgb);
+  Uint32 out = d & ~kRgb;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const Uint32 sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+    out |= (((sc * a) >> 8) + ((dc * (255 - a)) >> 8)) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+void BlendRow(const Uint32* src, Uint32* dst, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
+  const __m128i opaque = _mm_set1_epi32(255);
+  const __m128i full16 = _mm_set1_epi16(255);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i a = _mm_srli_epi32(s, 24);
+    const __m128i clear = _mm_cmpeq_epi32(a, zero);
+    if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+    __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i keep = _mm_andnot_si128(rgb, d);
+    const __m128i copied = _mm_or_si128(_mm_and_si128(s, rgb), keep);
+    const __m128i full = _mm_cmpeq_epi32(a, opaque);
+    if (_mm_movemask_epi8(full) == 0xFFFF) {
+      _mm_storeu_si128(at, copied);
+      continue;
+    }
+    // Two pixels a half in 16-bit lanes, each pixel's alpha in all four of its lanes.
+    auto mix = [&](__m128i s16, __m128i d16) {
+      const __m128i a16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, a16), 8),
+                           _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full16, a16)), 8));
+    };
+    const __m128i mixed = _mm_or_si128(
+        _mm_and_si128(_mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                       mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero))),
+                      rgb),
+        keep);
+    const __m128i notClear =
+        _mm_or_si128(_mm_and_si128(full, copied), _mm_andnot_si128(full, mixed));
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, notClear)));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = BlendOne(src[i], dst[i]);
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,59 @@
+// Blending pictures into the software window ourselves must give the very
+// pixels SDL's own blit gives: every alpha, clear and opaque runs of any
+// length, and rows that end between groups of four.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/sdl/Blend.h"
+
+namespace {
+
+TEST(BlendRow, GivesSdlsBlitPixelForPixel) {
+  constexpr int kW = 259, kH = 96;  // not a multiple of four
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_TRUE(src && dst);
+  std::mt19937 rng(7);
+  std::vector<Uint32> ours(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y) {
+    auto* s = reinterpret_cast<Uint32*>(static_cast<Uint8*>(src->pixels) + y * src->pitch);
+    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+    for (int x = 0; x < kW; ++x) {
+      // Runs of clear, opaque and mixed pixels of varying length, and every alpha value.
+      const int run = (x / (1 + y % 9)) % 3;
+      const Uint32 a = run == 0   ? 0u
+                       : run == 1 ? 255u
+                                  : static_cast<Uint32>((x * 37 + y * 11) % 256);
+      s[x] = (rng() & 0x00FFFFFF) | (a << 24);
+      d[x] = rng();
+      ours[static_cast<size_t>(y) * kW + x] = d[x];
+    }
+  }
+  for (int y = 0; y < kH; ++y) {
+    // Each row from a different start, so every remainder of four is a row's tail.
+    const int from = y % 5;
+    eng::sdl::BlendRow(
+        reinterpret_cast<const Uint32*>(static_cast<Uint8*>(src->pixels) + y * src->pitch) + from,
+        &ours[static_cast<size_t>(y) * kW + from], kW - from);
+  }
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+  for (int y = 0; y < kH; ++y) {
+    SDL_Rect from{y % 5, y, kW - y % 5, 1}, to = from;
+    ASSERT_EQ(SDL_BlitSurface(src, &from, dst, &to), 0) << SDL_GetError();
+  }
+  int different = 0;
+  for (int y = 0; y < kH; ++y) {
+    const auto* d =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(dst->pixels) + y * dst->pitch);
+    for (int x = 0; x < kW; ++x)
+      different += (d[x] & 0xFFFFFF) != (ours[static_cast<size_t>(y) * kW + x] & 0xFFFFFF);
+  }
+  EXPECT_EQ(different, 0) << "of " << kW * kH;
+  SDL_FreeSurface(src);
+  SDL_FreeSurface(dst);
+}
+
+}  // namespace
