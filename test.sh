@@ -7,4 +7,5 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake --preset asan
 cmake --build --preset asan
-ctest --preset asan
+# Every core: many tests wait on real time (a local server, a held store) rather than on the CPU.
+ctest --preset asan -j "$(nproc)"

@@ -84,11 +84,8 @@ TEST(NetworkCheck, OneSuccessAfterThreeMissesBringsTheConnectionBack) {
   EXPECT_EQ(NetworkCheck::RespTime, 0);
 }
 
-// Normal and slow mode run as two tests, side by side.
-class LateAnswer : public ::testing::TestWithParam<bool> {};
-
-TEST_P(LateAnswer, AnAnswerAfterTwoAndAHalfSecondsFailsOnlyOutsideSlowMode) {
-  const bool slow = GetParam();
+// An answer 2.5 s after its probe: within a slow turn (3 s), past a normal one (2 s).
+void AnswerAfterTwoAndAHalfSeconds(bool slow) {
   LocalHttpServer server;
   server.Set("/check", {200, "ok", 2.5});
   eng::CurlWeb web;
@@ -100,8 +97,14 @@ TEST_P(LateAnswer, AnAnswerAfterTwoAndAHalfSecondsFailsOnlyOutsideSlowMode) {
   EXPECT_EQ(NetworkCheck::RespTime, slow ? 0 : 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(NetworkCheck, LateAnswer, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Slow" : "Normal"; });
+// Two tests rather than one loop, so that they run side by side.
+TEST(NetworkCheck, AnAnswerAfterTwoAndAHalfSecondsIsAMissInANormalTurn) {
+  AnswerAfterTwoAndAHalfSeconds(false);
+}
+
+TEST(NetworkCheck, AnAnswerAfterTwoAndAHalfSecondsArrivesInASlowTurn) {
+  AnswerAfterTwoAndAHalfSeconds(true);
+}
 
 TEST(NetworkCheck, WithTheNetworkOffNothingIsSentAndTheValuesStay) {
   LocalHttpServer server;
