@@ -111,27 +111,31 @@ eng::Node* Overlay(eng::World& w, const std::string& name) {
 }
 
 // The strip sits in the top corner the table leaves free, clear of the
-// partner's portrait and the score panel.
+// partner's portrait and the score panel, and thin enough to stay above the
+// partner's speech bubble.
 eng::Node* BuildBanner(eng::World& w, AdPosition position, const std::function<void()>& onTap) {
   eng::Node* root = w.CreateNode("HouseBanner");
   w.KeepAcrossScenes(root);
-  const float y = position == AdPosition::Top ? 40.f : eng::World::kDesignHeight - 40.f;
-  root->size = {500, 66};
-  root->SetWorldPosition({946, y, 0});
+  constexpr float kHeight = 46;
+  const float y =
+      position == AdPosition::Top ? kHeight / 2 + 2 : eng::World::kDesignHeight - kHeight / 2 - 2;
+  root->size = {500, kHeight};
+  root->SetWorldPosition({950, y, 0});
   auto* banner = root->Add<HouseBanner>();
-  banner->button = ui::ButtonWith(root, "Strip", "UI/ad_banner", "", {0, 0, 0}, {500, 66}, onTap);
+  banner->button =
+      ui::ButtonWith(root, "Strip", "UI/ad_banner", "", {0, 0, 0}, {500, kHeight}, onTap);
   banner->button->pressScale = 0.98f;
   eng::Node* strip = banner->button->GetNode();
   for (int i = 0; i < 2; ++i) {
     eng::Image* c = ui::Picture(strip, "Card" + std::to_string(i), i ? "Cards/L_14" : "Cards/K_11",
-                                {-196.f + i * 22, 4, 0}, {32, 45});
+                                {-198.f + i * 18, 2, 0}, {24, 34});
     c->raycastTarget = false;
     c->GetNode()->localEuler = {0, 0, i ? 10.f : -10.f};
   }
-  ui::Picture(strip, "Tag", "UI/ad_tag", {-222, -19, 0}, {34, 20})->raycastTarget = false;
-  banner->tip = ui::Label(strip, "Tip", "", {12, -11, 0}, {360, 26}, 21, ui::kGold, true);
-  banner->line = ui::Label(strip, "Line", "", {12, 13, 0}, {360, 22}, 16, ui::kCream);
-  ui::Picture(strip, "Coin", "UI/coin", {212, 0, 0}, {36, 36})->raycastTarget = false;
+  ui::Picture(strip, "Tag", "UI/ad_tag", {-226, -11, 0}, {28, 16})->raycastTarget = false;
+  banner->tip = ui::Label(strip, "Tip", "", {12, -9, 0}, {360, 22}, 18, ui::kGold, true);
+  banner->line = ui::Label(strip, "Line", "", {12, 11, 0}, {360, 18}, 14, ui::kCream);
+  ui::Picture(strip, "Coin", "UI/coin", {218, 0, 0}, {28, 28})->raycastTarget = false;
   banner->NextTip();
   return root;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "hand/Views.h"
 #include "platform/sdl/Frontend.h"
 #include "scenarios/TableFixture.h"
 #include "sdl/PixelTools.h"
@@ -51,11 +52,15 @@ class AdsShots : public TableFixture {
 TEST_F(AdsShots, TheBannerSitsBesideThePartnerAndTheVideoCountsDown) {
   ASSERT_NE(houseads::HouseBanner::Inst, nullptr);
   auto table = Shot("banner");
-  EXPECT_GT(Percent(*table, 740, 24, 1150, 56, Wine), 50) << "no banner strip in the top corner";
+  EXPECT_GT(Percent(*table, 740, 10, 1150, 40, Wine), 50) << "no banner strip in the top corner";
   // The partner's portrait at the top centre stays clear of it.
   eng::Node* partner = Play()._players[2]->_playerDP->GetNode();
   const eng::Vec2 p = eng::Input::CentreOf(partner);
   EXPECT_LT(Percent(*table, int(p.x) - 30, int(p.y) - 30, int(p.x) + 30, int(p.y) + 30, Wine), 5);
+  // So does the partner's speech bubble, where a long bid reads.
+  eng::Node* bubble = Play()._players[2]->_playerTooltip->GetNode();
+  const eng::Vec2 q = eng::Input::CentreOf(bubble);
+  EXPECT_LT(Percent(*table, int(q.x) - 100, int(q.y) - 22, int(q.x) + 100, int(q.y) + 22, Wine), 5);
 
   AdmobManagar::Inst->ShowRewardBasedVideo();
   Run(8.0);

@@ -94,7 +94,7 @@ Canvas ad_tag(Fonts& fonts) {
 
 std::vector<NamedImage> ad_images(Fonts& fonts) {
   std::vector<NamedImage> out;
-  out.push_back({"ad_banner", lacquer_plate(500, 66, 14, 4)});
+  out.push_back({"ad_banner", lacquer_plate(500, 46, 12, 3)});
   out.push_back({"ad_poster", poster()});
   out.push_back({"ad_screen", video_screen()});
   out.push_back({"ad_tag", ad_tag(fonts)});
