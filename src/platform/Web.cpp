@@ -1,6 +1,7 @@
 #include "platform/Web.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -23,11 +24,55 @@ size_t Append(char* data, size_t size, size_t count, void* out) {
 
 }  // namespace
 
-CurlWeb::CurlWeb(long timeoutSeconds) : timeout_(timeoutSeconds) {
-  // Once, on the main thread, before any worker uses curl.
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)initialised;
+namespace {
+// libcurl is opened on the first request rather than linked: with it and its
+// TLS libraries mapped at start-up, a run that never fetches anything (most
+// of them) would carry some twenty more libraries and megabytes of memory.
+struct Curl {
+  CURLcode (*globalInit)(long) = nullptr;
+  CURL* (*init)() = nullptr;
+  CURLcode (*setopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*perform)(CURL*) = nullptr;
+  void (*cleanup)(CURL*) = nullptr;
+  const char* (*strerror)(CURLcode) = nullptr;
+  std::string error;  // why it could not be opened, else empty
+};
+
+template <typename F>
+bool Find(void* lib, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(lib, name));
+  return out != nullptr;
 }
+
+// Once, on the main thread, before the first worker uses curl.
+const Curl& OpenCurl() {
+  static const Curl curl = [] {
+    Curl c;
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      c.error = std::string("web requests need libcurl: ") + (why ? why : "libcurl.so.4 not found");
+      return c;
+    }
+    if (!Find(lib, "curl_global_init", c.globalInit) || !Find(lib, "curl_easy_init", c.init) ||
+        !Find(lib, "curl_easy_setopt", c.setopt) || !Find(lib, "curl_easy_perform", c.perform) ||
+        !Find(lib, "curl_easy_cleanup", c.cleanup) ||
+        !Find(lib, "curl_easy_strerror", c.strerror)) {
+      c.error = "web requests need libcurl: libcurl.so.4 lacks a function the game uses";
+      c.init = nullptr;
+      return c;
+    }
+    if (c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      c.error = "web requests need libcurl: it could not be set up";
+      c.init = nullptr;
+    }
+    return c;
+  }();
+  return curl;
+}
+}  // namespace
+
+CurlWeb::CurlWeb(long timeoutSeconds) : timeout_(timeoutSeconds) {}
 
 CurlWeb::~CurlWeb() {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -48,33 +93,38 @@ size_t CurlWeb::Running() {
 }
 
 std::shared_ptr<WebReply> CurlWeb::Get(const std::string& url, const WebLimits& limits) {
+  const Curl& lib = OpenCurl();
   auto reply = std::make_shared<WebReply>();
+  if (!lib.init) {
+    reply->Finish(false, {}, lib.error);
+    return reply;
+  }
   const long timeoutMs = std::max(1L, limits.timeoutMs);
   const size_t maxBody = limits.maxBody;
   std::lock_guard<std::mutex> lock(mutex_);
   // Finished workers are joined here (erasing joins), so the list stays short.
   std::erase_if(workers_, [](const Worker& w) { return w.reply->Done(); });
-  workers_.push_back({reply, std::jthread([reply, url, timeoutMs, maxBody] {
-                        CURL* curl = curl_easy_init();
+  workers_.push_back({reply, std::jthread([&lib, reply, url, timeoutMs, maxBody] {
+                        CURL* curl = lib.init();
                         if (!curl) return reply->Finish(false, {}, "cannot start a web request");
                         Body body;
                         body.cap = maxBody;
                         char error[CURL_ERROR_SIZE] = {0};
-                        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-                        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-                        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-                        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-                        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-                        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-                        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-                        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-                        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
-                        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-                        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-                        const CURLcode rc = curl_easy_perform(curl);
-                        curl_easy_cleanup(curl);
+                        lib.setopt(curl, CURLOPT_URL, url.c_str());
+                        lib.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+                        lib.setopt(curl, CURLOPT_FAILONERROR, 1L);
+                        lib.setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+                        lib.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+                        lib.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+                        lib.setopt(curl, CURLOPT_MAXREDIRS, 5L);
+                        lib.setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+                        lib.setopt(curl, CURLOPT_WRITEFUNCTION, Append);
+                        lib.setopt(curl, CURLOPT_WRITEDATA, &body);
+                        lib.setopt(curl, CURLOPT_ERRORBUFFER, error);
+                        const CURLcode rc = lib.perform(curl);
+                        lib.cleanup(curl);
                         if (rc != CURLE_OK)
-                          reply->Finish(false, {}, error[0] ? error : curl_easy_strerror(rc));
+                          reply->Finish(false, {}, error[0] ? error : lib.strerror(rc));
                         else
                           reply->Finish(true, std::move(body.bytes), {});
                       })});
