@@ -112,6 +112,9 @@ const std::vector<Behaviour*>& World::Ordered() const {
   if (!orderValid_) {
     ordered_.clear();
     Collect(root_.get(), ordered_);
+    updaters_.clear();
+    for (Behaviour* b : ordered_)
+      if (!b->started_ || b->updates_) updaters_.push_back(b);
     orderValid_ = true;
   }
   return ordered_;
@@ -125,10 +128,16 @@ void World::Step(double realDt) {
   // during it wait for the next frame, as they always have.
   const std::vector<Behaviour*>& list = Ordered();
   const size_t count = list.size();
-  // Start before the first update; then update.
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = list[i];
-    if (b->started_ && !b->updates_) continue;
+  // Start before the first update; then update. Only the behaviours that may
+  // still do either are visited; the list is copied, as a frame's Update may
+  // add behaviours (they wait for the next frame).
+  updateList_.assign(updaters_.begin(), updaters_.end());
+  bool spent = false;  // some behaviour started and has no Update
+  for (Behaviour* b : updateList_) {
+    if (b->started_ && !b->updates_) {
+      spent = true;
+      continue;
+    }
     Node* n = b->node_;
     if (n->pendingDestroy_ || !b->enabled || !n->ActiveInHierarchy()) continue;
     // A wake-up the behaviour asked for is spent once its Update has looked.
@@ -140,10 +149,15 @@ void World::Step(double realDt) {
         b->Start();
       }
       if (!n->pendingDestroy_) b->Update();
+      if (!b->updates_) spent = true;
     } catch (const std::exception& e) {
       log::Error("update of " + n->name + " failed: " + e.what());
     }
   }
+  // Drop the behaviours that will never update again, unless the tree changed
+  // meanwhile (the next Ordered() rebuilds both lists).
+  if (spent && orderValid_)
+    std::erase_if(updaters_, [](const Behaviour* b) { return b->started_ && !b->updates_; });
   bool ran = false;
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = list[i];

@@ -172,7 +172,11 @@ class World {
   uint64_t runSeed_ = 0;
   std::map<std::string, std::unique_ptr<Random>> streams_;
   mutable std::vector<Behaviour*> ordered_;
+  // The behaviours of ordered_ that may still start or update, in the same
+  // order; one that has started and turned out not to update leaves it.
+  mutable std::vector<Behaviour*> updaters_;
   mutable bool orderValid_ = false;
+  std::vector<Behaviour*> updateList_;  // this frame's copy of updaters_
   uint64_t activeEpoch_ = 1;
   bool busy_ = true;  // since the last frame ended
   bool lastBusy_ = true;
