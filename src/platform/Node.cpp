@@ -36,17 +36,23 @@ Affine Affine::Trs(Vec3 pos, Vec3 euler, Vec3 scale) {
 
 // ---- Behaviour ----
 
-Behaviour::~Behaviour() { life_->alive = false; }
+Behaviour::~Behaviour() {
+  life_->alive = false;
+}
 
-World& Behaviour::GetWorld() const { return *node_->world_; }
+World& Behaviour::GetWorld() const {
+  return *node_->world_;
+}
 
 Sequencer::Id Behaviour::StartSequence(Task task, std::string name) {
   if (!life_->alive || !node_ || node_->PendingDestroy()) return 0;
   GetWorld().MarkDirty();  // it runs up to its first wait right now
+  GetWorld().NoteOwner(this);
   return sequences_.Start(std::move(task), GetWorld().clock, node_->name, std::move(name));
 }
 
-void Behaviour::Invoke(const std::string& name, double delay, std::function<void()> fn, bool realTime) {
+void Behaviour::Invoke(const std::string& name, double delay, std::function<void()> fn,
+                       bool realTime) {
   InvokeRepeating(name, delay, 0, std::move(fn), realTime);
 }
 
@@ -54,7 +60,9 @@ void Behaviour::InvokeRepeating(const std::string& name, double delay, double ra
                                 std::function<void()> fn, bool realTime) {
   const Clock& c = GetWorld().clock;
   double now = realTime ? c.RealTime() : c.GameTime();
-  timers_.push_back({name, now + std::max(0.0, delay), std::max(0.0, rate), realTime, std::move(fn)});
+  GetWorld().NoteOwner(this);
+  timers_.push_back(
+      {name, now + std::max(0.0, delay), std::max(0.0, rate), realTime, std::move(fn)});
 }
 
 void Behaviour::CancelInvoke(const std::string& name) {
@@ -191,7 +199,9 @@ void Node::SetSiblingIndex(int index) {
 void Node::SetAsLastSibling() {
   if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
 }
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 Node* Node::Find(std::string_view path) const {
   const Node* cur = this;

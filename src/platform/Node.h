@@ -50,7 +50,7 @@ struct Affine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Affine operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   Affine Inverse() const;
@@ -104,7 +104,8 @@ class Behaviour {
   bool quietTimers = false;
 
   // Delayed and repeating calls, cancelled by name. Game time unless told.
-  void Invoke(const std::string& name, double delay, std::function<void()> fn, bool realTime = false);
+  void Invoke(const std::string& name, double delay, std::function<void()> fn,
+              bool realTime = false);
   void InvokeRepeating(const std::string& name, double delay, double rate, std::function<void()> fn,
                        bool realTime = false);
   void CancelInvoke(const std::string& name);
@@ -131,6 +132,7 @@ class Behaviour {
   bool TickOwned();
   bool Owns() const { return !timers_.empty() || !sequences_.Empty(); }
   Node* node_ = nullptr;
+  size_t orderIndex_ = 0;  // its place in the world's ordered list when last built
   double wakeAt_ = -1;
   std::shared_ptr<Life> life_;
   bool started_ = false;
@@ -160,7 +162,8 @@ class Node {
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Node* Child(int i) const { return children_.at(i).get(); }
   Node* AddChild(std::string childName = "Node");
-  // Moves this node under another parent (appended last); keepWorld keeps its world position and scale.
+  // Moves this node under another parent (appended last); keepWorld keeps its world position and
+  // scale.
   void SetParent(Node* newParent, bool keepWorld = false);
   int SiblingIndex() const;
   void SetSiblingIndex(int index);

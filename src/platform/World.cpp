@@ -25,7 +25,9 @@ World::~World() {
   if (gCurrent == this) gCurrent = previous_;
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+  return gCurrent;
+}
 
 void World::Seed(uint64_t seed) {
   runSeed_ = seed;
@@ -113,8 +115,13 @@ const std::vector<Behaviour*>& World::Ordered() const {
     ordered_.clear();
     Collect(root_.get(), ordered_);
     updaters_.clear();
-    for (Behaviour* b : ordered_)
+    mayOwn_.assign(ordered_.size(), 0);
+    for (size_t i = 0; i < ordered_.size(); ++i) {
+      Behaviour* b = ordered_[i];
+      b->orderIndex_ = i;
+      mayOwn_[i] = b->Owns();
       if (!b->started_ || b->updates_) updaters_.push_back(b);
+    }
     orderValid_ = true;
   }
   return ordered_;
@@ -160,8 +167,13 @@ void World::Step(double realDt) {
     std::erase_if(updaters_, [](const Behaviour* b) { return b->started_ && !b->updates_; });
   bool ran = false;
   for (size_t i = 0; i < count; ++i) {
+    if (!mayOwn_[i]) continue;
     Behaviour* b = list[i];
-    if (!b->Owns() || b->node_->pendingDestroy_) continue;
+    if (!b->Owns()) {
+      mayOwn_[i] = 0;  // until it takes another
+      continue;
+    }
+    if (b->node_->pendingDestroy_) continue;
     ran |= b->TickOwned();
   }
   // What a sequence or delayed call did may not have marked anything: draw it.
@@ -175,7 +187,8 @@ void World::Step(double realDt) {
     }
   }
   std::erase_if(delayedDestroys_, [](const Delayed& d) { return !d.node; });
-  if (std::erase_if(toasts_, [&](const Toast& t) { return clock.RealTime() >= t.until; }) > 0) MarkDirty();
+  if (std::erase_if(toasts_, [&](const Toast& t) { return clock.RealTime() >= t.until; }) > 0)
+    MarkDirty();
   if (input.BackPressed() || !input.Typed().empty() || input.Backspaces() > 0) busy_ = true;
   if (!destroyQueue_.empty()) busy_ = true;
   FlushDestroys();
@@ -234,7 +247,7 @@ void World::SwitchScene() {
     if (!c->survivesScene) Destroy(c.get());
   FlushDestroys();
   screens.Flush();  // the old scene's screens leave before the new one is announced
-  tweens.Clear();  // tweens of survivors continue only if restarted by their owners
+  tweens.Clear();   // tweens of survivors continue only if restarted by their owners
   scene_ = name;
   toastY = kToastY;
   log::Info("scene " + name);

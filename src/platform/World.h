@@ -4,6 +4,7 @@
 // A frame: input already queued -> Start/Update of behaviours -> their
 // sequences and delayed calls -> tweens -> deferred destroys -> scene change.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -146,10 +147,16 @@ class World {
 
  private:
   friend class Node;
+  friend class Behaviour;
   // The behaviours in tree order, rebuilt only after the tree changed.
   const std::vector<Behaviour*>& Ordered() const;
   void Collect(Node* n, std::vector<Behaviour*>& out) const;
   void StructureChanged() { orderValid_ = false; }
+  // A behaviour took a delayed call or a sequence: a frame must visit it.
+  void NoteOwner(const Behaviour* b) {
+    if (b->orderIndex_ < ordered_.size() && ordered_[b->orderIndex_] == b)
+      mayOwn_[b->orderIndex_] = 1;
+  }
   void ActivityChanged() { ++activeEpoch_; }
   // Whether anything needs the very next frame; otherwise the earliest real
   // and game times at which something falls due.
@@ -175,6 +182,9 @@ class World {
   // The behaviours of ordered_ that may still start or update, in the same
   // order; one that has started and turned out not to update leaves it.
   mutable std::vector<Behaviour*> updaters_;
+  // Beside ordered_: 0 where that behaviour is known to own no delayed call
+  // or sequence, so a frame need not look at it.
+  mutable std::vector<uint8_t> mayOwn_;
   mutable bool orderValid_ = false;
   std::vector<Behaviour*> updateList_;  // this frame's copy of updaters_
   uint64_t activeEpoch_ = 1;

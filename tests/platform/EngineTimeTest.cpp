@@ -23,9 +23,15 @@ struct Waiter : Behaviour {
   Task Run() {
     for (int i = 0; i < repeats; ++i) {
       switch (kind) {
-        case WaitKind::Real: co_await WaitReal{seconds}; break;
-        case WaitKind::Game: co_await WaitGame{seconds}; break;
-        case WaitKind::Frame: co_await NextFrame{}; break;
+        case WaitKind::Real:
+          co_await WaitReal{seconds};
+          break;
+        case WaitKind::Game:
+          co_await WaitGame{seconds};
+          break;
+        case WaitKind::Frame:
+          co_await NextFrame{};
+          break;
       }
       ++passed;
       resumedAt.push_back(GetWorld().clock.RealTime());
@@ -40,12 +46,13 @@ TEST(EngineTime, GameWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
     double seconds;
   };
   const Case cases[] = {
-      {1.f, WaitKind::Game, 1},   {0.5f, WaitKind::Game, 1}, {2.f, WaitKind::Game, 1},
-      {0.5f, WaitKind::Real, 1},  {2.f, WaitKind::Real, 1},  {0.25f, WaitKind::Game, 0.5},
+      {1.f, WaitKind::Game, 1},  {0.5f, WaitKind::Game, 1}, {2.f, WaitKind::Game, 1},
+      {0.5f, WaitKind::Real, 1}, {2.f, WaitKind::Real, 1},  {0.25f, WaitKind::Game, 0.5},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "scale " << c.scale << (c.kind == WaitKind::Game ? " game " : " real ")
-                                    << c.seconds);
+    SCOPED_TRACE(testing::Message()
+                 << "scale " << c.scale << (c.kind == WaitKind::Game ? " game " : " real ")
+                 << c.seconds);
     World w;
     w.clock.SetTimeScale(c.scale);
     auto* b = w.CreateNode("n")->Add<Waiter>();
@@ -87,8 +94,10 @@ TEST(EngineTime, EveryWaitLastsAtLeastOneFrame) {
     float scale;
   };
   const Case cases[] = {
-      {"real zero", WaitKind::Real, 0, 1},   {"game zero", WaitKind::Game, 0, 1},
-      {"negative", WaitKind::Real, -1, 1},   {"next frame", WaitKind::Frame, 0, 1},
+      {"real zero", WaitKind::Real, 0, 1},
+      {"game zero", WaitKind::Game, 0, 1},
+      {"negative", WaitKind::Real, -1, 1},
+      {"next frame", WaitKind::Frame, 0, 1},
       {"game zero, time stopped", WaitKind::Game, 0, 0},
       {"shorter than a frame", WaitKind::Real, kFrame / 8, 1},
   };
@@ -151,13 +160,15 @@ TEST(EngineTime, InvokeRunsOnceAfterItsDelayInItsOwnTime) {
     float scale;
     double delay;
   };
-  const Case cases[] = {{false, 1, 0.5}, {false, 0.5, 0.5}, {false, 2, 1}, {true, 0.5, 0.5}, {true, 4, 1}};
+  const Case cases[] = {
+      {false, 1, 0.5}, {false, 0.5, 0.5}, {false, 2, 1}, {true, 0.5, 0.5}, {true, 4, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.realTime ? "real" : "game") << " scale " << c.scale);
     World w;
     w.clock.SetTimeScale(c.scale);
     auto* b = w.CreateNode("n")->Add<Caller>();
-    b->Invoke("once", c.delay, [b] { b->Record("once"); }, c.realTime);
+    b->Invoke(
+        "once", c.delay, [b] { b->Record("once"); }, c.realTime);
     EXPECT_TRUE(b->IsInvoking("once"));
     w.RunFor(4, kFrame);
     auto times = b->TimesOf("once");
@@ -198,7 +209,8 @@ TEST(EngineTime, InvokeRepeatingFiresAtTheDelayThenEveryRate) {
   };
   const Case cases[] = {{0.5, 0.25, 1}, {0.25, 0.375, 1}, {0.25, 0.5, 0.5}, {1, 0.5, 2}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "delay " << c.delay << " rate " << c.rate << " scale " << c.scale);
+    SCOPED_TRACE(testing::Message()
+                 << "delay " << c.delay << " rate " << c.rate << " scale " << c.scale);
     World w;
     w.clock.SetTimeScale(c.scale);
     auto* b = w.CreateNode("n")->Add<Caller>();
@@ -228,6 +240,26 @@ TEST(EngineTime, RepeatingCallCanCancelItselfFromItsOwnCall) {
   w.RunFor(3, kFrame);
   EXPECT_EQ(calls, 3);
   EXPECT_FALSE(b->IsInvoking("r"));
+}
+
+// A frame looks only at the behaviours known to hold a delayed call or a
+// sequence: one that takes its first (or takes another after the last ran
+// out) long after the tree was built must still be looked at.
+TEST(EngineTime, CallsAndSequencesTakenLateStillRun) {
+  World w;
+  auto* quiet = w.CreateNode("Quiet")->Add<Waiter>();
+  auto* busy = w.CreateNode("Busy")->Add<Waiter>();
+  auto* later = w.CreateNode("Later")->Add<Waiter>();
+  busy->Invoke("first", kFrame, [] {});
+  for (int i = 0; i < 4; ++i) w.Step(kFrame);  // built, started, and the first call spent
+  int calls = 0;
+  quiet->Invoke("late", kFrame, [&] { ++calls; });
+  busy->Invoke("again", kFrame, [&] { ++calls; });
+  later->seconds = kFrame;
+  later->StartSequence(later->Run());
+  for (int i = 0; i < 3; ++i) w.Step(kFrame);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(later->passed, 1);
 }
 
 }  // namespace
