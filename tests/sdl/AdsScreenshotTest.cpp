@@ -30,11 +30,8 @@ class AdsShots : public TableFixture {
     world.device = &online_;
     StartTable(6);
     Dist().StopAllSequences();  // the deal waits; only the ads move
-    eng::sdl::FrontendOptions o;
-    o.headless = true;
-    std::string error;
-    frontend_ = eng::sdl::Frontend::Create(world, o, &error);
-    ASSERT_NE(frontend_, nullptr) << error;
+    frontend_ = HeadlessFrontend(world);
+    ASSERT_NE(frontend_, nullptr);
     Run(1.0);
   }
   std::unique_ptr<Png> Shot(const std::string& name) { return SaveShot(*frontend_, dir_, name); }

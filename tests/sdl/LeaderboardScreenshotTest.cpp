@@ -18,11 +18,8 @@ namespace {
 class LeaderboardShots : public AppFixture {
  protected:
   void SetUp() override {
-    eng::sdl::FrontendOptions o;
-    o.headless = true;
-    std::string error;
-    frontend_ = eng::sdl::Frontend::Create(world, o, &error);
-    ASSERT_NE(frontend_, nullptr) << error;
+    frontend_ = HeadlessFrontend(world);
+    ASSERT_NE(frontend_, nullptr);
     Online();
     StartLobby();
     services.gamesService.Configure(saves_ / "saves", saves_ / "leaderboard.json");

@@ -34,11 +34,8 @@ class LobbyShots : public LobbyFixture {
     LobbyFixture::SetUp();
     // The dashboard's place: the felt under the pop-ups.
     ui::Picture(Canvas(), "Felt", "UI/felt", {640, 360, 0}, {1280, 720});
-    eng::sdl::FrontendOptions o;
-    o.headless = true;
-    std::string error;
-    frontend_ = eng::sdl::Frontend::Create(world, o, &error);
-    ASSERT_NE(frontend_, nullptr) << error;
+    frontend_ = HeadlessFrontend(world);
+    ASSERT_NE(frontend_, nullptr);
   }
   std::unique_ptr<Png> Shot(const std::string& name) { return SaveShot(*frontend_, dir_, name); }
   // Share of sampled pixels in a box (design pixels) that pass `test`.
@@ -179,8 +176,8 @@ TEST_F(LobbyShots, Profile) {
   Run(0.1);
   auto editing = Shot("profile_editing");
   const eng::Vec2 e = eng::Input::CentreOf(ProfileUI::Inst->editButton->GetNode());
-  EXPECT_GT(Percent(*editing, int(e.x) - 16, int(e.y) - 16, int(e.x) + 16, int(e.y) + 16, GreenTick),
-            10);
+  EXPECT_GT(
+      Percent(*editing, int(e.x) - 16, int(e.y) - 16, int(e.x) + 16, int(e.y) + 16, GreenTick), 10);
 }
 
 TEST_F(LobbyShots, Settings) {
@@ -191,8 +188,8 @@ TEST_F(LobbyShots, Settings) {
   auto png = Shot("settings");
   const eng::Vec2 on = eng::Input::CentreOf(SettingUI::Inst->soundButton->GetNode());
   const eng::Vec2 off = eng::Input::CentreOf(SettingUI::Inst->vibrateButton->GetNode());
-  EXPECT_GT(Percent(*png, int(on.x) - 20, int(on.y) - 20, int(on.x) + 20, int(on.y) + 20, GreenTick),
-            10)
+  EXPECT_GT(
+      Percent(*png, int(on.x) - 20, int(on.y) - 20, int(on.x) + 20, int(on.y) + 20, GreenTick), 10)
       << "no tick on the sound switch";
   EXPECT_EQ(
       Percent(*png, int(off.x) - 20, int(off.y) - 20, int(off.x) + 20, int(off.y) + 20, GreenTick),
@@ -201,4 +198,3 @@ TEST_F(LobbyShots, Settings) {
 }
 
 }  // namespace
-

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "platform/sdl/Frontend.h"
 
 namespace {
 
@@ -72,12 +74,22 @@ class TempDir {
 template <class Frontend>
 std::unique_ptr<Png> SaveShot(Frontend& frontend, const TempDir& dir, const std::string& name) {
   const char* keep = std::getenv("COINCHE_SCREENSHOT_DIR");
-  const std::string path = keep && *keep ? std::string(keep) + "/" + name + ".png" : dir / (name + ".png");
+  const std::string path =
+      keep && *keep ? std::string(keep) + "/" + name + ".png" : dir / (name + ".png");
   EXPECT_TRUE(frontend.SaveScreenshot(path));
   auto png = std::make_unique<Png>(path);
   EXPECT_TRUE(png->Ok());
   return png;
 }
 
+// A headless front end over the world: what the screenshots are taken from.
+inline std::unique_ptr<eng::sdl::Frontend> HeadlessFrontend(eng::World& world) {
+  eng::sdl::FrontendOptions o;
+  o.headless = true;
+  std::string error;
+  auto frontend = eng::sdl::Frontend::Create(world, o, &error);
+  EXPECT_NE(frontend, nullptr) << error;
+  return frontend;
+}
 
 }  // namespace

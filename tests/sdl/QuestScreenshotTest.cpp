@@ -16,11 +16,8 @@ namespace {
 class QuestShots : public AppFixture {
  protected:
   void SetUp() override {
-    eng::sdl::FrontendOptions o;
-    o.headless = true;
-    std::string error;
-    frontend_ = eng::sdl::Frontend::Create(world, o, &error);
-    ASSERT_NE(frontend_, nullptr) << error;
+    frontend_ = HeadlessFrontend(world);
+    ASSERT_NE(frontend_, nullptr);
     StartLobby();
   }
   TempDir dir_;

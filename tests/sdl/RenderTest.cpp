@@ -204,7 +204,9 @@ void UseDummyDrivers() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void Push(SDL_Event e) {
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 void PushClick(int x, int y) {
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
@@ -223,7 +225,9 @@ TEST(SdlWindow, EventsReachTheWorldThroughTheLetterbox) {
   UseDummyDrivers();
   TempDir dir;
   World w;
-  Box(w, w.Root(), {640, 360}, {1280, 720}, Color::Rgba8(40, 40, 40))->Get<eng::Image>()->raycastTarget = false;
+  Box(w, w.Root(), {640, 360}, {1280, 720}, Color::Rgba8(40, 40, 40))
+      ->Get<eng::Image>()
+      ->raycastTarget = false;
   Node* button = Box(w, w.Root(), {1000, 600}, {100, 80}, Color::Rgba8(0, 200, 0));
   int clicks = 0;
   button->Add<eng::Button>()->onClick = [&] { ++clicks; };
@@ -292,7 +296,10 @@ TEST(SdlWindow, CreateReportsAMissingDisplay) {
   World w;
   std::string err;
   auto fe = Frontend::Create(w, FrontendOptions{}, &err);
-  if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+  if (old)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
   EXPECT_EQ(fe, nullptr);
   EXPECT_FALSE(err.empty());
 }
@@ -306,7 +313,8 @@ void WriteWav(const std::string& path) {
   auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
   f.write("RIFF", 4), u32(36 + bytes), f.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
       u32(rate * 2), u16(2), u16(16), f.write("data", 4), u32(bytes);
-  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
+  for (uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
 }
 }  // namespace
 

@@ -9,39 +9,41 @@
 
 #include "hand/CardCell.h"
 #include "platform/sdl/Frontend.h"
-#include "screens/SettingUI.h"
 #include "scenarios/TableFixture.h"
+#include "screens/SettingUI.h"
 #include "sdl/PixelTools.h"
 #include "state/TableEvents.h"
 #include "table/LastTrickUI.h"
 
 namespace {
 
-bool Greenish(Rgb c) { return c.g > c.r + 15 && c.g > c.b + 5; }
-bool NearWhite(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 215; }
-bool Golden(Rgb c) { return c.r > 150 && c.g > 110 && c.b < c.g - 40; }
-bool Red(Rgb c) { return c.r > 150 && c.g < 70 && c.b < 70; }
+bool Greenish(Rgb c) {
+  return c.g > c.r + 15 && c.g > c.b + 5;
+}
+bool NearWhite(Rgb c) {
+  return c.r > 225 && c.g > 225 && c.b > 215;
+}
+bool Golden(Rgb c) {
+  return c.r > 150 && c.g > 110 && c.b < c.g - 40;
+}
+bool Red(Rgb c) {
+  return c.r > 150 && c.g < 70 && c.b < 70;
+}
 
 // The share of a box of pixels around `centre` that passes `test`, in percent.
 template <class Test>
 int Share(const Png& png, eng::Vec2 centre, int halfW, int halfH, Test test) {
   int hit = 0, n = 0;
   for (int dy = -halfH; dy <= halfH; dy += 3)
-    for (int dx = -halfW; dx <= halfW; dx += 3, ++n) hit += test(png.At(int(centre.x) + dx, int(centre.y) + dy));
+    for (int dx = -halfW; dx <= halfW; dx += 3, ++n)
+      hit += test(png.At(int(centre.x) + dx, int(centre.y) + dy));
   return hit * 100 / n;
 }
 
 // A table drawn through the headless software renderer.
 class TableScreenshot : public TableFixture {
  protected:
-  std::unique_ptr<eng::sdl::Frontend> Frontend() {
-    eng::sdl::FrontendOptions o;
-    o.headless = true;
-    std::string error;
-    auto frontend = eng::sdl::Frontend::Create(world, o, &error);
-    EXPECT_NE(frontend, nullptr) << error;
-    return frontend;
-  }
+  std::unique_ptr<eng::sdl::Frontend> Frontend() { return HeadlessFrontend(world); }
 };
 
 TEST_F(TableScreenshot, SortedHandIsDrawnOnTheFelt) {
@@ -74,7 +76,8 @@ TEST_F(TableScreenshot, SortedHandIsDrawnOnTheFelt) {
     const eng::Vec2 c = eng::Input::CentreOf(v->GetNode());
     int white = 0, n = 0;
     for (int dy = -50; dy <= 50; dy += 10)
-      for (int dx = -40; dx <= 40; dx += 10, ++n) white += NearWhite(png.At(int(c.x) + dx, int(c.y) + dy));
+      for (int dx = -40; dx <= 40; dx += 10, ++n)
+        white += NearWhite(png.At(int(c.x) + dx, int(c.y) + dy));
     EXPECT_GT(white * 100 / n, 30) << v->_card->card_name << " at " << c.x << "," << c.y;
   }
 
@@ -168,7 +171,8 @@ TEST_F(TableScreenshot, TheTargetAndTheCoinchedContractsChip) {
   HUDPlayer* holder = Play()._players[1];
   EXPECT_EQ(holder->_multiplierTxt->GetText(), "\u00D72");
   const eng::Vec2 chip = eng::Input::CentreOf(holder->_multiplierChip);
-  EXPECT_GT(Share(*png, chip, 18, 10, Red) + Share(*png, chip, 18, 10, NearWhite), 70) << "no chip drawn";
+  EXPECT_GT(Share(*png, chip, 18, 10, Red) + Share(*png, chip, 18, 10, NearWhite), 70)
+      << "no chip drawn";
   EXPECT_GT(Share(*png, chip, 18, 10, Red), 30);
   // The target's gold letters in the score panel.
   const eng::Vec2 target = eng::Input::CentreOf(Play().TargetText->GetNode());

@@ -22,11 +22,8 @@ class WheelShots : public AppFixture {
     store.SetString(keys::kLaunchDate,
                     lobby::FormatDateTime(lobby::LocalTime(world.clock.WallNow() - 86400)));
     store.Flush();
-    eng::sdl::FrontendOptions o;
-    o.headless = true;
-    std::string error;
-    frontend_ = eng::sdl::Frontend::Create(world, o, &error);
-    ASSERT_NE(frontend_, nullptr) << error;
+    frontend_ = HeadlessFrontend(world);
+    ASSERT_NE(frontend_, nullptr);
     world.Seed(4);
     RunOptions opt;
     opt.headless = true;
