@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/Log.h"
 #include "platform/Widgets.h"
@@ -115,11 +116,11 @@ const std::vector<Behaviour*>& World::Ordered() const {
     ordered_.clear();
     Collect(root_.get(), ordered_);
     updaters_.clear();
-    mayOwn_.assign(ordered_.size(), 0);
+    mayOwn_.assign((ordered_.size() + 63) / 64, 0);
     for (size_t i = 0; i < ordered_.size(); ++i) {
       Behaviour* b = ordered_[i];
       b->orderIndex_ = i;
-      mayOwn_[i] = b->Owns();
+      if (b->Owns()) mayOwn_[i >> 6] |= uint64_t{1} << (i & 63);
       if (!b->started_ || b->updates_) updaters_.push_back(b);
     }
     orderValid_ = true;
@@ -166,11 +167,19 @@ void World::Step(double realDt) {
   if (spent && orderValid_)
     std::erase_if(updaters_, [](const Behaviour* b) { return b->started_ && !b->updates_; });
   bool ran = false;
+  // In order, the next set bit each time: one set during the loop further on
+  // (a call that gave another behaviour a timer) is still reached this frame.
   for (size_t i = 0; i < count; ++i) {
-    if (!mayOwn_[i]) continue;
+    const uint64_t ahead = mayOwn_[i >> 6] >> (i & 63);
+    if (!ahead) {
+      i = (i | 63);  // the loop's ++i moves to the next word
+      continue;
+    }
+    i += static_cast<size_t>(std::countr_zero(ahead));
+    if (i >= count) break;
     Behaviour* b = list[i];
     if (!b->Owns()) {
-      mayOwn_[i] = 0;  // until it takes another
+      mayOwn_[i >> 6] &= ~(uint64_t{1} << (i & 63));  // until it takes another
       continue;
     }
     if (b->node_->pendingDestroy_) continue;

@@ -154,8 +154,8 @@ class World {
   void StructureChanged() { orderValid_ = false; }
   // A behaviour took a delayed call or a sequence: a frame must visit it.
   void NoteOwner(const Behaviour* b) {
-    if (b->orderIndex_ < ordered_.size() && ordered_[b->orderIndex_] == b)
-      mayOwn_[b->orderIndex_] = 1;
+    const size_t i = b->orderIndex_;
+    if (i < ordered_.size() && ordered_[i] == b) mayOwn_[i >> 6] |= uint64_t{1} << (i & 63);
   }
   void ActivityChanged() { ++activeEpoch_; }
   // Whether anything needs the very next frame; otherwise the earliest real
@@ -182,9 +182,9 @@ class World {
   // The behaviours of ordered_ that may still start or update, in the same
   // order; one that has started and turned out not to update leaves it.
   mutable std::vector<Behaviour*> updaters_;
-  // Beside ordered_: 0 where that behaviour is known to own no delayed call
-  // or sequence, so a frame need not look at it.
-  mutable std::vector<uint8_t> mayOwn_;
+  // Beside ordered_, a bit a behaviour: clear where it is known to own no
+  // delayed call or sequence, so a frame need not look at it.
+  mutable std::vector<uint64_t> mayOwn_;
   mutable bool orderValid_ = false;
   std::vector<Behaviour*> updateList_;  // this frame's copy of updaters_
   uint64_t activeEpoch_ = 1;

@@ -247,6 +247,9 @@ TEST(EngineTime, RepeatingCallCanCancelItselfFromItsOwnCall) {
 // out) long after the tree was built must still be looked at.
 TEST(EngineTime, CallsAndSequencesTakenLateStillRun) {
   World w;
+  // Sixty-four behaviours before them, so that the first of them opens the
+  // second word of the frame's bit list.
+  for (int i = 0; i < 64; ++i) w.CreateNode("Filler")->Add<Waiter>();
   auto* quiet = w.CreateNode("Quiet")->Add<Waiter>();
   auto* busy = w.CreateNode("Busy")->Add<Waiter>();
   auto* later = w.CreateNode("Later")->Add<Waiter>();
