@@ -7,5 +7,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake --preset asan
 cmake --build --preset asan
-# Every core: many tests wait on real time (a local server, a held store) rather than on the CPU.
-ctest --preset asan -j "$(nproc)"
+# Every core, and at least eight jobs: many tests wait on real time (a local
+# server, a held store) rather than on the CPU.
+jobs=$(nproc)
+((jobs < 8)) && jobs=8
+ctest --preset asan -j "$jobs"
