@@ -11,6 +11,7 @@
 #include "screens/HelpUI.h"
 #include "screens/Preloader.h"
 #include "screens/SettingUI.h"
+#include "services/AdAutoplay.h"
 #include "services/AdmobManagar.h"
 #include "services/AnalyticsInit.h"
 #include "services/LeaderboardManager.h"

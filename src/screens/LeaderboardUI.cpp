@@ -5,9 +5,9 @@
 #include "platform/ScreenStack.h"
 #include "platform/World.h"
 #include "screens/UiKit.h"
-#include "services/GamesService.h"
 #include "state/GPGSIds.h"
 #include "state/GS.h"
+#include "state/GamesBoard.h"
 
 LeaderboardUI* LeaderboardUI::Inst = nullptr;
 
@@ -62,7 +62,7 @@ void LeaderboardUI::Refresh() {
     avatar->picture = gs->profile_pic;
     playerName->SetText(gs->FilterTxt(gs->myProfile.username, 16));
   }
-  const LeaderboardScore score = service ? service->Score(boardId) : LeaderboardScore{};
+  const LeaderboardScore score = board ? board->Score(boardId) : LeaderboardScore{};
   emptyText->GetNode()->SetActive(!score.reported);
   for (eng::Text* t : {bestText, bestWhen, latestText, latestWhen})
     t->GetNode()->Parent()->SetActive(score.reported);
@@ -75,7 +75,7 @@ void LeaderboardUI::Refresh() {
   const int won = gs ? gs->myProfile.gameWon : 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     const AchievementInfo& info = Achievements()[i];
-    const AchievementState state = service ? service->Achievement(info.id) : AchievementState{};
+    const AchievementState state = board ? board->Achievement(info.id) : AchievementState{};
     Row& r = rows[i];
     r.name->SetText(info.name);
     r.goal->SetText("Win " + std::to_string(info.wins) + " games");
@@ -201,12 +201,12 @@ eng::Node* BuildLeaderboard(eng::Node* parent) {
 
 namespace coinche {
 
-LeaderboardUI* OpenLeaderboard(eng::Node* parent, LocalGamesService& service,
+LeaderboardUI* OpenLeaderboard(eng::Node* parent, const IGamesBoard& board,
                                const std::string& boardId) {
   LeaderboardUI* v =
       ui::OpenPopupOnce<LeaderboardUI>(parent, kScreenName, BuildLeaderboard, kScreenName);
   if (v) {
-    v->service = &service;
+    v->board = &board;
     v->boardId = boardId;
   }
   return v;

@@ -8,8 +8,7 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
-
-class LocalGamesService;
+#include "state/GamesBoard.h"
 
 class LeaderboardUI : public eng::Behaviour {
  public:
@@ -38,7 +37,7 @@ class LeaderboardUI : public eng::Behaviour {
   eng::Text* emptyText = nullptr;
   std::array<Row, 5> rows{};
   eng::Button* closeButton = nullptr;
-  LocalGamesService* service = nullptr;
+  const IGamesBoard* board = nullptr;
   std::string boardId;
 
   void Awake() override;
@@ -64,6 +63,6 @@ class LeaderboardUI : public eng::Behaviour {
 
 namespace coinche {
 // Opens the view over `parent`; none while one is up.
-LeaderboardUI* OpenLeaderboard(eng::Node* parent, LocalGamesService& service,
+LeaderboardUI* OpenLeaderboard(eng::Node* parent, const IGamesBoard& board,
                                const std::string& boardId);
 }  // namespace coinche

@@ -137,6 +137,10 @@ void AdmobManagar::RequestRewardBasedVideo() {
   if (rewardBasedVideo) rewardBasedVideo->LoadAd(CreateAdRequest(), rewardUnitId);
 }
 
+bool AdmobManagar::AdOnScreen() const {
+  return houseads::HouseVideo::Inst || houseads::HouseInterstitial::Inst;
+}
+
 bool AdmobManagar::isRewardAvailable() {
   return rewardBasedVideo && rewardBasedVideo->IsLoaded();
 }

@@ -56,6 +56,7 @@ class AdmobManagar : public eng::Behaviour, public IAdvertisingManager {
   void ShowInterstial() override;
   void RequestRewardBasedVideo();
   bool isRewardAvailable() override;
+  bool AdOnScreen() const override;
   void ShowRewardBasedVideo() override;
   houseads::AdRequest CreateAdRequest() const;
   void updateCoins();

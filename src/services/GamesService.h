@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "state/GamesBoard.h"
+
 // Request statuses as the phone's service reports them: success is 1, errors negative.
 enum class SavedGameStatus : int {
   Success = 1,
@@ -37,20 +39,7 @@ struct SavedGameHandle {
   SavedGameMetadata metadata;
 };
 
-struct LeaderboardScore {
-  bool reported = false;
-  int64_t best = 0, latest = 0;
-  int reports = 0;
-  std::string bestAt, latestAt;  // local date and time, "MM/dd/yyyy HH:mm:ss"
-};
-
-struct AchievementState {
-  double progress = 0;  // percent, 0 to 100
-  bool unlocked = false;
-  std::string unlockedAt;
-};
-
-class LocalGamesService {
+class LocalGamesService : public IGamesBoard {
  public:
   // The folder of saved games and the file of scores and achievements.
   void Configure(std::string savesDir, std::string leaderboardFile);
@@ -81,8 +70,8 @@ class LocalGamesService {
   // second copy in the same second gets "-2", ...). The copy's path, or "" with *why.
   std::string KeepAside(const SavedGameHandle& handle, std::string* why);
 
-  LeaderboardScore Score(const std::string& boardId) const;
-  AchievementState Achievement(const std::string& achievementId) const;
+  LeaderboardScore Score(const std::string& boardId) const override;
+  AchievementState Achievement(const std::string& achievementId) const override;
 
   std::function<void(std::function<void()>)> post;
   std::function<std::time_t()> now = [] { return std::time(nullptr); };

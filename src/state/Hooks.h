@@ -36,6 +36,8 @@ class IAdvertisingManager {
   virtual void ShowInterstial() = 0;
   // Whether a rewarded video is loaded and ready to show.
   virtual bool isRewardAvailable() { return false; }
+  // Whether an interstitial or a video covers the screen now (it takes the input).
+  virtual bool AdOnScreen() const { return false; }
   // Shows the loaded rewarded video, or loads one.
   virtual void ShowRewardBasedVideo() {}
 };
