@@ -1,14 +1,14 @@
 #include "app/Options.h"
 
-#include "lobby/Dates.h"
-#include "services/HouseAds.h"
-
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string_view>
+
+#include "services/HouseAds.h"
+#include "state/Dates.h"
 
 namespace coinche::app {
 namespace {
@@ -114,9 +114,12 @@ const std::vector<OptionRule>& Rules() {
        }},
       {"--network", true,
        [](Options& o, const std::string& v) {
-         if (v == "on") o.network = NetworkOverride::On;
-         else if (v == "off") o.network = NetworkOverride::Off;
-         else return false;
+         if (v == "on")
+           o.network = NetworkOverride::On;
+         else if (v == "off")
+           o.network = NetworkOverride::Off;
+         else
+           return false;
          return true;
        }},
       {"--ads-fail", true,
@@ -181,14 +184,17 @@ std::string Quote(const std::string& text) {
   constexpr size_t kShown = 80;
   std::string out = "'";
   if (text.size() <= kShown) return out.append(text).append("'");
-  return out.append(text, 0, kShown).append("...' (").append(std::to_string(text.size())).append(" characters)");
+  return out.append(text, 0, kShown)
+      .append("...' (")
+      .append(std::to_string(text.size()))
+      .append(" characters)");
 }
 
 }  // namespace
 
 bool ParseLocalDateTime(const std::string& text, std::time_t* out) {
   // The stored dates' own form, MM/dd/yyyy HH:mm:ss; the clock starts no earlier than 1970.
-  const auto parsed = lobby::ParseDateTime(text);
+  const auto parsed = dates::ParseDateTime(text);
   if (!parsed || parsed->year < 1970) return false;
   const auto [year, month, day, hour, minute, second] = *parsed;
   std::tm tm{};
@@ -261,7 +267,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     return r;
   }
   if (!o.replay.empty()) {
-    for (const auto& [given, name] : {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"}})
+    for (const auto& [given, name] :
+         {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"}})
       if (given) {
         r.error = std::string("--replay cannot be used with ") + name;
         return r;

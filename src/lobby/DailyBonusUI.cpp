@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "lobby/AutoLobby.h"
-#include "lobby/Dates.h"
 #include "lobby/LoginUI.h"
 #include "lobby/TimerController.h"
 #include "platform/Log.h"
@@ -11,6 +10,7 @@
 #include "platform/World.h"
 #include "quests/QuestManager.h"
 #include "screens/UiKit.h"
+#include "state/Dates.h"
 #include "state/GS.h"
 
 DailyBonusUI* DailyBonusUI::Inst = nullptr;
@@ -194,7 +194,7 @@ void SpinWheel::Paid() {
     // The day of the spin and the prize are stored together, in the one flush of the
     // credit: a close at any moment from here on has paid the wheel exactly once.
     if (TimerController::Inst)
-      gs->Store().SetString(keys::kLaunchDate, lobby::FormatDateTime(TimerController::Inst->Now()));
+      gs->Store().SetString(keys::kLaunchDate, dates::FormatDateTime(TimerController::Inst->Now()));
     gs->wallet.Credit(prizeValue, "wheel");
     gs->PlaySFX(2);
   }

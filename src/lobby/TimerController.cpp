@@ -38,9 +38,9 @@ void TimerController::Start() {
 void TimerController::ApplyRatingExpiry() {
   eng::IKeyValueStore* store = GetWorld().store;
   if (!store || !store->HasKey(keys::kRateDate)) return;
-  const lobby::LocalDateTime rated = lobby::ParseOrEarliest(store->GetString(keys::kRateDate, ""));
-  const lobby::LocalDateTime now = Now();
-  const long d = lobby::CalendarDaysBetween(FetchCustomDate(rated.day, rated.month, rated.year),
+  const dates::LocalDateTime rated = dates::ParseOrEarliest(store->GetString(keys::kRateDate, ""));
+  const dates::LocalDateTime now = Now();
+  const long d = dates::CalendarDaysBetween(FetchCustomDate(rated.day, rated.month, rated.year),
                                             FetchCustomDate(now.day, now.month, now.year));
   if (d >= 4) checkAndDeleteKey(keys::kPlayGames);
   if (d >= 8) {
@@ -53,12 +53,12 @@ bool TimerController::isAbleToCollect() {
   eng::IKeyValueStore* store = GetWorld().store;
   if (!store) return false;
   if (!store->HasKey(keys::kLaunchDate)) {
-    store->SetString(keys::kLaunchDate, lobby::FormatDateTime(Now()));
+    store->SetString(keys::kLaunchDate, dates::FormatDateTime(Now()));
     store->Flush();
   }
-  const lobby::LocalDateTime last = lobby::ParseOrEarliest(store->GetString(keys::kLaunchDate, ""));
-  const lobby::LocalDateTime now = Now();
-  return lobby::CalendarDaysBetween(FetchCustomDate(last.day, last.month, last.year),
+  const dates::LocalDateTime last = dates::ParseOrEarliest(store->GetString(keys::kLaunchDate, ""));
+  const dates::LocalDateTime now = Now();
+  return dates::CalendarDaysBetween(FetchCustomDate(last.day, last.month, last.year),
                                     FetchCustomDate(now.day, now.month, now.year)) > 0;
 }
 
@@ -107,12 +107,12 @@ void TimerController::checkAndDeleteKey(const std::string& key) {
   store->Flush();
 }
 
-lobby::LocalDateTime TimerController::FetchCustomDate(int day, int month, int year) {
+dates::LocalDateTime TimerController::FetchCustomDate(int day, int month, int year) {
   return {year, month, day, 0, 0, 0};
 }
 
-lobby::LocalDateTime TimerController::Now() const {
-  return lobby::LocalTime(GetWorld().clock.WallNow());
+dates::LocalDateTime TimerController::Now() const {
+  return dates::LocalTime(GetWorld().clock.WallNow());
 }
 
 std::string TimerController::TimerText(int seconds) {

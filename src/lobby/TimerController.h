@@ -10,8 +10,8 @@
 #pragma once
 #include <string>
 
-#include "lobby/Dates.h"
 #include "platform/Node.h"
+#include "state/Dates.h"
 
 class TimerController : public eng::Behaviour {
  public:
@@ -37,9 +37,9 @@ class TimerController : public eng::Behaviour {
   void MarkCollected();
   bool RestartPending() const { return IsInvoking("AfterCollect"); }
   void checkAndDeleteKey(const std::string& key);
-  static lobby::LocalDateTime FetchCustomDate(int day, int month, int year);
+  static dates::LocalDateTime FetchCustomDate(int day, int month, int year);
   // The run's local date and time (the wall clock, which --now can shift).
-  lobby::LocalDateTime Now() const;
+  dates::LocalDateTime Now() const;
   // "mm:ss" of a number of seconds, each part at least two digits.
   static std::string TimerText(int seconds);
 

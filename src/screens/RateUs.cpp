@@ -1,7 +1,5 @@
 #include "screens/RateUs.h"
 
-#include "lobby/Dates.h"
-
 #include <ctime>
 
 #include "platform/ScreenStack.h"
@@ -10,6 +8,7 @@
 #include "platform/World.h"
 #include "screens/ShineAnimation.h"
 #include "screens/UiKit.h"
+#include "state/Dates.h"
 #include "state/GS.h"
 
 RateUs* RateUs::Inst = nullptr;
@@ -93,7 +92,9 @@ eng::Node* BuildRateUs(eng::Node* parent) {
 
 namespace coinche {
 
-std::string FormatLocalDateTime(std::time_t t) { return lobby::FormatDateTime(lobby::LocalTime(t)); }
+std::string FormatLocalDateTime(std::time_t t) {
+  return dates::FormatDateTime(dates::LocalTime(t));
+}
 
 void OpenRateUs(eng::Node* parent) {
   ui::OpenPopupOnce<RateUs>(parent, GS::Inst ? GS::Inst->rateUsPrefeb : "RateUsUI", BuildRateUs,

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "lobby/Dates.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "state/Dates.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ std::string MetaPath(const std::string& dataPath) {
 // "<path>.unreadable-<yyyyMMdd-HHmmss>", or with "-2", "-3", ... when that is taken; "" when
 // a thousand are.
 std::string FreeDatedName(const std::string& path, std::time_t when) {
-  const lobby::LocalDateTime t = lobby::LocalTime(when);
+  const dates::LocalDateTime t = dates::LocalTime(when);
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
                 t.minute, t.second);
@@ -76,7 +76,7 @@ std::string LocalGamesService::PathOf(const std::string& name) const {
 }
 
 std::string LocalGamesService::Stamp() const {
-  return lobby::FormatDateTime(lobby::LocalTime(now()));
+  return dates::FormatDateTime(dates::LocalTime(now()));
 }
 
 void LocalGamesService::SignIn(std::function<void(bool)> done) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "lobby/DashboardUI.h"
-#include "lobby/Dates.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -11,6 +10,7 @@
 #include "screens/LeaderboardUI.h"
 #include "services/AdmobManagar.h"
 #include "state/CloudSave.h"
+#include "state/Dates.h"
 #include "state/GPGSIds.h"
 #include "state/GS.h"
 #include "table/PlayUI.h"
@@ -197,7 +197,7 @@ void LeaderboardManager::WriteSavedGame(std::shared_ptr<SavedGameHandle> handle,
   SavedGameMetadata update;
   update.playedTimeMinutes = NextPlayedTime(handle->metadata.playedTimeMinutes);
   update.description =
-      "Saved at: " + lobby::FormatDateTime(lobby::LocalTime(GetWorld().clock.WallNow()));
+      "Saved at: " + dates::FormatDateTime(dates::LocalTime(GetWorld().clock.WallNow()));
   service_.CommitUpdate(std::move(handle), std::move(update), std::move(bytes), std::move(done));
 }
 

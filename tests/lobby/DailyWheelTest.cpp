@@ -8,10 +8,10 @@
 #include <ostream>
 
 #include "lobby/DailyBonusUI.h"
-#include "lobby/Dates.h"
 #include "lobby/LoginUI.h"
 #include "quests/QuestManager.h"
 #include "scenarios/AppFixture.h"
+#include "state/Dates.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class DailyWheel : public AppFixture {
   void LastSpun(int daysAgo, int hoursAgo = 0) {
     if (daysAgo < 0) return;
     const std::time_t then = world.clock.WallNow() - daysAgo * 86400 - hoursAgo * 3600;
-    store.SetString(keys::kLaunchDate, lobby::FormatDateTime(lobby::LocalTime(then)));
+    store.SetString(keys::kLaunchDate, dates::FormatDateTime(dates::LocalTime(then)));
     store.Flush();
   }
   // Daily and milestone quests with progress, as a player has them by evening.
@@ -61,7 +61,7 @@ class DailyWheel : public AppFixture {
     return p ? p->chip : -1;
   }
   std::string Today() const {
-    return lobby::FormatDateTime(lobby::LocalTime(world.clock.WallNow())).substr(0, 10);
+    return dates::FormatDateTime(dates::LocalTime(world.clock.WallNow())).substr(0, 10);
   }
   // On the screen, and what a finger there would touch.
   bool Reachable(eng::Node* n) {

@@ -7,10 +7,10 @@
 #include <ctime>
 #include <string>
 
-#include "lobby/Dates.h"
 #include "lobby/TimerController.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "state/Dates.h"
 #include "state/GS.h"
 
 namespace {
@@ -35,7 +35,7 @@ class InParis : public ::testing::Test {
 
   // A timer on a world whose wall clock reads `now` (local time, stored form).
   TimerController* TimerAt(const std::string& now) {
-    auto t = lobby::ParseDateTime(now);
+    auto t = dates::ParseDateTime(now);
     EXPECT_TRUE(t) << now;
     std::tm tm{};
     tm.tm_year = t->year - 1900;
@@ -140,14 +140,14 @@ TEST_F(InParis, NoRatingDateLeavesEveryMarkAlone) {
 
 TEST(DateText, RoundTripsAndRefusesWhatIsNotADate) {
   for (const char* ok : {"03/25/2019 14:05:09", "02/29/2024 00:00:00", "12/31/9999 23:59:59"}) {
-    auto t = lobby::ParseDateTime(ok);
+    auto t = dates::ParseDateTime(ok);
     ASSERT_TRUE(t) << ok;
-    EXPECT_EQ(lobby::FormatDateTime(*t), ok);
+    EXPECT_EQ(dates::FormatDateTime(*t), ok);
   }
   for (const char* bad :
        {"02/29/2025 00:00:00", "13/01/2025 00:00:00", "03/25/2019 24:00:00", "3/25/2019 14:05:09",
         "03/25/2019T14:05:09", "03/25/2019 14:05:09 ", "", "0a/25/2019 14:05:09"})
-    EXPECT_FALSE(lobby::ParseDateTime(bad)) << bad;
+    EXPECT_FALSE(dates::ParseDateTime(bad)) << bad;
 }
 
 }  // namespace

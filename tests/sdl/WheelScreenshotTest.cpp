@@ -9,10 +9,10 @@
 #include <string>
 
 #include "lobby/DailyBonusUI.h"
-#include "lobby/Dates.h"
 #include "platform/sdl/Frontend.h"
 #include "scenarios/AppFixture.h"
 #include "sdl/PixelTools.h"
+#include "state/Dates.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class WheelShots : public AppFixture {
  protected:
   void SetUp() override {
     store.SetString(keys::kLaunchDate,
-                    lobby::FormatDateTime(lobby::LocalTime(world.clock.WallNow() - 86400)));
+                    dates::FormatDateTime(dates::LocalTime(world.clock.WallNow() - 86400)));
     store.Flush();
     frontend_ = HeadlessFrontend(world);
     ASSERT_NE(frontend_, nullptr);

@@ -1,4 +1,4 @@
-// The lobby's dates: the stored text form "MM/dd/yyyy HH:mm:ss" (local time)
+// Dates as the game stores them: the text form "MM/dd/yyyy HH:mm:ss" (local time)
 // and whole calendar days between two dates. Days are counted from the
 // dates themselves, never from hours, so a daylight-saving change can
 // neither lose nor add a day.
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace lobby {
+namespace dates {
 
 struct LocalDateTime {
   int year = 1, month = 1, day = 1;
@@ -27,4 +27,4 @@ LocalDateTime LocalTime(std::time_t instant);
 // Days from the date of `from` to the date of `to` (negative when `to` is earlier).
 long CalendarDaysBetween(const LocalDateTime& from, const LocalDateTime& to);
 
-}  // namespace lobby
+}  // namespace dates

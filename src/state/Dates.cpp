@@ -1,8 +1,8 @@
-#include "lobby/Dates.h"
+#include "state/Dates.h"
 
 #include <cstdio>
 
-namespace lobby {
+namespace dates {
 
 namespace {
 
@@ -68,4 +68,4 @@ long CalendarDaysBetween(const LocalDateTime& from, const LocalDateTime& to) {
   return DaysFromCivil(to.year, to.month, to.day) - DaysFromCivil(from.year, from.month, from.day);
 }
 
-}  // namespace lobby
+}  // namespace dates
