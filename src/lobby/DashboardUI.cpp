@@ -1,10 +1,10 @@
 #include "lobby/DashboardUI.h"
-#include "lobby/EarnFreeCoins.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "lobby/AutoLobby.h"
+#include "lobby/EarnFreeCoins.h"
 #include "lobby/LobbyPopup.h"
 #include "lobby/PrivateTable.h"
 #include "lobby/QuestUI.h"
@@ -41,10 +41,14 @@ eng::Random& LobbyRandom(eng::World& w) {
 
 void DashboardUI::Awake() {
   Inst = this;
+  if (GS::Inst) GS::Inst->refreshUserDetail = [this] { SetuserDetail(); };
 }
 
 void DashboardUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
+  if (Inst == this) {
+    Inst = nullptr;
+    if (GS::Inst) GS::Inst->refreshUserDetail = nullptr;
+  }
 }
 
 void DashboardUI::Start() {
@@ -84,7 +88,8 @@ void DashboardUI::ReturnFromTable() {
     gs->FabricCustomeEvents("RateUs");
     OpenedBy([this] { coinche::OpenRateUs(GetNode()); });
   } else if (chip - gs->enterCoins <= 0 && gs->hooks.advertising->isRewardAvailable()) {
-    OpenedBy([this, lost = chip - gs->enterCoins] { coinche::OpenLostCoinsOffer(GetNode(), lost); });
+    OpenedBy(
+        [this, lost = chip - gs->enterCoins] { coinche::OpenLostCoinsOffer(GetNode(), lost); });
   }
 }
 

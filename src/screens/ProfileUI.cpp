@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdint>
 
-#include "lobby/DashboardUI.h"
 #include "platform/ScreenStack.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -112,10 +111,7 @@ void ProfileUI::UpdateProfile() {
 }
 
 void ProfileUI::RefreshDashboard() {
-  if (DashboardUI::Inst)
-    DashboardUI::Inst->SetuserDetail();
-  else if (GS::Inst)
-    GS::Inst->updatePrefsData(false);
+  if (GS::Inst) GS::Inst->ProfileEdited();
 }
 
 void ProfileUI::OnProfileUpdate(const std::string& str) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,8 @@
 #include "platform/Analytics.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
-#include "platform/Random.h"
 #include "platform/Notice.h"
+#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 #include "state/GameSpeed.h"
@@ -51,8 +52,8 @@ struct GSAssets {
   std::vector<const eng::Clip*> clips;  // by effect id: 0 button, 1 turn cue, 2 coins
   std::string profilePrefeb = "ProfileUI", settingPrefeb = "SettingUI", helpPrefeb = "HelpUI",
               questPopup = "QuestUI", alertPrefeb = "AlertUI", rateUsPrefeb = "RateUsUI",
-              playOnPrefeb = "PlayOnUI", freeCoinPrefab = "EarnFreeCoins", PrivateTable = "PrivateTableUI",
-              coinPrefeb = "Coin";
+              playOnPrefeb = "PlayOnUI", freeCoinPrefab = "EarnFreeCoins",
+              PrivateTable = "PrivateTableUI", coinPrefeb = "Coin";
   std::array<const eng::Picture*, 4> TrumpSprites{};
   std::string BaseXmlFile;
   std::string _shareTxt;
@@ -93,7 +94,7 @@ class GS : public eng::Behaviour {
   int _teamTrickIndex = 0, _soloTrickIndex = 0;
   std::array<int, 4> magicTime{60, 90, 120, 180};
   std::array<int, 4> respectiveCoins{100, 150, 200, 300};
-  std::array<int, 13> _BetValues{500, 1000, 2000, 3000, 5000, 7500, 10000,
+  std::array<int, 13> _BetValues{500,   1000,  2000,  3000,   5000,   7500,  10000,
                                  25000, 50000, 75000, 100000, 150000, 200000};
   CardColor card_colors;
   TableInfo _tableInfo;
@@ -109,8 +110,8 @@ class GS : public eng::Behaviour {
   eng::IAnalytics* analytics = nullptr;
 
   explicit GS(GSAssets assets);
-  void Awake() override;   // creation
-  void Start() override;   // start-up, once every object of the first screen exists
+  void Awake() override;  // creation
+  void Start() override;  // start-up, once every object of the first screen exists
   void OnDestroy() override;
 
   // Storage and switches.
@@ -135,7 +136,8 @@ class GS : public eng::Behaviour {
   std::string FilterTxt(const std::string& str, int _len) const;
   eng::Color HexToColor(const std::string& hex) const;
   std::vector<eng::Vec3> AddCurve(const std::vector<eng::Vec3>& points, int segmentsCount) const;
-  eng::Vec3 CalculateBezierPoint(float t, eng::Vec3 p0, eng::Vec3 p1, eng::Vec3 p2, eng::Vec3 p3) const;
+  eng::Vec3 CalculateBezierPoint(float t, eng::Vec3 p0, eng::Vec3 p1, eng::Vec3 p2,
+                                 eng::Vec3 p3) const;
   template <class T>
   void Shuffle(std::vector<T>& array);
   void ShowToastMsg(const std::string& str, int duration);
@@ -145,6 +147,16 @@ class GS : public eng::Behaviour {
   std::string getStringifyURl(const std::string& url) const;
   bool isAppInstall(const std::string& packageName);
   void openEarnMore(eng::Node* _parent);
+  // Shows an edited name or avatar wherever the player's details are up (the
+  // dashboard sets it while it lives) and stores the profile; without one,
+  // only stores it.
+  std::function<void()> refreshUserDetail;
+  void ProfileEdited() {
+    if (refreshUserDetail)
+      refreshUserDetail();
+    else
+      updatePrefsData(false);
+  }
   void OpenMoreGames();
   std::string getShareRateUrl() const { return androidAppLink; }
 
