@@ -15,12 +15,6 @@ using programtest::Outcome;
 using programtest::ProgramTest;
 namespace fs = std::filesystem;
 
-std::optional<PlayerDetail> StoredProfile(const std::string& printed) {
-  auto s = eng::ParseJson(printed);
-  if (!s || !s->contains("myProfile")) return std::nullopt;
-  return PlayerDetailFromJson((*s)["myProfile"].get<std::string>());
-}
-
 TEST_F(ProgramTest, ASignedInProfileComesBackOnAFreshDataFolderSharingTheSavedGames) {
   const fs::path saves = scratch_ / "synced";
   const fs::path first = scratch_ / "first", second = scratch_ / "second";
@@ -31,7 +25,7 @@ TEST_F(ProgramTest, ASignedInProfileComesBackOnAFreshDataFolderSharingTheSavedGa
   };
   Outcome a = play(first, scratch_ / "a.jsonl", "4");
   ASSERT_EQ(a.exitCode, 0) << a.err;
-  auto before = StoredProfile(Run({"--print-store", "--data-dir", first.string()}).out);
+  auto before = StoredProfile(first);
   ASSERT_TRUE(before);
   ASSERT_EQ(before->gamePlay, 2);
   // The saved game holds the first install's profile as of its last return to the dashboard
@@ -65,7 +59,7 @@ TEST_F(ProgramTest, ASignedInProfileComesBackOnAFreshDataFolderSharingTheSavedGa
   EXPECT_EQ(restores, 1);
   EXPECT_EQ(restoreDelta, saved.chip - 50000)
       << "from the fresh profile's balance to the saved one";
-  auto after = StoredProfile(Run({"--print-store", "--data-dir", second.string()}).out);
+  auto after = StoredProfile(second);
   ASSERT_TRUE(after);
   EXPECT_EQ(after->gamePlay, 4) << "two games restored, two more played";
   EXPECT_GE(after->gameWon, before->gameWon);

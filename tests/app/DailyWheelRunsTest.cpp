@@ -51,10 +51,7 @@ TEST_F(ProgramTest, TheWheelShowsOnEachCalendarDaysFirstStartOnly) {
     EXPECT_EQ(scenes[0], "Splash");
     EXPECT_EQ(scenes[1], "Dashboard") << "the wheel leads on to the dashboard";
   }
-  Outcome store = Run({"--print-store", "--data-dir", data.string()});
-  auto s = eng::ParseJson(store.out);
-  ASSERT_TRUE(s && s->contains("myProfile")) << store.out;
-  auto profile = PlayerDetailFromJson((*s)["myProfile"].get<std::string>());
+  auto profile = StoredProfile(data);
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->chip, balance);
 }

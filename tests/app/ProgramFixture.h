@@ -14,8 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Json.h"
+#include "state/Records.h"
 
 extern char** environ;
 
@@ -88,6 +92,16 @@ class ProgramTest : public testing::Test {
     o.out = ReadAll(outFile);
     o.err = ReadAll(errFile);
     return o;
+  }
+
+  // The profile a later run would read, through the program's own --print-store.
+  std::optional<PlayerDetail> StoredProfile(const fs::path& data) {
+    const Outcome o = Run({"--print-store", "--data-dir", data.string()});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    auto store = eng::ParseJson(o.out);
+    EXPECT_TRUE(store && store->contains("myProfile")) << o.out;
+    if (!store || !store->contains("myProfile")) return std::nullopt;
+    return PlayerDetailFromJson((*store)["myProfile"].get<std::string>());
   }
 
   fs::path scratch_;

@@ -14,18 +14,8 @@ using programtest::ProgramTest;
 using programtest::ReadAll;
 namespace fs = std::filesystem;
 
-// The profile a later run would read, through the program's own --print-store.
-class StoredProgramTest : public ProgramTest {
- protected:
-  std::optional<PlayerDetail> StoredProfile(const fs::path& data) {
-    const Outcome o = Run({"--print-store", "--data-dir", data.string()});
-    EXPECT_EQ(o.exitCode, 0) << o.err;
-    auto store = eng::ParseJson(o.out);
-    EXPECT_TRUE(store && store->contains("myProfile")) << o.out;
-    if (!store || !store->contains("myProfile")) return std::nullopt;
-    return PlayerDetailFromJson((*store)["myProfile"].get<std::string>());
-  }
-};
+// Runs whose checks read back the stored profile.
+class StoredProgramTest : public ProgramTest {};
 
 TEST_F(ProgramTest, HelpListsEveryOption) {
   Outcome o = Run({"--help"});

@@ -74,13 +74,7 @@ class ReliabilityTest : public programtest::ProgramTest {
     return balance;
   }
 
-  std::optional<PlayerDetail> StoredProfile() {
-    Outcome o = Run({"--print-store", "--data-dir", Data().string()});
-    EXPECT_EQ(o.exitCode, 0) << o.err;
-    auto store = eng::ParseJson(o.out);
-    if (!store || !store->contains("myProfile")) return std::nullopt;
-    return PlayerDetailFromJson((*store)["myProfile"].get<std::string>());
-  }
+  std::optional<PlayerDetail> StoredProfile() { return ProgramTest::StoredProfile(Data()); }
 
   void WriteProfile(const std::string& json) {
     fs::create_directories(Data());

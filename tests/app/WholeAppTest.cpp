@@ -58,10 +58,7 @@ TEST_P(WholeApp, GoesFromTheSplashThroughTheTablesAndLeavesFromTheDashboard) {
     bonus |= c["reason"] == "bonus";
   }
   EXPECT_TRUE(bonus) << "the chip bonus was never collected";
-  Outcome store = Run({"--print-store", "--data-dir", data.string()});
-  auto s = eng::ParseJson(store.out);
-  ASSERT_TRUE(s && s->contains("myProfile")) << store.out;
-  auto profile = PlayerDetailFromJson((*s)["myProfile"].get<std::string>());
+  auto profile = StoredProfile(data);
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->chip, balance);
 }
