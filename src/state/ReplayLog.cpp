@@ -30,8 +30,9 @@ bool ReadTable(const LogLine& line, LoggedGame& out, std::string& error) {
     error = At(line.number, "the table does not list four seats");
     return false;
   }
+  out.seats.assign(4, {});
   for (int k = 0; k < 4; ++k) {
-    LoggedSeat& s = out.seats[k];
+    table::SeatInfo& s = out.seats[k];
     const eng::Json& seat = (*seats)[k];
     if (!eng::ReadInt(seat, "id", s.id) || !eng::ReadString(seat, "name", s.name) ||
         !eng::ReadInt64(seat, "chip", s.chip) || s.chip < 0) {

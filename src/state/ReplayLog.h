@@ -3,12 +3,12 @@
 // shape of every line; whether the game itself holds together is checked as
 // it is played again.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/Json.h"
+#include "state/TableEvents.h"
 
 namespace replay {
 
@@ -19,17 +19,8 @@ struct LogLine {
   eng::Json json;
 };
 
-struct LoggedSeat {
-  int id = 0;
-  std::string name;
-  int64_t chip = 0;
-};
-
-struct LoggedGame {
-  int64_t boot = 0;
-  int target = 0;
-  int dealer = 0;
-  std::array<LoggedSeat, 4> seats{};
+// The game's "table" line (stake, target, dealer, the four seats) and its rule events.
+struct LoggedGame : table::TableStarted {
   std::vector<LogLine> lines;  // the rule events from "table" to "game_end"
 };
 

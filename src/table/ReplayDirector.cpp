@@ -73,7 +73,7 @@ void ReplayDirector::SeatTable() {
   if (!gs || gs->_playersUIInfo.size() < 4) return;
   const int tableLine = game_.lines.front().number;
   for (int k = 1; k < 4; ++k) {
-    const replay::LoggedSeat& want = game_.seats[k];
+    const table::SeatInfo& want = game_.seats[k];
     auto& roster = gs->ROBODetails.RoboPlayerDetails;
     auto it = std::find_if(roster.begin(), roster.end(),
                            [&](const auto& r) { return r && r->userId == want.id; });
