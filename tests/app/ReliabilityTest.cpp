@@ -134,37 +134,53 @@ TEST_F(ReliabilityTest, ASecondCopyOnTheSameFolderSaysSoAndExits1) {
 
 // kill -9 at random moments of seeded runs: the store always holds the
 // balance of the log's last whole "coins" line; a kill never undoes a loss.
-// The runs go side by side, each in its own folder, and each is killed its
-// delay after its own start.
+// The runs go side by side, each in its own folder, and each is killed once
+// its own log shows a given number of cards played, so the kill lands mid-run
+// however fast the build or the machine is.
 TEST_F(ReliabilityTest, AKillAtAnyMomentLeavesTheStoreAtTheLoggedBalance) {
   std::mt19937 rng(20261224);
   struct Round {
-    std::chrono::milliseconds delay;
-    Clock::time_point due;
+    int plays;  // cards played when the kill comes
     pid_t pid;
-    int status;
+    fs::path log;
+    int status = 0;
+    bool killed = false;
   };
   std::vector<Round> rounds;
   const fs::path base = Data().parent_path();
   for (int round = 0; round < 6; ++round) {
-    const auto delay = std::chrono::milliseconds(300 + rng() % 2500);
+    const int plays = 20 + static_cast<int>(rng() % 3000);  // 100 games hold over 20,000
     UseFolder(base / ("round" + std::to_string(round)));
     const pid_t pid = Start(Autoplay(100, 40 + round), "run" + std::to_string(round));
-    rounds.push_back({delay, Clock::now() + delay, pid, 0});
+    rounds.push_back({plays, pid, Log()});
   }
-  std::vector<Round*> byDue;
-  for (Round& r : rounds) byDue.push_back(&r);
-  std::sort(byDue.begin(), byDue.end(), [](const Round* a, const Round* b) { return a->due < b->due; });
-  for (Round* r : byDue) {
-    std::this_thread::sleep_until(r->due);
-    kill(r->pid, SIGKILL);
-    r->status = Wait(r->pid);
+  const auto giveUp = Clock::now() + std::chrono::seconds(120);
+  for (size_t left = rounds.size(); left > 0 && Clock::now() < giveUp;) {
+    for (Round& r : rounds) {
+      if (r.killed) continue;
+      const bool reached = Count(ReadAll(r.log), "\"ev\":\"play\"") >= r.plays;
+      const bool ended = !reached && waitpid(r.pid, &r.status, WNOHANG) == r.pid;
+      if (!reached && !ended) continue;
+      if (reached) {
+        kill(r.pid, SIGKILL);
+        r.status = Wait(r.pid);
+      }
+      r.killed = true;
+      --left;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  for (Round& r : rounds)
+    if (!r.killed) {
+      kill(r.pid, SIGKILL);
+      r.status = Wait(r.pid);
+    }
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const Round& r = rounds[static_cast<size_t>(round)];
     UseFolder(base / ("round" + std::to_string(round)));
-    ASSERT_TRUE(WIFSIGNALED(r.status)) << "the run ended before the kill; make it longer";
+    ASSERT_TRUE(WIFSIGNALED(r.status)) << "the run ended before its " << r.plays << " cards were played: "
+                                       << Err("run" + std::to_string(round)).substr(0, 2000);
     const auto logged = LoggedBalance();
     const auto stored = StoredProfile();
     if (!logged) {
@@ -177,8 +193,8 @@ TEST_F(ReliabilityTest, AKillAtAnyMomentLeavesTheStoreAtTheLoggedBalance) {
     // of the log, never behind it and never further.
     const int64_t ahead = stored->chip - *logged;
     EXPECT_TRUE(ahead == 0 || ahead == -500 || ahead == 1000)
-        << "stored " << stored->chip << ", logged " << *logged << "; killed after " << r.delay.count()
-        << " ms; the run said:\n"
+        << "stored " << stored->chip << ", logged " << *logged << "; killed after " << r.plays
+        << " cards; the run said:\n"
         << Err("run" + std::to_string(round)).substr(0, 2000);
   }
 }

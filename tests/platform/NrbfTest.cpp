@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "platform/Nrbf.h"
+#include "testdata/Fixture.h"
 
 namespace eng::nrbf {
 namespace {
 
+// The reference payload of a default profile; empty (and the test failed,
+// naming the file) when it cannot be read.
 std::vector<uint8_t> DefaultPayload() {
-  std::ifstream in(std::string(COINCHE_TESTDATA_DIR) + "/nrbf/default.bin", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string path = std::string(COINCHE_TESTDATA_DIR) + "/nrbf/default.bin";
+  std::vector<uint8_t> bytes;
+  if (!testdata::Slurp(path, bytes) || bytes.empty()) ADD_FAILURE() << "cannot read the reference file " << path;
+  return bytes;
 }
 
 // Builds streams record by record.
@@ -90,6 +95,7 @@ TEST(Nrbf, EditsOfAGoodPayloadAreRefusedWithTheirCause) {
   };
   for (const auto& c : cases) {
     auto bytes = DefaultPayload();
+    ASSERT_GT(bytes.size(), c.at + c.with.size()) << c.name;
     std::copy(c.with.begin(), c.with.end(), bytes.begin() + static_cast<ptrdiff_t>(c.at));
     const auto r = Read(bytes);
     ASSERT_FALSE(r.ok()) << c.name;
@@ -102,6 +108,7 @@ TEST(Nrbf, EditsOfAGoodPayloadAreRefusedWithTheirCause) {
 
 TEST(Nrbf, NothingMayFollowMessageEnd) {
   auto bytes = DefaultPayload();
+  ASSERT_FALSE(bytes.empty());
   bytes.push_back(0);
   const auto r = Read(bytes);
   ASSERT_FALSE(r.ok());

@@ -10,43 +10,57 @@
 #include <vector>
 
 #include "platform/Json.h"
+#include "testdata/Fixture.h"
 #include "state/CloudSave.h"
 
 namespace {
 
 const std::string kDir = std::string(COINCHE_TESTDATA_DIR) + "/nrbf/";
+const std::string kManifest = kDir + "manifest.json";
 
-std::vector<uint8_t> Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
+// The manifest, or a discarded value when it is missing or unreadable: the
+// tests are listed either way and the one that needs it names the file.
 const eng::Json& Manifest() {
   static const eng::Json manifest = [] {
-    std::ifstream in(kDir + "manifest.json");
-    return eng::Json::parse(in);
+    std::ifstream in(kManifest);
+    if (!in) return eng::Json(eng::Json::value_t::discarded);
+    return eng::Json::parse(in, nullptr, false);
   }();
   return manifest;
 }
 
+bool ManifestListsFiles() {
+  const eng::Json& m = Manifest();
+  return m.is_object() && m.contains("files") && m["files"].is_array();
+}
+
 // The files by name: a failure then prints the name, not the whole entry.
+// Without a readable manifest, one case stands for it and fails.
 std::vector<std::string> Files() {
   std::vector<std::string> out;
-  for (const auto& f : Manifest()["files"]) out.push_back(f["file"].get<std::string>());
+  if (ManifestListsFiles())
+    for (const auto& f : Manifest()["files"])
+      if (f.is_object() && f.contains("file") && f["file"].is_string()) out.push_back(f["file"].get<std::string>());
+  if (out.empty()) out.push_back("manifest.json");
   return out;
 }
 
-const eng::Json& EntryOf(const std::string& file) {
+const eng::Json* EntryOf(const std::string& file) {
+  if (!ManifestListsFiles()) return nullptr;
   for (const auto& f : Manifest()["files"])
-    if (f["file"] == file) return f;
-  throw std::runtime_error("no manifest entry for " + file);
+    if (f.is_object() && f.value("file", "") == file) return &f;
+  return nullptr;
 }
 
 class ReferencePayload : public testing::TestWithParam<std::string> {};
 
 TEST_P(ReferencePayload, ReadsWritesOrRefusesAsBinaryFormatterDoes) {
-  const eng::Json& entry = EntryOf(GetParam());
-  const auto bytes = Slurp(kDir + entry["file"].get<std::string>());
+  const eng::Json* found = EntryOf(GetParam());
+  ASSERT_NE(found, nullptr) << kManifest << " is missing, unreadable or lists no files";
+  const eng::Json& entry = *found;
+  const std::string path = kDir + entry["file"].get<std::string>();
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(testdata::Slurp(path, bytes)) << "cannot read the reference file " << path;
   ASSERT_EQ(bytes.size(), entry["size"].get<size_t>())
       << "the reference file is not the one the manifest lists";
   const auto read = DeserializeObject(bytes);
