@@ -233,21 +233,27 @@ int RunGame(const Options& o) {
   }
   const bool replaying = !o.replay.empty();
 
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (ec || !IsDir(dataDir)) {
-    Fail("cannot create the data folder " + dataDir + ": " +
-         (ec ? ec.message() : std::string("not a folder")));
-    return 1;
-  }
   const fs::path data(dataDir);
+  // A replay keeps its throw-away profile in memory and touches nothing in the
+  // data folder, so it needs no lock on it and runs beside an open game.
   DataLock dataLock;
-  if (std::string why; !dataLock.Take(dataDir, &why)) {
-    Fail(why);
-    return 1;
+  if (!replaying) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec || !IsDir(dataDir)) {
+      Fail("cannot create the data folder " + dataDir + ": " +
+           (ec ? ec.message() : std::string("not a folder")));
+      return 1;
+    }
+    if (std::string why; !dataLock.Take(dataDir, &why)) {
+      Fail(why);
+      return 1;
+    }
+    eng::log::OpenFile((data / "coinche.log").string());
+    eng::log::Info("coinche " COINCHE_VERSION " starting; data folder " + dataDir);
+  } else {
+    eng::log::Info("coinche " COINCHE_VERSION " replaying " + o.replay);
   }
-  eng::log::OpenFile((data / "coinche.log").string());
-  eng::log::Info("coinche " COINCHE_VERSION " starting; data folder " + dataDir);
 
   // Services outlive the world: its nodes may still use them while it is torn down.
   std::string storeError;
@@ -382,6 +388,7 @@ int RunGame(const Options& o) {
   } detach{world, device, silentSound, noVibration, recorder, script, saveFailures};
 
   if (!o.screenshotDir.empty()) {
+    std::error_code ec;
     fs::create_directories(o.screenshotDir, ec);
     if (ec || !IsDir(o.screenshotDir)) {
       Fail("cannot create the screenshot folder " + o.screenshotDir + ": " +
@@ -434,7 +441,7 @@ int RunGame(const Options& o) {
     code = 128 + gStopSignal.load();
   }
   // The window opens where the player left it next time.
-  if (frontend && !o.headless)
+  if (frontend && !o.headless && !replaying)
     if (auto placed = frontend->WindowPlacement())
       if (std::ofstream out(data / kWindowFile, std::ios::trunc);
           !(out << eng::WindowRectToJson(*placed) << '\n'))
@@ -463,8 +470,11 @@ int RunGame(const Options& o) {
   if (code != 0 && world.QuitRequested()) {
     if (!told && !eng::log::LastError().empty())
       std::fprintf(stderr, "coinche: %s\n", eng::log::LastError().c_str());
-    std::fprintf(stderr, "coinche: the game stopped with exit code %d; details in %s\n", code,
-                 (data / "coinche.log").string().c_str());
+    if (replaying)
+      std::fprintf(stderr, "coinche: the replay stopped with exit code %d\n", code);
+    else
+      std::fprintf(stderr, "coinche: the game stopped with exit code %d; details in %s\n", code,
+                   (data / "coinche.log").string().c_str());
   }
   eng::log::Info("exit " + std::to_string(code));
   return code;
