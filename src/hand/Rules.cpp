@@ -274,6 +274,11 @@ void EnterDeal(const DealModel& deal, const DealSettlement& s, ScoreCard& score,
   row.tricks = s.tricks;
   row.points = s.points;
   row.made = s.made;
+  // The last trick's winner leads no more: `first` is still that seat.
+  const int lastSide = deal.tricksPlayed > 0 ? seats::Side(deal.first) : -1;
+  row.lastTrickSide = lastSide;
+  row.capotSide = s.capot ? lastSide : -1;
+  row.beloteSide = s.beloteSide;
   rows.push_back(row);
   score.usRoundPoint = 0;
   score.themRoundPoint = 0;

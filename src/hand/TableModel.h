@@ -80,6 +80,8 @@ struct ScoreRow {
   std::array<int32_t, 2> tricks{};  // the points column: trick points with capot, plus belote
   std::array<int32_t, 2> points{};  // what the deal added to the totals
   bool made = false;
+  // Which side (0 Us, 1 Them, -1 neither) had the bonuses of the points column.
+  int32_t lastTrickSide = -1, capotSide = -1, beloteSide = -1;
 };
 
 struct TableModel {

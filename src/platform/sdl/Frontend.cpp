@@ -497,6 +497,12 @@ bool Frontend::PumpEvents() {
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) in.PointerMove(0, at(e.motion.x, e.motion.y));
         break;
+      // Each notch of the wheel is a key of its own, so it records and plays back like one.
+      case SDL_MOUSEWHEEL: {
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        for (int i = 0; i < std::abs(notches); ++i) in.Key(notches > 0 ? "WheelUp" : "WheelDown");
+        break;
+      }
       case SDL_FINGERDOWN: {
         int id = d.nextFinger++;
         d.fingers[e.tfinger.fingerId] = id;
@@ -538,6 +544,15 @@ bool Frontend::PumpEvents() {
             break;
           case SDLK_RIGHT:
             in.Key("Right");
+            break;
+          case SDLK_LEFT:
+            in.Key("Left");
+            break;
+          case SDLK_UP:
+            in.Key("Up");
+            break;
+          case SDLK_DOWN:
+            in.Key("Down");
             break;
           case SDLK_l:
             if (!e.key.repeat) in.Key("L");  // held down, it is still one press
