@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "lobby/DashboardUI.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -65,7 +64,7 @@ bool TimerController::isAbleToCollect() {
 void TimerController::StartCollectChipTimer(int sec) {
   CollectTimeSpan = sec;
   CollectTimer = TimerText(CollectTimeSpan);
-  if (DashboardUI::Inst) DashboardUI::Inst->ShowMagicTimers();
+  countdown.Raise();
   // At most one tick runs: an interval only starts once the last one has stopped.
   CancelInvoke(kTick);
   InvokeRepeating(kTick, 1.0, 1.0, [this] { UpdateCollectTimer(); });
@@ -82,7 +81,7 @@ void TimerController::UpdateCollectTimer() {
     CancelInvoke(kTick);
   }
   CollectTimer = TimerText(CollectTimeSpan);
-  if (DashboardUI::Inst) DashboardUI::Inst->ShowMagicTimers();
+  countdown.Raise();
 }
 
 void TimerController::AfterCollectCoinStartTimer() {
@@ -90,7 +89,7 @@ void TimerController::AfterCollectCoinStartTimer() {
   _index = _index >= 3 ? 0 : _index + 1;
   _time = times[_index];
   StartCollectChipTimer(_time);
-  if (DashboardUI::Inst) DashboardUI::Inst->ChangeStoreChipFade();
+  intervalStarted.Raise();
 }
 
 void TimerController::MarkCollected() {

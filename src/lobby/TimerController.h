@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Node.h"
+#include "platform/Notice.h"
 #include "state/Dates.h"
 
 class TimerController : public eng::Behaviour {
@@ -22,6 +23,11 @@ class TimerController : public eng::Behaviour {
   int _time = 0;             // seconds left; 0 once run out; 1 once collected
   int CollectTimeSpan = 0;   // the remaining seconds of the current interval
   std::string CollectTimer;  // the remaining time as "mm:ss"
+  // The countdown moved (each second, and when an interval starts); the
+  // dashboard shows it while it is up.
+  eng::Notice<> countdown;
+  // The next interval has begun after a collection: the bonus is waiting again.
+  eng::Notice<> intervalStarted;
 
   void Awake() override;
   void Start() override;
