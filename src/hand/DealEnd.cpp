@@ -44,9 +44,10 @@ void DistributUI::DestroyFourDeckCardWithAnimation() {
   int& points = us ? sc.usRoundPoint : sc.themRoundPoint;
   const int before = points;
   points += r.points;
-  if (r.capot) {
+  if (last && rules::CapotSide(deal.variant, deal.tricksWon, {sc.usRoundPoint, sc.themRoundPoint}) ==
+                  seats::Side(r.winner)) {
     LabelAnimate(1);
-    points += rules::kCapotBonus;
+    points += rules::CapotBonus(deal.variant);
   }
   if (screen) screen->ShowTrickPoints(us, static_cast<float>(before), static_cast<float>(points));
 

@@ -177,9 +177,19 @@ TrickResult CountTrick(DealModel& deal, bool last) {
   const int side = seats::Side(r.winner);
   ++deal.tricksWon[side];
   ++deal.tricksPlayed;
-  r.capot = last && deal.tricksWon[1 - side] == 0;
   deal.first = r.winner;
   return r;
+}
+
+int CapotSide(Variant variant, const std::array<int32_t, 2>& tricksWon, const std::array<int32_t, 2>& dealPoints) {
+  const std::array<int32_t, 2>& count = variant == Variant::Official ? tricksWon : dealPoints;
+  if (count[1] == 0 && count[0] > 0) return 0;
+  if (count[0] == 0 && count[1] > 0) return 1;
+  return -1;
+}
+
+int CapotBonus(Variant variant) {
+  return variant == Variant::Official ? kOfficialCapotPoints - kDealPoints : kCapotBonus;
 }
 
 int FindBeloteHolder(const std::array<std::vector<CARD*>, 4>& hands, CardType trump) {
@@ -209,19 +219,24 @@ int ContractMultiplier(bool coinched, bool surcoinched) {
   return m;
 }
 
-DealResult SettleContract(bool usHold, int contract, int multiplier, int usPoints, int themPoints,
-                          bool holderTookNoTrick, int beloteSide) {
+DealResult SettleContract(Variant variant, bool usHold, int contract, int multiplier, int usPoints, int themPoints,
+                          int capotSide, int beloteSide) {
   DealResult r;
   int& holder = usHold ? r.us : r.them;
   int& other = usHold ? r.them : r.us;
+  const int holderSide = usHold ? 0 : 1;
   const int p = usHold ? usPoints : themPoints;
   other = usHold ? themPoints : usPoints;
-  r.made = p >= contract;
+  if (variant == Variant::Official)
+    r.made = contract >= kCapotContract ? capotSide == holderSide
+                                        : p + (beloteSide == holderSide ? kBeloteBonus : 0) >= contract;
+  else
+    r.made = p >= contract;
   if (r.made) {
     // The multiplier only weighs on a failed contract.
     holder = p + contract;
   } else {
-    if (!holderTookNoTrick) other = multiplier * contract + kDealPoints;
+    if (capotSide != 1 - holderSide) other = multiplier * contract + kDealPoints;
     holder = 0;
   }
   if (beloteSide == 0) r.us += kBeloteBonus;
@@ -233,12 +248,12 @@ DealSettlement SettleDeal(const DealModel& deal, std::array<int, 2> roundPoints)
   const Contract& c = deal.contract;
   DealSettlement s;
   s.usHold = seats::Us(c.holder);
-  const int holderSide = s.usHold ? 0 : 1;
   s.beloteSide = deal.beloteHolder >= 0 ? seats::Side(deal.beloteHolder) : -1;
-  s.capot = deal.tricksWon[0] == 0 || deal.tricksWon[1] == 0;
+  const int capotSide = CapotSide(deal.variant, deal.tricksWon, roundPoints);
+  s.capot = capotSide >= 0;
   const int m = ContractMultiplier(c.Coinched(), c.Surcoinched());
-  const DealResult r = SettleContract(s.usHold, c.value, m, roundPoints[0], roundPoints[1],
-                                      deal.tricksWon[holderSide] == 0, s.beloteSide);
+  const DealResult r =
+      SettleContract(deal.variant, s.usHold, c.value, m, roundPoints[0], roundPoints[1], capotSide, s.beloteSide);
   s.made = r.made;
   s.points = {r.us, r.them};
   s.tricks = roundPoints;
@@ -259,6 +274,11 @@ void EnterDeal(const DealModel& deal, const DealSettlement& s, ScoreCard& score,
   row.tricks = s.tricks;
   row.points = s.points;
   row.made = s.made;
+  // The last trick's winner leads no more: `first` is still that seat.
+  const int lastSide = deal.tricksPlayed > 0 ? seats::Side(deal.first) : -1;
+  row.lastTrickSide = lastSide;
+  row.capotSide = s.capot ? lastSide : -1;
+  row.beloteSide = s.beloteSide;
   rows.push_back(row);
   score.usRoundPoint = 0;
   score.themRoundPoint = 0;

@@ -25,7 +25,10 @@ enum class Variant : int32_t { Own, Official };
 // Card points of a whole deal (152) and the last trick's 10.
 inline constexpr int kDealPoints = 162;
 inline constexpr int kLastTrickBonus = 10;
-inline constexpr int kCapotBonus = 90;
+inline constexpr int kCapotBonus = 90;          // own rules: 162 + 90
+inline constexpr int kOfficialCapotPoints = 250;  // official rules: 250 instead of 162
+// The official slider's top step, "Capot": made only by taking all eight tricks.
+inline constexpr int kCapotContract = 250;
 inline constexpr int kBeloteBonus = 20;
 inline constexpr int kNoBid = 70;
 
@@ -93,11 +96,17 @@ const CARD* TrickWinner(const std::vector<CARD*>& trick, CardType trump);
 struct TrickResult {
   int winner = -1;   // seat
   int points = 0;    // card points, plus 10 on the last trick
-  bool capot = false;  // the last trick, and the winner's side took every trick
 };
 // Counts a full trick into the deal: its winner leads next, its side gains a
 // trick. `last`: the deal's eighth trick.
 TrickResult CountTrick(DealModel& deal, bool last);
+
+// After the last trick, the side with the capot (0 Us, 1 Them), -1 none.
+// Own rules: the other side's deal points are 0 (tricks worth nothing do
+// not save it). Official: the side took all eight tricks.
+int CapotSide(Variant variant, const std::array<int32_t, 2>& tricksWon, const std::array<int32_t, 2>& dealPoints);
+// What the capot adds to its side's 162: 90 (own), 88 (official: 250 in all).
+int CapotBonus(Variant variant);
 
 // The seat holding the trump queen and king, -1 nobody.
 int FindBeloteHolder(const std::array<std::vector<CARD*>, 4>& hands, CardType trump);
@@ -114,11 +123,13 @@ struct DealResult {
   int them = 0;
 };
 // usPoints/themPoints: each side's trick points, last trick and capot bonus
-// included. holderTookNoTrick: the other side took every trick (and keeps
-// its 252 when the contract fails). beloteSide: 0 Us, 1 Them, -1 nobody;
-// its 20 never help to make the contract and are kept when it fails.
-DealResult SettleContract(bool usHold, int contract, int multiplier, int usPoints, int themPoints,
-                          bool holderTookNoTrick, int beloteSide);
+// included. capotSide: 0 Us, 1 Them, -1 nobody; a capot against the holder
+// keeps its points when the contract fails. beloteSide: 0 Us, 1 Them, -1
+// nobody; its 20 are kept when the contract fails, and under the official
+// rules they count toward making it. An official capot contract
+// (kCapotContract) is made only by the holder's capot.
+DealResult SettleContract(Variant variant, bool usHold, int contract, int multiplier, int usPoints, int themPoints,
+                          int capotSide, int beloteSide);
 
 // The whole deal: `roundPoints` are the sides' trick points as counted.
 struct DealSettlement {

@@ -13,6 +13,7 @@
 #include "screens/AlertUI.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "table/AuctionRecap.h"
 #include "table/LastTrickUI.h"
 #include "table/AutoPlay.h"
 #include "table/PlayUI.h"
@@ -192,6 +193,7 @@ void BuildPlay(eng::World& w) {
     places[k] = kSeats[k].card.position;
     turns[k] = kSeats[k].card.rotation;
   }
+  BuildAuctionRecap(table);
   BuildLastTrick(table, places, turns);
   // Toasts go between the trick and the hand, clear of both.
   w.toastY = kToastY;

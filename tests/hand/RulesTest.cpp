@@ -227,7 +227,7 @@ TEST(TrickRule, LedSuitByRankAnyTrumpAboveAThirdSuitNever) {
   }
 }
 
-TEST(TrickRule, PointsLastTrickAndCapot) {
+TEST(TrickRule, PointsAndTheLastTricksTen) {
   Cards make;
   DealModel deal;
   deal.contract.suit = CardType::F;
@@ -239,17 +239,31 @@ TEST(TrickRule, PointsLastTrickAndCapot) {
   const rules::TrickResult r = rules::CountTrick(deal, true);
   EXPECT_EQ(r.winner, 0);
   EXPECT_EQ(r.points, 55 + rules::kLastTrickBonus);
-  EXPECT_TRUE(r.capot);
+  EXPECT_EQ(deal.tricksWon, (std::array<int32_t, 2>{8, 0}));
   EXPECT_EQ(deal.tricksPlayed, 8);
+}
 
-  // One trick to the other side, even worth nothing, is no capot.
-  DealModel other;
-  other.contract = deal.contract;
-  other.tricksWon = {6, 1};
-  other.trick = Trick(make, {"S_7", "S_8", "K_7", "K_8"}, 0, CardType::F);
-  const rules::TrickResult none = rules::CountTrick(other, true);
-  EXPECT_EQ(none.points, rules::kLastTrickBonus);
-  EXPECT_FALSE(none.capot);
+TEST(CapotRule, OwnRulesCountPointsOfficialRulesCountTricks) {
+  using rules::Variant;
+  struct Case {
+    const char* why;
+    Variant variant;
+    std::array<int32_t, 2> tricks, points;
+    int side;
+  };
+  const Case cases[] = {
+      {"own: every trick", Variant::Own, {8, 0}, {162, 0}, 0},
+      {"own: Them's one trick was worth nothing", Variant::Own, {7, 1}, {162, 0}, 0},
+      {"own: Them scored", Variant::Own, {7, 1}, {150, 12}, -1},
+      {"own: for Them too", Variant::Own, {1, 7}, {0, 162}, 1},
+      {"official: every trick", Variant::Official, {8, 0}, {162, 0}, 0},
+      {"official: a trick worth nothing is no capot", Variant::Official, {7, 1}, {162, 0}, -1},
+      {"official: for Them", Variant::Official, {0, 8}, {0, 162}, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rules::CapotSide(c.variant, c.tricks, c.points), c.side) << c.why;
+  // 252 for an own capot, 250 for an official one.
+  EXPECT_EQ(rules::kDealPoints + rules::CapotBonus(Variant::Own), 252);
+  EXPECT_EQ(rules::kDealPoints + rules::CapotBonus(Variant::Official), 250);
 }
 
 TEST(TrickRule, AnUnmarkedTrickStillHasItsWinner) {
@@ -318,6 +332,26 @@ TEST(ScoreRule, ContractCaptionsFitTenCharacters) {
     row.surcoinched = c.surcoinched;
     EXPECT_EQ(rules::ContractCaption(row), c.caption);
   }
+}
+
+// Them held 80 and took one trick, a 7, an 8 and a 9 of the led suit and the
+// trump 7: worth nothing. Under the game's own rules Us have the capot and keep
+// their 252; under the official rules it is no capot and the contract's usual
+// failed score.
+TEST(ScoreRule, AHolderWhoseOnlyTrickWasWorthNothing) {
+  DealModel deal;
+  deal.contract.holder = 1;
+  deal.contract.value = 80;
+  deal.tricksWon = {7, 1};
+  const rules::DealSettlement own = rules::SettleDeal(deal, {252, 0});
+  EXPECT_TRUE(own.capot);
+  EXPECT_FALSE(own.made);
+  EXPECT_EQ(own.points, (std::array<int, 2>{252, 0}));
+
+  deal.variant = rules::Variant::Official;
+  const rules::DealSettlement official = rules::SettleDeal(deal, {162, 0});
+  EXPECT_FALSE(official.capot);
+  EXPECT_EQ(official.points, (std::array<int, 2>{80 + 162, 0}));
 }
 
 TEST(ScoreRule, SettleDealCarriesTheBeloteIntoThePointsColumn) {
