@@ -1,7 +1,7 @@
 #include "table/WinUI.h"
 
 #include "hand/DistributUI.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "hand/Views.h"
 #include "platform/Log.h"
 #include "platform/ScreenStack.h"

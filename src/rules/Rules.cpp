@@ -1,4 +1,4 @@
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 
 #include <algorithm>
 #include <limits>

@@ -11,7 +11,7 @@
 
 #include "cards/Card.h"
 
-// The rule set a deal is played by (hand/Rules.h): Own, the default, or Official.
+// The rule set a deal is played by (rules/Rules.h): Own, the default, or Official.
 namespace rules {
 enum class Variant : int32_t;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "platform/Random.h"
 
 namespace {
