@@ -294,11 +294,6 @@ bool UsWin(int us, int them, int target) {
   return us >= them;
 }
 
-int64_t Payout(int64_t stake) {
-  if (stake > std::numeric_limits<int64_t>::max() / 2) return std::numeric_limits<int64_t>::max();
-  return 2 * stake;
-}
-
 std::string SuitName(CardType type) {
   switch (type) {
     case CardType::K: return "Spades";
