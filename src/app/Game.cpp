@@ -281,6 +281,7 @@ int RunGame(const Options& o) {
     services.gamesService.Configure(ResolveSavesDir(o, data), (data / "leaderboard.json").string());
   houseads::ConfigureFailures(services.advertising.config, o.adsFail,
                               std::getenv("COINCHE_ADS_FAIL"));
+  houseads::ConfigureFill(services.advertising.config, o.adsFill, std::getenv("COINCHE_ADS_FILL"));
   eng::DesktopDevice device(DeviceNetwork(o.network));
   device.launchLinks = !o.headless;
   eng::SilentSoundPlayer silentSound;
