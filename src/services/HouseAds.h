@@ -197,7 +197,7 @@ class HouseAdService {
   std::array<int, 3> loadsRequested{};
   AdRequest lastRequest;
   // Where a tap on an ad's call to action goes.
-  std::string clickUrl = "https://coinche.example.org/play";
+  std::string clickUrl;  // the game's own page about itself; set by the app
 
   // Used by the handles.
   void Load(const std::shared_ptr<AdSlot>& slot, const AdRequest& request,

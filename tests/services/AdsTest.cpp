@@ -330,6 +330,7 @@ TEST_F(Ads, NoControlOfAnAdLiesOnAButtonOfTheDashboard) {
   StartLobby();
   std::vector<std::pair<std::string, eng::Node*>> below;
   for (const auto& [str, b] : Dash().buttons) below.push_back({str, b->GetNode()});
+  below.push_back({"sign in", Dash().signInButton->GetNode()});
   below.push_back({"exit", Dash().exitButton->GetNode()});
   auto clear = [&](const char* what, eng::Node* control) {
     const eng::Rect c = houseads::WorldRect(control);
