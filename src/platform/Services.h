@@ -89,6 +89,9 @@ class DesktopDevice : public IDevice {
  public:
   enum class Network { Auto, On, Off };
   explicit DesktopDevice(Network n = Network::Auto) : network_(n) {}
+  // Reachability is asked of the system at most this often (real seconds):
+  // the game asks at every deal and every ad, and the answer changes seldom.
+  static constexpr double kReachableFor = 1.0;
   bool NetworkReachable() override;
   std::string DeviceId() override;
   std::string ProductName() override { return "Coinche"; }
@@ -105,10 +108,16 @@ class DesktopDevice : public IDevice {
   std::vector<std::string> openedLinks;
   std::function<void(const std::string&)> setClipboard;  // given by the front end
   std::function<void(const std::string&)> onShared;      // e.g. a toast
+  // The system's own answer (an interface up) and a monotonic clock in
+  // seconds; tests replace them.
+  std::function<bool()> interfacesUp;
+  std::function<double()> monotonicSeconds;
 
  private:
   Network network_;
   int opener_ = -1;  // the process opening the last link, until it has answered
+  double askedAt_ = 0;
+  bool asked_ = false, reachable_ = false;
 };
 
 }  // namespace eng
