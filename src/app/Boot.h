@@ -29,6 +29,9 @@ struct Services {
 
 // The game's values that come with its assets (pictures, clips, roster, links).
 ::GSAssets LoadGSAssets(eng::World& world);
+// The address of one of the game's own pages ("rules.html", "about.html#rate"),
+// installed in pages/ beside the assets.
+std::string PageLink(eng::World& world, const std::string& page);
 
 // `seated`, when given, runs once a table asked for on the command line has
 // been seated, before its screen opens (a replay puts the logged seats there).

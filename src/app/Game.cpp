@@ -320,6 +320,8 @@ bool Game::OpenServices() {
                                        (p.data / "leaderboard.json").string());
   houseads::ConfigureFailures(p.services->advertising.config, o.adsFail,
                               std::getenv("COINCHE_ADS_FAIL"));
+  houseads::ConfigureFill(p.services->advertising.config, o.adsFill,
+                          std::getenv("COINCHE_ADS_FILL"));
   p.device.emplace(DeviceNetwork(o.network));
   p.device->launchLinks = !o.headless;
 

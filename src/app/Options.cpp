@@ -128,6 +128,12 @@ const std::vector<OptionRule>& Rules() {
          o.adsFail = v;
          return houseads::ParseFailures(v, &fail);
        }},
+      {"--ads-fill", true,
+       [](Options& o, const std::string& v) {
+         houseads::Fill fill{};
+         o.adsFill = v;
+         return houseads::ParseFill(v, &fill);
+       }},
       {"--print-store", false, [](Options& o, const std::string&) { return o.printStore = true; }},
       {"--time-scale", true,
        [](Options& o, const std::string& v) {
@@ -340,6 +346,8 @@ std::string UsageText() {
   --network on|off        override the reachability report
   --ads-fail LIST         make ad loads fail: banner, interstitial, video, all or none,
                           joined by commas (also COINCHE_ADS_FAIL; the option wins)
+  --ads-fill paced|always how often the house ads fill: paced (default) as a player
+                          meets them, always to fill every ask (also COINCHE_ADS_FILL)
   --print-store           print the key-value store as one JSON object and exit
   --time-scale X          speed up (or slow down) the whole game
   --store-wait SECONDS    how long a save waits while another program holds the

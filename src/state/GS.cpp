@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "state/FreeCoinsOffer.h"
@@ -226,7 +228,32 @@ void GS::openEarnMore(eng::Node* parent) {
 }
 
 void GS::OpenMoreGames() {
-  if (auto* d = GetWorld().device) d->OpenLink(moreGamesLink);
+  OpenPage(moreGamesLink);
+}
+
+void GS::OpenPage(const std::string& url) {
+  eng::IDevice* d = GetWorld().device;
+  if (!d) return;
+  if (!d->OpenLink(url)) {
+    eng::log::Warn("no browser for " + url);
+    ShowToastMsg(kNoBrowser, 1);
+    return;
+  }
+  // The opener may still find no browser: it says so within a moment.
+  StartSequence(
+      [](GS* self, eng::IDevice* device, std::string page) -> eng::Task {
+        for (int i = 0; i < 12; ++i) {
+          co_await eng::WaitReal{0.25};
+          const std::optional<bool> opened = device->LinkOpened();
+          if (!opened) continue;
+          if (!*opened) {
+            eng::log::Warn("no browser for " + page);
+            self->ShowToastMsg(kNoBrowser, 1);
+          }
+          co_return;
+        }
+      }(this, d, url),
+      "OpenPage");
 }
 
 std::string GS::FetchUnloackedAchiecvement() const {

@@ -158,6 +158,10 @@ class GS : public eng::Behaviour {
       updatePrefsData(false);
   }
   void OpenMoreGames();
+  // Opens a page in the browser; says so when no browser could be opened.
+  void OpenPage(const std::string& url);
+  static constexpr const char* kNoBrowser =
+      "No web browser could be opened. The page is in the game's pages folder.";
   std::string getShareRateUrl() const { return androidAppLink; }
 
   // Table launch and roster.

@@ -59,6 +59,7 @@ TEST(ParseOptionsTest, AcceptsWellFormedArguments) {
       {{"--network", "off"}, [](const Options& o) { EXPECT_EQ(o.network, NetworkOverride::Off); }},
       {{"--network=on"}, [](const Options& o) { EXPECT_EQ(o.network, NetworkOverride::On); }},
       {{"--ads-fail", "video,banner"}, [](const Options& o) { EXPECT_EQ(o.adsFail, "video,banner"); }},
+      {{"--ads-fill", "always"}, [](const Options& o) { EXPECT_EQ(o.adsFill, "always"); }},
       {{"--renderer", "software"}, [](const Options& o) { EXPECT_EQ(o.renderer, "software"); }},
       {{"--sign-in", "--saves-dir", "/sync/coinche", "--probe-url=https://probe.example/"},
        [](const Options& o) {
@@ -154,6 +155,7 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
       {{"--store-wait", "nan"}, {"--store-wait"}},
       {{"--network", "maybe"}, {"--network", "'maybe'"}},
       {{"--ads-fail", "videos"}, {"--ads-fail", "'videos'"}},
+      {{"--ads-fill", "sometimes"}, {"--ads-fill", "'sometimes'"}},
       {{"--renderer", "opengl"}, {"--renderer", "'opengl'"}},
       {{"--probe-url", "file:///etc/passwd"}, {"--probe-url", "'file:///etc/passwd'"}},
       {{"--saves-dir="}, {"--saves-dir"}},
