@@ -12,7 +12,6 @@
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
-#include "table/PlayUI.h"
 
 UserOptions* UserOptions::Inst = nullptr;
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "hand/AutoPlay.h"
 #include "hand/DistributUI.h"
 #include "hand/Rules.h"
 #include "platform/Log.h"
@@ -418,8 +417,6 @@ void BuildScoreUI(eng::Node* tableRoot) {
                                       [score] { score->OnCloseBtnClick(); },
                                       24);
   layer->GetNode()->SetActive(false);
-
-  AttachPlayAutoplay(tableRoot);
 }
 
 }  // namespace coinche

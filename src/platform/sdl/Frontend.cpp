@@ -477,6 +477,10 @@ bool Frontend::PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        // Out of sight once minimised or hidden; a window merely behind
+        // another, or without the focus, is still the player's to watch.
+        w.SetBackground((SDL_GetWindowFlags(d.window) &
+                         (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0);
         SDL_GetWindowSize(d.window, &ww, &wh);
         d.painter->Invalidate();
         w.MarkDirty();  // resized, exposed, restored: draw again
@@ -564,6 +568,10 @@ bool Frontend::PumpEvents() {
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         w.Suspend();
+        w.SetBackground(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        w.SetBackground(false);
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
