@@ -243,7 +243,9 @@ class DuelTable {
       table::Notices().trickWon.Raise(table::TrickWon{r.winner, r.points});
       int& points = seats::Side(r.winner) == 0 ? sc.usRoundPoint : sc.themRoundPoint;
       points += r.points;
-      if (r.capot) points += rules::kCapotBonus;
+      if (deal.tricksPlayed == 8 &&
+          rules::CapotSide(deal.variant, deal.tricksWon, {sc.usRoundPoint, sc.themRoundPoint}) == seats::Side(r.winner))
+        points += rules::CapotBonus(deal.variant);
       deal.trick.clear();
     }
   }

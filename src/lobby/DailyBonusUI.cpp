@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "lobby/AutoLobby.h"
-#include "lobby/LoginUI.h"
 #include "lobby/TimerController.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
@@ -91,7 +89,7 @@ void DailyBonusUI::OptionsAlpha(float val) {
 void DailyBonusUI::OnDailyOptionsClick(const std::string& str) {
   if (GS::Inst) GS::Inst->PlaySFX(0);
   if (options) options->interactable = false;
-  if (str == "skip" && LoginUI::Inst) LoginUI::Inst->LoadingGame();
+  if (str == "skip" && onSkip) onSkip();
 }
 
 // ---- The wheel ----
@@ -233,7 +231,7 @@ void SpinWheel::ChangeCenterImg() {
 
 namespace coinche {
 
-void BuildDailyBonus(eng::Node* splashRoot) {
+DailyBonusUI* BuildDailyBonus(eng::Node* splashRoot) {
   eng::World& w = *splashRoot->GetWorld();
   eng::Node* root = splashRoot->AddChild("DailyBonus");
   root->size = {1280, 720};
@@ -296,8 +294,8 @@ void BuildDailyBonus(eng::Node* splashRoot) {
   panel->options->alpha = 0;
   panel->skipButton = ui::ButtonWith(opt, "Skip", "UI/btn_gold", "Skip", {430, 230, 0}, {230, 70},
                                      [panel] { panel->OnDailyOptionsClick("skip"); });
-  AttachWheelAutoplay(root);
   root->SetActive(false);
+  return panel;
 }
 
 }  // namespace coinche

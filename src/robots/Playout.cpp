@@ -162,12 +162,11 @@ void PlayOut(Layout& l) {
 
 int Margin(const Layout& l, const Stakes& s, int side) {
   std::array<int, 2> points = l.points;
-  for (int k = 0; k < 2; ++k)
-    if (l.tricks[1 - k] == 0) points[k] += rules::kCapotBonus;
+  const int capotSide = rules::CapotSide(rules::Variant::Own, l.tricks, l.points);
+  if (capotSide >= 0) points[capotSide] += rules::kCapotBonus;
   const bool usHold = s.holder % 2 == 0;
-  const int holderSide = s.holder % 2;
-  const rules::DealResult r = rules::SettleContract(usHold, s.value, s.multiplier, points[0], points[1],
-                                                    l.tricks[holderSide] == 0, s.beloteSide);
+  const rules::DealResult r = rules::SettleContract(rules::Variant::Own, usHold, s.value, s.multiplier, points[0],
+                                                    points[1], capotSide, s.beloteSide);
   return side == 0 ? r.us - r.them : r.them - r.us;
 }
 
