@@ -9,7 +9,7 @@ if(NOT COINCHE_SRC)
   message(FATAL_ERROR "CheckLayers: set COINCHE_SRC to the src folder")
 endif()
 # The chain, lowest first; the build's libraries link in this order too.
-set(COINCHE_LAYERS platform cards robots state quests screens hand table lobby services)
+set(COINCHE_LAYERS platform cards state rules robots quests screens hand table lobby services)
 
 set(_refused)
 set(_level 0)

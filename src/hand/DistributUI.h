@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "hand/TableModel.h"
+#include "rules/TableModel.h"
 #include "platform/Node.h"
 #include "platform/Task.h"
 #include "platform/Widgets.h"

@@ -10,6 +10,7 @@
 #include "screens/UiKit.h"
 #include "state/Dates.h"
 #include "state/GS.h"
+#include "state/Payouts.h"
 
 DailyBonusUI* DailyBonusUI::Inst = nullptr;
 SpinWheel* SpinWheel::Inst = nullptr;
@@ -189,9 +190,8 @@ void SpinWheel::Paid() {
   if (gs) {
     // The day of the spin and the prize are stored together, in the one flush of the
     // credit: a close at any moment from here on has paid the wheel exactly once.
-    if (TimerController::Inst)
-      gs->Store().SetString(keys::kLaunchDate, dates::FormatDateTime(TimerController::Inst->Now()));
-    gs->wallet.Credit(prizeValue, "wheel");
+    payouts::PayPrize(*gs, prizeValue,
+                      TimerController::Inst ? dates::FormatDateTime(TimerController::Inst->Now()) : std::string());
     gs->PlaySFX(2);
   }
   ToastHelper::ShowToast(std::to_string(prizeValue) + " coins added to your account.", 2);

@@ -22,6 +22,7 @@
 #include "screens/SettingUI.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Payouts.h"
 
 DashboardUI* DashboardUI::Inst = nullptr;
 
@@ -165,7 +166,7 @@ void DashboardUI::onCollectChip() {
   // Marks the interval paid and starts the next one 3 s from now; the timer
   // does it, so a dashboard gone by then cannot take the restart with it.
   t->MarkCollected();
-  gs->wallet.Credit(gs->respectiveCoins[t->_index], "bonus");  // shown arriving by ShowCredit
+  payouts::GrantReward(*gs, gs->respectiveCoins[t->_index], "bonus");  // shown arriving by ShowCredit
 }
 
 void DashboardUI::ChangeStoreChipFade() {
@@ -273,7 +274,7 @@ void DashboardUI::PathAnimation(int64_t chip, const std::vector<eng::Vec3>& path
   if (!gs) return;
   const int64_t from = gs->myProfile.chip;
   // The wallet stores and flushes at once: a close during the animation loses nothing.
-  gs->wallet.Credit(chip, reason);
+  payouts::GrantReward(*gs, chip, reason);
   ShowCredit(chip, from, gs->myProfile.chip, path, isMoreCoin);
 }
 

@@ -5,6 +5,7 @@
 #include "quests/QuestManager.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Payouts.h"
 
 QuestUI* QuestUI::Inst = nullptr;
 
@@ -135,7 +136,7 @@ void QuestUI::onCollect(Quest& quest) {
   // at any moment after the tap has paid the quest once and shows it claimed.
   if (QuestManager::Inst) QuestManager::Inst->WriteData();
   // The dashboard, when it is up, shows the coins arriving.
-  if (GS::Inst) GS::Inst->wallet.Credit(quest.Bonus, "quest");
+  if (GS::Inst) payouts::GrantReward(*GS::Inst, quest.Bonus, "quest");
   onCloseScreen();
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "hand/TableModel.h"
+#include "rules/TableModel.h"
 
 namespace robots {
 
