@@ -148,6 +148,12 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
       {{"--quit-after", "-1"}, {"--quit-after"}},
       {{"--quit-after", "nan"}, {"--quit-after"}},
       {{"--quit-after", "soon"}, {"--quit-after"}},
+      // A number read only in part is no number.
+      {{"--quit-after", "1.5s"}, {"--quit-after", "'1.5s'"}},
+      {{"--time-scale", "2x"}, {"--time-scale", "'2x'"}},
+      {{"--store-wait", "0.5 "}, {"--store-wait"}},
+      {{"--seed", "12abc"}, {"--seed", "'12abc'"}},
+      {{"--table", "500x"}, {"--table", "'500x'"}},
       {{"--time-scale", "0"}, {"--time-scale"}},
       {{"--time-scale", "-2"}, {"--time-scale"}},
       {{"--time-scale", "inf"}, {"--time-scale"}},
