@@ -406,12 +406,15 @@ int RunGame(const Options& o) {
   run.target = o.target;
   run.headless = o.headless;
   run.signIn = o.signIn;
+  run.robots = o.robots;
   run.probeUrl = ResolveProbeUrl(o);
   if (replaying) {
     run.replay = true;
     run.tableStart = true;
     run.stake = replayed.boot;
     run.target = replayed.target;
+    // The logged table's robots, so the replayed table logs as it did.
+    run.robots = replayed.robots.empty() ? RobotLevel::Classic : *robotlevel::FromWord(replayed.robots);
   }
   if (!o.recordInput.empty()) recorder.Attach(world.input);
   if (!o.inputScript.empty()) script.Attach(world);

@@ -297,7 +297,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   }
   if (!o.replay.empty()) {
     for (const auto& [given, name] :
-         {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"}})
+         {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"},
+          std::pair{o.robots.has_value(), "--robots (a replay's robots are its log's)"}})
       if (given) {
         r.error = std::string("--replay cannot be used with ") + name;
         return r;

@@ -40,7 +40,7 @@ struct DealMemory {
   uint64_t stream = 0;  // the deal's seed for the robots' own draws
   std::vector<PublicSpeech> auction;
   std::vector<std::pair<int, int>> plays;  // seat, card, in playing order
-  std::array<int, 4> leaders{};            // who led each trick, in order
+  std::array<int, 8> leaders{};            // who led each trick, in order
   int beloteSeat = -1;                     // the seat that said "Belote"
 
   void Reset(uint64_t dealStream);

@@ -13,6 +13,7 @@
 #include "screens/AlertUI.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "table/HintUI.h"
 #include "table/LastTrickUI.h"
 #include "table/PlayUI.h"
 #include "table/ScoreUI.h"
@@ -191,6 +192,7 @@ void BuildPlay(eng::World& w) {
     turns[k] = kSeats[k].card.rotation;
   }
   BuildLastTrick(table, places, turns);
+  BuildHint(table);
   // Toasts go between the trick and the hand, clear of both.
   w.toastY = kToastY;
 
