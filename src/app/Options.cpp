@@ -304,10 +304,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
       }
   }
-  if (o.deals && !o.duel) {
-    r.error = "--deals needs --duel A:B";
-    return r;
-  }
+  for (const auto& [given, name] : {std::pair{o.deals.has_value(), "--deals"}, std::pair{o.rules.has_value(), "--rules"}})
+    if (given && !o.duel) {
+      r.error = std::string(name) + " needs --duel A:B";
+      return r;
+    }
   if (o.duel) {
     for (const auto& [given, name] : {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"},
                                       std::pair{!o.replay.empty(), "--replay"}, std::pair{o.robots.has_value(), "--robots"}})

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cards/Card.h"
+#include "hand/Rules.h"
 #include "hand/TableModel.h"
 
 namespace robots {
@@ -61,7 +62,8 @@ struct SeatView {
   int holder = -1;
   int value = 70;
   CardType suit = CardType::N;  // the standing bid's suit
-  CardType trump = CardType::N;  // N during the auction
+  CardType trump = CardType::N;  // N during the auction; a suit, AT or NT once fixed
+  rules::Variant variant = rules::Variant::Own;
   int coincher = -1;
   int surcoincher = -1;
   CardProperty1 myLastBid;       // the rating this seat gave its own last bid

@@ -14,8 +14,7 @@ namespace {
 const eng::Color kHintGold{1.f, 0.86f, 0.35f, 1.f};
 
 bool UsersTurn() {
-  return DistributUI::Inst && !DistributUI::Script && DistributUI::Inst->AwaitingCard() && PlayUI::Inst &&
-         PlayUI::Inst->isMyTurn;
+  return DistributUI::Inst && !DistributUI::Script && DistributUI::Inst->AwaitingCard();
 }
 }  // namespace
 

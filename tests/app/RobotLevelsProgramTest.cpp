@@ -131,27 +131,32 @@ TEST_F(RobotLevelsTest, ADuelsPrintedFiguresFollowFromItsLog) {
     const char* a;
     const char* b;
     int deals;
+    const char* rules;
   };
   // Enough deals for a finished game or two; few enough to stay quick.
-  for (const Case& c : {Case{"expert:classic", "expert", "classic", 24}, Case{"fair:expert", "fair", "expert", 9}}) {
+  for (const Case& c : {Case{"expert:classic", "expert", "classic", 24, "own"},
+                        Case{"fair:expert", "fair", "expert", 9, "own"},
+                        Case{"expert:fair", "expert", "fair", 12, "official"}}) {
     SCOPED_TRACE(c.duel);
     const fs::path log = scratch_ / (std::string(c.a) + c.b + ".jsonl");
-    const Outcome o = Run({"--duel", c.duel, "--deals", std::to_string(c.deals), "--seed", "5", "--game-log",
-                           log.string()});
+    const Outcome o = Run({"--duel", c.duel, "--deals", std::to_string(c.deals), "--seed", "5", "--rules", c.rules,
+                           "--game-log", log.string()});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const std::string text = ReadAll(log);
     int deals = 0;
     for (const eng::Json& e : Events(text)) deals += e["ev"] == "deal";
     EXPECT_EQ(deals, 2 * c.deals);
-    const std::string first = std::string("duel ") + c.duel + ", own rules, seed 5: " + std::to_string(c.deals) +
+    const std::string first = std::string("duel ") + c.duel + ", " + c.rules + " rules, seed 5: " + std::to_string(c.deals) +
                               " duplicate deals (" + std::to_string(2 * c.deals) + " played)\n";
     ASSERT_EQ(o.out.rfind(first, 0), 0u) << o.out;
     const std::string figures = o.out.substr(first.size(), o.out.find("time: ") - first.size());
     EXPECT_EQ(figures, FiguresFromLog(text, c.a, c.b));
     // The same seed plays the same duel.
     const fs::path again = scratch_ / (std::string(c.a) + c.b + "-again.jsonl");
-    ASSERT_EQ(Run({"--duel", c.duel, "--deals", std::to_string(c.deals), "--seed", "5", "--game-log",
-                   again.string()}).exitCode, 0);
+    ASSERT_EQ(Run({"--duel", c.duel, "--deals", std::to_string(c.deals), "--seed", "5", "--rules", c.rules,
+                   "--game-log", again.string()})
+                  .exitCode,
+              0);
     EXPECT_TRUE(ReadAll(again) == text) << "the second duel logged other deals";
   }
 }
@@ -162,6 +167,7 @@ TEST_F(RobotLevelsTest, BadLevelsAndDuelsAreUsageErrors) {
                                              {"--duel", "expert"},
                                              {"--duel", "expert:wizard"},
                                              {"--deals", "10"},
+                                             {"--rules", "official"},
                                              {"--duel", "fair:classic", "--deals", "0"},
                                              {"--duel", "fair:classic", "--autoplay"},
                                              {"--duel", "fair:classic", "--rules", "house"}}) {

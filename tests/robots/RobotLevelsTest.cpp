@@ -79,16 +79,26 @@ TEST(RobotLevelsTest, ExpertBidsTheSameWhateverTheOtherHandsAre) {
 }
 
 TEST(RobotLevelsTest, ExpertPlaysAnAllowedCardAndTheSameOneForTheSameSeed) {
-  for (uint64_t seed = 1; seed <= 120; ++seed) {
-    for (int played = 0; played < 32; played += 3) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + ", after " + std::to_string(played) + " cards");
-      Position p(seed, played);
-      const robots::SeatView v = p.View();
-      const CARD* card = robots::ExpertCard(v);
-      ASSERT_NE(card, nullptr);
-      EXPECT_TRUE(rules::IsPlayable(*card, p.deal.hands[v.seat], p.deal.trick)) << card->card_name;
-      EXPECT_NE(std::find(p.deal.hands[v.seat].begin(), p.deal.hands[v.seat].end(), card), p.deal.hands[v.seat].end());
-      EXPECT_EQ(robots::ExpertCard(v), card);
+  for (rules::Variant variant : {rules::Variant::Own, rules::Variant::Official}) {
+    for (uint64_t seed = 1; seed <= 120; ++seed) {
+      for (int played = 0; played < 32; played += 3) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", after " + std::to_string(played) + " cards");
+        // Suits, and under the official rules All and No trumps too.
+        const CardType trump = variant == rules::Variant::Official && seed % 3 != 0
+                                   ? (seed % 3 == 1 ? CardType::AT : CardType::NT)
+                                   : static_cast<CardType>(seed % 4);
+        Position p(seed, played, trump, variant);
+        const robots::SeatView v = p.View();
+        const CARD* card = robots::ExpertCard(v);
+        ASSERT_NE(card, nullptr);
+        const auto allowed = rules::PlayableCards(p.deal.hands[v.seat], p.deal.trick, trump, variant);
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), card), allowed.end()) << card->card_name;
+        EXPECT_EQ(robots::ExpertCard(v), card);
+        eng::Random r(seed);
+        const CARD* fair = robots::FairCard(v, r);
+        ASSERT_NE(fair, nullptr);
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), fair), allowed.end()) << fair->card_name;
+      }
     }
   }
 }
@@ -151,27 +161,29 @@ TEST(RobotLevelsTest, SampledLayoutsAgreeWithEverythingKnown) {
 }
 
 TEST(RobotLevelsTest, ThePlayOutFollowsTheTablesRules) {
-  for (uint64_t seed = 1; seed <= 300; ++seed) {
-    Position p(seed, static_cast<int>(seed % 31));
-    const int seat = p.ToPlay();
-    robots::Layout l;
-    for (int k = 0; k < 4; ++k) l.hands[k] = robots::SetOf(p.deal.hands[k]);
-    l.trump = static_cast<int>(p.deal.contract.suit);
-    l.leader = p.deal.first;
-    for (const CARD* c : p.deal.trick) l.trick[l.trickSize++] = robots::IndexOf(*c);
-    robots::Cards allowed = 0;
-    for (CARD* c : p.deal.hands[seat])
-      if (rules::IsPlayable(*c, p.deal.hands[seat], p.deal.trick)) allowed |= robots::Bit(robots::IndexOf(*c));
-    EXPECT_EQ(robots::Legal(l, seat), allowed) << "seed " << seed;
-    if (!p.deal.trick.empty()) {
-      const CARD* high = rules::WinningCard(p.deal.trick);
-      EXPECT_EQ(l.trick[robots::WinningPosition(l)], robots::IndexOf(*high)) << "seed " << seed;
-    }
-    for (int c = 0; c < 32; ++c) {
-      const int value = robots::ValueOf(c);
-      const bool trump = robots::SuitOf(c) == l.trump;
-      EXPECT_EQ(robots::PointsOf(c, l.trump), cardrules::Points(value, trump));
-      EXPECT_EQ(robots::RankOf(c, l.trump), trump ? cardrules::TrumpRank(value) : cardrules::PlainRank(value));
+  const CardType kinds[] = {CardType::L, CardType::K, CardType::S, CardType::F, CardType::AT, CardType::NT};
+  for (rules::Variant variant : {rules::Variant::Own, rules::Variant::Official}) {
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+      const CardType trump = kinds[seed % 6];
+      Position p(seed, static_cast<int>(seed % 31), trump, variant);
+      const int seat = p.ToPlay();
+      robots::Layout l;
+      for (int k = 0; k < 4; ++k) l.hands[k] = robots::SetOf(p.deal.hands[k]);
+      l.trump = static_cast<int>(trump);
+      l.variant = variant;
+      l.leader = p.deal.first;
+      for (const CARD* c : p.deal.trick) l.trick[l.trickSize++] = robots::IndexOf(*c);
+      const robots::Cards allowed = robots::SetOf(rules::PlayableCards(p.deal.hands[seat], p.deal.trick, trump, variant));
+      EXPECT_EQ(robots::Legal(l, seat), allowed) << "seed " << seed;
+      if (!p.deal.trick.empty()) {
+        const CARD* high = rules::WinningCard(p.deal.trick);
+        EXPECT_EQ(l.trick[robots::WinningPosition(l)], robots::IndexOf(*high)) << "seed " << seed;
+      }
+      for (const auto& c : p.deal.cards) {
+        const int i = robots::IndexOf(*c);
+        EXPECT_EQ(robots::PointsOf(i, l.trump), c->getCardValue(trump)) << c->card_name;
+        EXPECT_EQ(robots::RankOf(i, l.trump), rules::Rank(*c, trump)) << c->card_name;
+      }
     }
   }
   // A whole deal played out hands out every trick point, the last trick's 10 included.

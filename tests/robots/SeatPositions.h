@@ -15,7 +15,8 @@ namespace robots_test {
 
 class Position {
  public:
-  Position(uint64_t seed, int cardsPlayed, CardType trump = CardType::N) {
+  Position(uint64_t seed, int cardsPlayed, CardType trump = CardType::N,
+           rules::Variant variant = rules::Variant::Own) {
     eng::Random r(seed);
     for (int s = 0; s < 4; ++s)
       for (int v = 7; v <= 14; ++v) {
@@ -26,6 +27,7 @@ class Position {
     coinche::Shuffle(deal.cards, [&r](int lo, int hi) { return r.Range(lo, hi); });
     for (int i = 0; i < 32; ++i) deal.hands[i % 4].push_back(deal.cards[i].get());
     for (auto& h : deal.hands) rules::SortHand(h);
+    deal.variant = variant;
     deal.dealer = static_cast<int>(seed % 4);
     deal.first = seats::Next(deal.dealer);
     memory.Reset(eng::DeriveSeed(seed, "position"));
@@ -42,8 +44,7 @@ class Position {
       // A varied but plain rule: an allowed card drawn from the position's seed.
       const int seat = ToPlay();
       std::vector<CARD*> allowed;
-      for (CARD* h : deal.hands[seat])
-        if (rules::IsPlayable(*h, deal.hands[seat], deal.trick)) allowed.push_back(h);
+      allowed = rules::PlayableCards(deal.hands[seat], deal.trick, deal.contract.Trump(), deal.variant);
       Play(allowed[r.Range(0, static_cast<int>(allowed.size()) - 1)]);
     }
   }

@@ -72,7 +72,7 @@ TEST_F(TableFixture, AHintGildsTheExpertsCardAndChangesNothingTheGameDraws) {
   bool asked = false;
   RunUntil(
       [&] {
-        const bool turn = Dist().AwaitingCard() && Play().isMyTurn;
+        const bool turn = Dist().AwaitingCard();
         if (!turn) asked = false;
         if (!turn || asked) return false;
         asked = true;
