@@ -303,16 +303,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   }
   if (!o.replay.empty()) {
     for (const auto& [given, name] :
-         {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"}})
+         {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"},
+          std::pair{o.robots.has_value(), "--robots (a replay's robots are its log's)"}})
       if (given) {
         r.error = std::string("--replay cannot be used with ") + name;
         return r;
       }
   }
-  if (o.deals && !o.duel) {
-    r.error = "--deals needs --duel A:B";
-    return r;
-  }
+  for (const auto& [given, name] : {std::pair{o.deals.has_value(), "--deals"}, std::pair{o.rules.has_value(), "--rules"}})
+    if (given && !o.duel) {
+      r.error = std::string(name) + " needs --duel A:B";
+      return r;
+    }
   if (o.duel) {
     for (const auto& [given, name] : {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"},
                                       std::pair{!o.replay.empty(), "--replay"}, std::pair{o.robots.has_value(), "--robots"}})

@@ -47,7 +47,7 @@ struct Options {
   bool duel = false;
   RobotLevel duelA = RobotLevel::Classic, duelB = RobotLevel::Classic;
   std::optional<int> deals;         // duplicate deals of the duel (default 100)
-  std::string rules = "own";        // the rule set the duel plays: own | official
+  std::optional<std::string> rules;  // the rule set the duel plays: own (default) | official
 };
 
 struct ParseResult {

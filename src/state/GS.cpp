@@ -79,6 +79,7 @@ void GS::Awake() {
     isVibrateOn = w.store->GetInt(keys::kVibrate, 1) == 1;
     isSoundOn = w.store->GetInt(keys::kSound, 1) == 1;
     gameSpeed = speed::FromStored(w.store->GetInt(keys::kSpeed, 0));
+    robotLevel = robotlevel::FromStored(w.store->GetInt(keys::kRobots, 0));
   }
   // The player follows the stored switch from the start, not only once it is pressed.
   if (SFX) SFX->SetMute(!isSoundOn);
@@ -135,6 +136,7 @@ void GS::updatePrefsData(bool /*isQuit*/) {
   s.SetInt(keys::kSound, isSoundOn ? 1 : 0);
   // A player who never chose a speed keeps a store without the key.
   if (gameSpeed != GameSpeed::Normal || s.HasKey(keys::kSpeed)) s.SetInt(keys::kSpeed, static_cast<int>(gameSpeed));
+  if (robotLevel != RobotLevel::Classic || s.HasKey(keys::kRobots)) s.SetInt(keys::kRobots, static_cast<int>(robotLevel));
   s.SetInt(keys::kProfilePicIndex, profilePicIndex);
   s.SetString(keys::kMyProfile, ToJson(myProfile));
   s.Flush();
