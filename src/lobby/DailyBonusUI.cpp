@@ -131,21 +131,19 @@ void SpinWheel::PulseCenterText(bool on) {
   if (on) StartSequence(Pulse(), "Pulse");
 }
 
+// 1 to 1.18 and back each second, eased in and out, set kPulseFps times a
+// second rather than at the display's rate: a slow pulse looks the same, and
+// the wheel waiting for its spin redraws a small label a few times a second.
 eng::Task SpinWheel::Pulse() {
   eng::Node* n = spinCenterTxt->GetNode();
+  const eng::Clock& clock = GetWorld().clock;
+  const double start = clock.RealTime();
   for (;;) {
-    GetWorld()
-        .tweens.Scale(n, {1.18f, 1.18f, 1}, 0.5f)
-        .SetEase(eng::Ease::InOutSine)
-        .SetRealTime()
-        .SetOwner(this);
-    co_await eng::WaitReal{0.5};
-    GetWorld()
-        .tweens.Scale(n, {1, 1, 1}, 0.5f)
-        .SetEase(eng::Ease::InOutSine)
-        .SetRealTime()
-        .SetOwner(this);
-    co_await eng::WaitReal{0.5};
+    const double t = std::fmod(clock.RealTime() - start, 1.0);
+    const float rise = static_cast<float>(t < 0.5 ? t / 0.5 : (1 - t) / 0.5);
+    const float s = 1 + 0.18f * eng::Evaluate(eng::Ease::InOutSine, rise);
+    n->localScale = {s, s, 1};
+    co_await eng::WaitReal{1.0 / kPulseFps};
   }
 }
 

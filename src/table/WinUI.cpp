@@ -2,6 +2,7 @@
 
 #include "hand/DistributUI.h"
 #include "hand/Rules.h"
+#include "hand/Views.h"
 #include "platform/Log.h"
 #include "platform/ScreenStack.h"
 #include "platform/World.h"
@@ -9,7 +10,6 @@
 #include "state/GS.h"
 #include "state/RunOptions.h"
 #include "state/TableEvents.h"
-#include "table/PlayUI.h"
 
 WinUI* WinUI::Inst = nullptr;
 
@@ -40,16 +40,17 @@ void WinUI::OpenWinUI() {
 
 void WinUI::SetDetails() {
   GS* gs = GS::Inst;
-  if (!gs || !DistributUI::Inst || !PlayUI::Inst) return;
-  const TableModel& m = DistributUI::Inst->model;
+  DistributUI* d = DistributUI::Inst;
+  if (!gs || !d || !d->screen) return;
+  const TableModel& m = d->model;
   const int U = m.score.usTotalPoint, T = m.score.themTotalPoint;
   // 1. Winner; a tie above the target goes to "Us".
   usWon = rules::UsWin(U, T, m.target);
   // 2. Totals.
   _pointLbl->SetText(std::to_string(U) + " <color=black>vs</color> " + std::to_string(T));
   // 3. Who won.
-  auto shownName = [](int seat) {
-    auto* p = PlayUI::Inst->_players[seat];
+  auto shownName = [d](int seat) {
+    auto* p = d->SeatPanel(seat);
     return p && p->_playerName ? p->_playerName->GetText() : std::string();
   };
   for (int i = 0; i < 6; ++i)
@@ -65,7 +66,7 @@ void WinUI::SetDetails() {
   const int64_t payout = rules::Payout(stake);
   for (int k = 0; k < 4; ++k) {
     WinPlayer* line = _playerList[k];
-    HUDPlayer* seat = PlayUI::Inst->_players[k];
+    HUDPlayer* seat = d->SeatPanel(k);
     if (!line || !seat) continue;
     line->_name->SetText(seat->_playerName->GetText());
     line->_profilePic->picture = seat->_playerDP->picture;
@@ -82,7 +83,7 @@ void WinUI::SetDetails() {
   if (usWon) gs->wallet.Credit(payout, "payout");
   // The seats show what they hold now.
   for (int k = 0; k < 4 && k < static_cast<int>(gs->_playersUIInfo.size()); ++k)
-    if (auto* p = PlayUI::Inst->_players[k]) p->_playerChips->SetText(gs->FormatNumber(gs->SeatChip(k)));
+    if (auto* p = d->SeatPanel(k)) p->_playerChips->SetText(gs->FormatNumber(gs->SeatChip(k)));
 
   table::GameOver over;
   over.usWon = usWon;

@@ -90,8 +90,10 @@ struct Table {
   struct Change {
     const char* what;
     std::function<void(Table&)> change;
-    // A new angle or size is turned or scaled by the renderer once (its copy
-    // comes on the next frame), which samples otherwise when clipped: the frame is whole.
+    // A new angle or size is turned or scaled by the renderer (its copy comes
+    // on the next frame), which samples otherwise when clipped: the region
+    // takes in the whole of it, and stays small. Only a change under
+    // everything redraws the whole window.
     bool small = true;
   };
   static std::vector<Change> Changes() {
@@ -100,17 +102,14 @@ struct Table {
          [](Table& t) {
            t.b->localPosition = {470, 430, 0};
          }},
-        {"a card turns", [](Table& t) { t.c->localEuler.z = 30; }, false},
-        {"a card grows",
-         [](Table& t) {
-           t.b->localScale = {1.25f, 1.25f, 1};
-         },
-         false},
+        {"a card turns", [](Table& t) { t.c->localEuler.z = 30; }},
+        {"a card grows", [](Table& t) { t.b->localScale = {1.25f, 1.25f, 1}; }},
         {"a card slides under the stretched sign",
-         [](Table& t) {
-           t.c->localPosition = {950, 340, 0};
-         },
-         false},
+         [](Table& t) { t.c->localPosition = {950, 340, 0}; }},
+        // A pulsing label (the daily wheel's): stretched afresh every frame,
+        // a small region each time.
+        {"the sign pulses", [](Table& t) { t.w.Root()->FindDeep("sign")->localScale = {1.2f, 1.2f, 1}; }},
+        {"the sign pulses back", [](Table& t) { t.w.Root()->FindDeep("sign")->localScale = {1.07f, 1.07f, 1}; }},
         {"a card is tinted",
          [](Table& t) { t.a->Get<eng::Image>()->color = eng::Color::Rgba8(200, 200, 255); }},
         {"the first card comes to the top", [](Table& t) { t.a->SetAsLastSibling(); }},

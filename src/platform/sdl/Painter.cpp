@@ -218,6 +218,21 @@ SDL_Rect Changed(const std::vector<Painter::Mark>& before, const std::vector<Pai
   return dirty;
 }
 
+// Grows `region` until no call the renderer scales or turns crosses its edge.
+void GrowOverInexact(const std::vector<Painter::Mark>& marks, const SDL_Rect& clip, SDL_Rect& region) {
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Painter::Mark& m : marks) {
+      SDL_Rect box, both;
+      if (m.exact || !SDL_IntersectRect(&m.box, &clip, &box) ||
+          !SDL_IntersectRect(&box, &region, &both) || SDL_RectEquals(&both, &box))
+        continue;
+      region = Union(region, box);
+      grew = true;
+    }
+  }
+}
+
 }  // namespace
 
 bool Painter::Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact,
@@ -371,13 +386,11 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
       return {0, 0, 0, 0};
     }
     // A picture the renderer scales or turns samples differently when clipped:
-    // where one crosses the region, the frame is drawn whole.
-    bool exact = true;
-    for (const Mark& m : lastFrame_)
-      if (!m.exact && SDL_HasIntersection(&m.box, &inside)) exact = false;
+    // the region takes in the whole of each one it crosses (as far as the
+    // frame's clip, where a whole frame cuts it too), so none is cut by it.
+    GrowOverInexact(lastFrame_, clip, inside);
     // Past about half the window, one whole frame costs less than the region and its bookkeeping.
-    if (exact &&
-        static_cast<int64_t>(inside.w) * inside.h * 2 < static_cast<int64_t>(clip.w) * clip.h) {
+    if (static_cast<int64_t>(inside.w) * inside.h * 2 < static_cast<int64_t>(clip.w) * clip.h) {
       region = inside;
     }
   }
