@@ -239,11 +239,15 @@ class DuelTable {
         card->_deckindex = seat;
         rules::AddToTrick(deal.trick, card, trump);
       }
-      const rules::TrickResult r = rules::CountTrick(deal, deal.tricksPlayed == 7);
+      const bool last = deal.tricksPlayed == 7;
+      const rules::TrickResult r = rules::CountTrick(deal, last);
       table::Notices().trickWon.Raise(table::TrickWon{r.winner, r.points});
       int& points = seats::Side(r.winner) == 0 ? sc.usRoundPoint : sc.themRoundPoint;
       points += r.points;
-      if (r.capot) points += rules::kCapotBonus;
+      // As the table's deal end: the capot bonus goes to the side that holds it after the last trick.
+      if (last && rules::CapotSide(deal.variant, deal.tricksWon, {sc.usRoundPoint, sc.themRoundPoint}) ==
+                      seats::Side(r.winner))
+        points += rules::CapotBonus(deal.variant);
       deal.trick.clear();
     }
   }

@@ -166,7 +166,8 @@ int Margin(const Layout& l, const Stakes& s, int side) {
     if (l.tricks[1 - k] == 0) points[k] += rules::kCapotBonus;
   const bool usHold = s.holder % 2 == 0;
   const int holderSide = s.holder % 2;
-  const rules::DealResult r = rules::SettleContract(usHold, s.value, s.multiplier, points[0], points[1],
+  // The playouts score by the game's own settlement, whatever the table's rule set.
+  const rules::DealResult r = rules::SettleContract(rules::Variant::Own, usHold, s.value, s.multiplier, points[0], points[1],
                                                     l.tricks[holderSide] == 0, s.beloteSide);
   return side == 0 ? r.us - r.them : r.them - r.us;
 }

@@ -6,7 +6,7 @@
 //
 //   node tests/web/phone_test.cjs BUILD_WEB_URL DESKTOP_LOG_FOR_SEED_7 OUT_DIR
 // The server must serve build/web at BUILD_WEB_URL; the desktop log is that of
-//   coinche --headless --autoplay --table 500 --games 1 --seed 7
+//   coinche --headless --autoplay --table 500 --games 1 --seed 7 --game-log FILE
 // Exit 0 when every check passed, 1 when one failed, 77 when Chromium cannot start.
 'use strict';
 const fs = require('fs');
@@ -165,13 +165,13 @@ async function main() {
   try {
     // 1. A new player on a phone, touch only.
     let page = await openPage(browser, '');
+    const played = await playOneDealByTouch(page);
     const ratio = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return [c.width, c.height, window.innerWidth, window.innerHeight];
     });
     check(ratio[0] === phone.width * 3 && ratio[1] === phone.height * 3,
           `the canvas has the device's pixels (${ratio[0]}x${ratio[1]} for ${ratio[2]}x${ratio[3]} at 3x)`);
-    const played = await playOneDealByTouch(page);
     const balance = played ? await lastBalance(page) : null;
     check(balance !== null, `the stake was taken (balance ${balance})`);
     const stored = storedChip(await page.evaluate(() => window.coinche.store()));
@@ -204,11 +204,15 @@ async function main() {
     await page.screenshot({path: path.join(outDir, 'offline.png')});
     await page.close();
 
-    // 5. The same seeded autoplayed table gives the desktop's rule events.
+    // 5. The same seeded autoplayed table gives the desktop's rule events. Both
+    // run on the simulated clock (headless): the flow's timed sequences then
+    // meet on the same 1/60 s frames, as the desktop's log was made.
     const browser2 = await launch();
-    page = await openPage(browser2, '?seed=7&table=500&games=1&autoplay&time-scale=8&game-log');
+    page = await openPage(browser2, '?headless&seed=7&table=500&games=1&autoplay&game-log');
+    const started = Date.now();
     const code = await until(page, 'the seeded autoplayed table to end',
                              () => window.coinche && window.coinche.exitCode !== null, 600);
+    console.log(`     (the headless game took ${((Date.now() - started) / 1000).toFixed(1)} s in the browser, exit ${code})`);
     const rules = ev => !['coins', 'scene', 'screen'].includes(ev.ev);
     const web = logEvents(await page.evaluate(() => window.coinche.gameLog())).filter(rules).map(e => JSON.stringify(e));
     const desktop = logEvents(fs.readFileSync(desktopLogFile, 'utf8')).filter(rules).map(e => JSON.stringify(e));
