@@ -24,7 +24,7 @@ struct Services {
   eng::FileAnalytics analytics;
   LocalGamesService gamesService;
   houseads::HouseAdService advertising;
-  eng::CurlWeb web;  // the connection probe's
+  eng::DefaultWeb web;  // the connection probe's
 };
 
 // The game's values that come with its assets (pictures, clips, roster, links).

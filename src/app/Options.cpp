@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/Decimal.h"
 #include "services/HouseAds.h"
 #include "state/Dates.h"
 
@@ -27,9 +28,7 @@ bool ParseWhole(std::string_view s, T* out) {
 // Whole-string decimal number (from_chars skips no spaces and takes no '+').
 bool ParseNumber(std::string_view s, double* out) {
   double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-    return false;
+  if (!eng::ParseDecimal(s, &v) || !std::isfinite(v)) return false;
   *out = v;
   return true;
 }
