@@ -78,13 +78,15 @@ TEST_F(RobotLevelsTest, FairAndExpertGamesLogTheirLevelAndReplayByteForByte) {
 }
 
 TEST_F(RobotLevelsTest, TheGamesOwnRobotsLogWhatTheyAlwaysLogged) {
-  // Recorded before the levels existed, with the same command.
+  // Recorded before the levels existed, with the same command, when the house
+  // ads filled every ask: the autoplayer's looks at ads draw from its own
+  // stream, so the ads' pace is pinned to keep the user's side the same.
   const std::string want = ReadAll(fs::path(COINCHE_TESTDATA_DIR) / "classic_game_seed11.jsonl");
   ASSERT_FALSE(want.empty());
-  const std::string log = Game(11, {}, "classic");
+  const std::string log = Game(11, {"--ads-fill", "always"}, "classic");
   EXPECT_EQ(RuleLines(log), want);
   EXPECT_EQ(log.find("\"robots\""), std::string::npos);
-  EXPECT_EQ(RuleLines(Game(11, {"--robots", "classic"}, "classic2")), want);
+  EXPECT_EQ(RuleLines(Game(11, {"--robots", "classic", "--ads-fill", "always"}, "classic2")), want);
 }
 
 // The duel's figures, worked out again from its log alone, in the report's words.
