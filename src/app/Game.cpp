@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -20,6 +19,7 @@
 #include "app/RunChecks.h"
 #include "app/Stall.h"
 #include "platform/Analytics.h"
+#include "platform/Files.h"
 #include "platform/FrameLoop.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
@@ -43,9 +43,12 @@ constexpr double kHeadlessStep = 1.0 / 60;
 // belongs to this machine's screen rather than to the player's progress.
 constexpr const char* kWindowFile = "window.json";
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// A window's place is a few dozen bytes; anything else there is not ours.
+std::string ReadWindowFile(const fs::path& p) {
+  std::string text, why;
+  if (eng::ReadFileSafely(p.string(), {4096}, &text, &why) == eng::ReadStatus::Refused)
+    eng::log::Notice(why + "; the window opens at its usual place");
+  return text;
 }
 
 // Ctrl-C or a polite kill ends the run the way closing the window does:
@@ -57,6 +60,12 @@ std::atomic<bool> gStopRequested{false};
 extern "C" void RequestStop(int sig) {
   gStopSignal = sig;
   gStopRequested = true;
+}
+
+// Past a file-size limit (ulimit -f) a write fails with EFBIG and is reported
+// like a full disk, instead of the system killing the run without a word.
+void IgnoreFileSizeSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void InstallStopHandlers() {
@@ -97,6 +106,20 @@ std::string ResolveProbeUrl(const Options& o) {
 bool IsDir(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);
+}
+
+// Why a data folder could not be made, in words: "File exists" says nothing of a dangling link.
+std::string DataFolderTrouble(const std::string& dir, const std::error_code& ec) {
+  std::error_code lec;
+  const fs::file_status st = fs::symlink_status(dir, lec);
+  if (fs::is_symlink(st)) {
+    std::error_code tec;
+    const fs::path target = fs::read_symlink(dir, tec);
+    return "it is a link to " + (tec ? std::string("somewhere") : target.string()) +
+           ", which is not a folder";
+  }
+  if (fs::exists(st) && !fs::is_directory(st)) return "a file of that name is in the way";
+  return ec ? ec.message() : std::string("not a folder");
 }
 
 // COINCHE_ASSETS wins; then the folder the build generated; then an assets
@@ -218,6 +241,7 @@ int RunWindow(eng::World& world, eng::sdl::Frontend& frontend, const Options& o)
 }  // namespace
 
 int RunGame(const Options& o) {
+  IgnoreFileSizeSignal();
   const std::string dataDir = ResolveDataDir(o);
   if (dataDir.empty()) {
     Fail("no data folder: HOME is not set; pass --data-dir DIR");
@@ -236,8 +260,7 @@ int RunGame(const Options& o) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   if (ec || !IsDir(dataDir)) {
-    Fail("cannot create the data folder " + dataDir + ": " +
-         (ec ? ec.message() : std::string("not a folder")));
+    Fail("cannot create the data folder " + dataDir + ": " + DataFolderTrouble(dataDir, ec));
     return 1;
   }
   const fs::path data(dataDir);
@@ -246,7 +269,10 @@ int RunGame(const Options& o) {
     Fail(why);
     return 1;
   }
-  eng::log::OpenFile((data / "coinche.log").string());
+  if (std::string why; !eng::log::OpenFile((data / "coinche.log").string(), &why))
+    std::fprintf(stderr, "coinche: warning: %s; this run keeps no log\n", why.c_str());
+  // What a killed run was writing when it died is of no use to anyone.
+  eng::RemoveStaleTemporaries(dataDir, std::time(nullptr), 0);
   eng::log::Info("coinche " COINCHE_VERSION " starting; data folder " + dataDir);
 
   // Services outlive the world: its nodes may still use them while it is torn down.
@@ -341,7 +367,7 @@ int RunGame(const Options& o) {
     fo.windowWidth = static_cast<int>(eng::World::kDesignWidth);
     fo.windowHeight = static_cast<int>(eng::World::kDesignHeight);
     fo.fitDisplay = true;
-    fo.savedWindow = eng::WindowRectFromJson(ReadText(data / kWindowFile));
+    fo.savedWindow = eng::WindowRectFromJson(ReadWindowFile(data / kWindowFile));
     std::string error;
     frontend = eng::sdl::Frontend::Create(world, fo, &error);
     if (!frontend) {
@@ -436,9 +462,10 @@ int RunGame(const Options& o) {
   // The window opens where the player left it next time.
   if (frontend && !o.headless)
     if (auto placed = frontend->WindowPlacement())
-      if (std::ofstream out(data / kWindowFile, std::ios::trunc);
-          !(out << eng::WindowRectToJson(*placed) << '\n'))
-        eng::log::Warn("cannot remember the window's place in " + (data / kWindowFile).string());
+      if (std::string why; !eng::WriteFileByRename((data / kWindowFile).string(),
+                                                   eng::WindowRectToJson(*placed) + "\n", &why))
+        eng::log::Warn("cannot remember the window's place in " + (data / kWindowFile).string() +
+                       ": " + why);
   // Whatever ended the run, what the player earned reaches the disk.
   saveFailures.StopAlerts();
   world.Suspend();

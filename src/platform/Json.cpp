@@ -1,19 +1,58 @@
 #include "platform/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace eng {
 
+namespace {
+
+// How deep the brackets of `text` go, counted outside strings, stopping past `limit`.
+// Parsing is flat, but copying and destroying a document recurse once per level.
+int BracketDepth(const std::string& text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
 std::optional<Json> ParseJson(const std::string& text) {
-  try {
-    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
-  } catch (...) {
-    // allow_exceptions=false covers syntax errors; this guards anything else.
+  std::string ignored;
+  return ParseJson(text, &ignored);
+}
+
+std::optional<Json> ParseJson(const std::string& text, std::string* why) {
+  if (BracketDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+    *why = "nested deeper than " + std::to_string(kMaxJsonDepth);
     return std::nullopt;
   }
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    *why = "not valid JSON at byte " + std::to_string(e.byte);
+  } catch (const Json::out_of_range&) {
+    *why = "a number out of range";  // 1e400
+  } catch (...) {
+    *why = "not valid JSON";
+  }
+  return std::nullopt;
 }
 
 namespace {

@@ -65,7 +65,8 @@ void GS::Awake() {
   if (const std::string cache = w.device ? w.device->CacheDir() : std::string();
       !cache.empty() && gameIcon && !gameIcon->path.empty()) {
     const std::string dest = (std::filesystem::path(cache) / "icon.png").string();
-    if (std::string why; eng::CopyFileByRename(gameIcon->path, dest, &why))
+    // The icon is one of the game's own assets, which a package may install as a link.
+    if (std::string why; eng::CopyFileByRename(gameIcon->path, dest, {16 << 20, true}, &why))
       GameIconPath = dest;
     else
       eng::log::Warn("cannot write the share icon: " + why);
