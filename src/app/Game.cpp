@@ -288,6 +288,11 @@ int RunGame(const Options& o) {
     store = eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError, &storeReadWhy,
                                    static_cast<int>(std::lround(o.storeWait * 1000)));
   }
+  if (!store && eng::SqliteStore::WasHeldBusy(storeReadWhy)) {
+    // The player's profile is there, only busy: a fresh one must not be played instead.
+    Fail(storeError + "; not starting: close the other program and start again");
+    return 1;
+  }
   if (!store) {
     // The open has already logged why; the file stays as it is for the player to rescue.
     std::fprintf(stderr,
@@ -442,6 +447,8 @@ int RunGame(const Options& o) {
   if (!o.recordInput.empty()) recorder.Attach(world.input);
   if (!o.inputScript.empty()) script.Attach(world);
   saveFailures.Attach(*store, o.headless ? nullptr : &world);
+  if (auto* sqlite = dynamic_cast<eng::SqliteStore*>(store.get()); sqlite && !sqlite->OpenNote().empty())
+    saveFailures.ReportEmptyStore(sqlite->Path(), sqlite->OpenNote());
   ReplayDirector* director = nullptr;
   if (replaying) {
     eng::Node* node = world.CreateNode("Replay");
@@ -485,6 +492,7 @@ int RunGame(const Options& o) {
     told = true;
     if (code == 0) code = 1;
   }
+  if (saveFailures.KeptAside() && code == 0) code = 1;  // the player's record was not read
   if (gamelog::WriteFailed() && code == 0) code = 1;
   gamelog::Close();
   if (code != 0 && world.QuitRequested()) {

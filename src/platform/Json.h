@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -20,6 +21,10 @@ std::optional<Json> ParseJson(const std::string& text);
 // The same, with *why saying what is wrong for a message ("a number out of range",
 // "not valid JSON at byte 12", "nested deeper than 64").
 std::optional<Json> ParseJson(const std::string& text, std::string* why);
+
+// Whether `text` is well-formed UTF-8 (no stray, cut, overlong or surrogate bytes):
+// a string from outside that is not cannot be written into a JSON line.
+bool IsUtf8(std::string_view text);
 
 // Field readers for records from disk or the network. Each returns false, leaving
 // `out` untouched, when `obj` is not an object, the field is missing, or its type

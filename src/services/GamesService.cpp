@@ -31,11 +31,7 @@ std::string MetaPath(const std::string& dataPath) {
 // "<path>.unreadable-<yyyyMMdd-HHmmss>", or with "-2", "-3", ... when that is taken; "" when
 // a thousand are.
 std::string FreeDatedName(const std::string& path, std::time_t when) {
-  const dates::LocalDateTime t = dates::LocalTime(when);
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
-  const std::string base = path + ".unreadable-" + stamp;
+  const std::string base = path + ".unreadable-" + dates::FormatStamp(dates::LocalTime(when));
   std::error_code ec;
   std::string target = base;
   for (int k = 2; fs::exists(target, ec) && k < 1000; ++k) target = base + "-" + std::to_string(k);

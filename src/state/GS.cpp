@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "state/Dates.h"
 #include "state/FreeCoinsOffer.h"
 #include "state/GPGSIds.h"
 #include "state/Utilities.h"
@@ -92,11 +93,15 @@ void GS::Start() {
   // 1-2. The stored profile, or a new one.
   myProfile = PlayerDetail{};
   if (w.store && w.store->HasKey(keys::kMyProfile)) {
+    // A value stored as a number reads as "", which no profile is.
     auto stored = PlayerDetailFromJson(w.store->GetString(keys::kMyProfile, ""));
     if (stored) {
       myProfile = *stored;
+      KeepProfileInBounds(myProfile, "the stored profile's");
     } else {
-      eng::log::Warn("stored profile cannot be read; starting a new one");
+      // The new profile's first save must not destroy the player's record.
+      w.store->KeepAside(keys::kMyProfile, dates::FormatStamp(dates::LocalTime(w.clock.WallNow())),
+                         "not a profile");
       FabricCustomeEvents("ProfileSearilizationException");
     }
   }
