@@ -14,7 +14,7 @@ void FileAnalytics::Append(const std::string& line) {
   AppendFile f;
   std::string why;
   if (!f.Open(path_, &why) || !f.Append(line + "\n")) {
-    if (!warned_) log::Warn("analytics: " + (why.empty() ? "cannot write " + path_ : why));
+    if (!warned_) log::Notice("analytics: " + (why.empty() ? "cannot write " + path_ : why));
     warned_ = true;
   }
 }
