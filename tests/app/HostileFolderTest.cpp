@@ -4,6 +4,7 @@
 // a stored profile it cannot read; the lock file deleted under a running copy;
 // a log that lost its last coins line; two copies sharing one saves folder.
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -297,6 +298,27 @@ TEST_F(HostileFolderTest, TheNextRunMendsALedgerThatLostItsLastLine) {
   EXPECT_EQ(mended, 1);
   ASSERT_TRUE(balance);
   EXPECT_EQ(StoredProfile(data)->chip, *balance);
+}
+
+TEST_F(HostileFolderTest, AFileSizeLimitIsReportedLikeAFullDisk) {
+  const fs::path data = scratch_ / "d", log = scratch_ / "game.jsonl";
+  // The log is at the limit (ulimit -f 300) before the run writes a line to it.
+  std::ofstream(log) << std::string(300 * 1024, '\n');
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = 300 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const pid_t pid = Spawn({"--headless", "--autoplay", "--games", "1", "--table", "500:500", "--data-dir",
+                           data.string(), "--game-log", log.string()},
+                          scratch_ / "out", scratch_ / "err");
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const std::string err = ReadAll(scratch_ / "err");
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+  EXPECT_NE(err.find("cannot write the game log " + log.string() + ": File too large"), std::string::npos) << err;
 }
 
 TEST_F(HostileFolderTest, TwoCopiesSharingASavesFolderBothFinishTheirGames) {
