@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,8 +19,9 @@ extern char** environ;
 
 namespace eng {
 
-bool DesktopDevice::NetworkReachable() {
-  if (network_ != Network::Auto) return network_ == Network::On;
+namespace {
+
+bool AnInterfaceIsUp() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool up = false;
@@ -33,6 +34,23 @@ bool DesktopDevice::NetworkReachable() {
   }
   freeifaddrs(list);
   return up;
+}
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool DesktopDevice::NetworkReachable() {
+  if (network_ != Network::Auto) return network_ == Network::On;
+  const double now = monotonicSeconds ? monotonicSeconds() : SteadySeconds();
+  if (!asked_ || now - askedAt_ >= kReachableFor || now < askedAt_) {
+    reachable_ = interfacesUp ? interfacesUp() : AnInterfaceIsUp();
+    askedAt_ = now;
+    asked_ = true;
+  }
+  return reachable_;
 }
 
 std::string DesktopDevice::DeviceId() {

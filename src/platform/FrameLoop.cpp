@@ -27,9 +27,13 @@ bool FrameLoop::Turn() {
   if (dirty || idle <= 0) {
     host_.Render();
     ++renders_;
-    // Keep to about one frame a display refresh even when presenting does not wait.
+    // Keep to about one frame a display refresh even when presenting does not
+    // wait; when nothing falls due sooner (a slow animation's next step), sleep
+    // until it does rather than wake in between to find nothing to do.
     const double spent = host_.Now() - start;
-    planned_ = std::max(0.0, kFrameSeconds - spent);
+    double wait = kFrameSeconds;
+    if (idle > 0) wait = std::max(wait, std::min(idle / timeScale_, kLongestSleep));
+    planned_ = std::max(0.0, wait - spent);
     if (planned_ > 0) host_.WaitForEvent(planned_);
   } else {
     // Nothing moves: sleep until input arrives, the next timer is due or the run's end.

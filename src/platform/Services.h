@@ -83,6 +83,9 @@ class DesktopDevice : public IDevice {
  public:
   enum class Network { Auto, On, Off };
   explicit DesktopDevice(Network n = Network::Auto) : network_(n) {}
+  // Reachability is asked of the system at most this often (real seconds):
+  // the game asks at every deal and every ad, and the answer changes seldom.
+  static constexpr double kReachableFor = 1.0;
   bool NetworkReachable() override;
   std::string DeviceId() override;
   std::string ProductName() override { return "Coinche"; }
@@ -98,9 +101,15 @@ class DesktopDevice : public IDevice {
   std::vector<std::string> openedLinks;
   std::function<void(const std::string&)> setClipboard;  // given by the front end
   std::function<void(const std::string&)> onShared;      // e.g. a toast
+  // The system's own answer (an interface up) and a monotonic clock in
+  // seconds; tests replace them.
+  std::function<bool()> interfacesUp;
+  std::function<double()> monotonicSeconds;
 
  private:
   Network network_;
+  double askedAt_ = 0;
+  bool asked_ = false, reachable_ = false;
 };
 
 }  // namespace eng

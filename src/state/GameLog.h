@@ -37,6 +37,8 @@ bool IsRuleEvent(const std::string& ev);
 std::optional<int64_t> LoggedBalance();
 // The last "coins" balance in the end of a log's text (lines cut at the front are skipped).
 std::optional<int64_t> LastBalanceIn(const std::string& tail);
+// Writes the rules' events from the run's table notices while `subs` live.
+void ListenToTable(std::vector<eng::Subscription>& subs);
 
 }  // namespace gamelog
 

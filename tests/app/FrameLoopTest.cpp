@@ -79,6 +79,33 @@ TEST(FrameLoop, QuitAfterEndsTheRunAtThatGameTime) {
   EXPECT_NEAR(w.clock.GameTime(), 2.0, 1e-9);
 }
 
+// An animation that moves 20 times a second: a frame for each step, and a
+// sleep from one to the next with no turn in between.
+TEST(FrameLoop, ASlowAnimationWakesTheLoopOnlyForItsSteps) {
+  eng::World w;
+  FakeHost host;
+  eng::FrameLoop loop(w, host);
+  struct Stepper : eng::Behaviour {
+    int steps = 0;
+    void Start() override { StartSequence(Run()); }
+    eng::Task Run() {
+      for (;;) {
+        ++steps;
+        co_await eng::WaitReal{0.05};
+      }
+    }
+  };
+  auto* s = w.CreateNode("pulse")->Add<Stepper>();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(loop.Turn());  // under way
+  const int renders = host.renders, stepsBefore = s->steps;
+  const uint64_t turns = loop.Steps();
+  const double hostStart = host.now;
+  while (host.now - hostStart < 2) ASSERT_TRUE(loop.Turn());
+  EXPECT_NEAR(s->steps - stepsBefore, 40, 1);
+  EXPECT_NEAR(host.renders - renders, 40, 1);
+  EXPECT_LE(loop.Steps() - turns, 41u) << "a turn that finds nothing due is a wasted wake-up";
+}
+
 class IdleTableTest : public TableFixture {};
 
 // The user's turn to bid: nothing moves until the user acts.
