@@ -1,6 +1,7 @@
 #include "app/Boot.h"
 
 #include <filesystem>
+#include <chrono>
 
 #include "lobby/AutoLobby.h"
 #include "lobby/DashboardUI.h"
@@ -125,7 +126,11 @@ void Boot(eng::World& world, Services& services, const RunOptions& options,
   if (!options.probeUrl.empty()) {
     eng::Node* probe = world.CreateNode("NetworkCheck");
     world.KeepAcrossScenes(probe);
-    probe->Add<NetworkCheck>(services.web, options.probeUrl, false);
+    auto* check = probe->Add<NetworkCheck>(services.web, options.probeUrl, false);
+    if (options.headless)
+      check->machineSeconds = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      };
   }
   world.onSuspend = [] { SaveEverything(); };
   // A run opens at the splash, or, asked on the command line, straight at a table.

@@ -137,7 +137,9 @@ const std::vector<OptionRule>& Rules() {
       {"--time-scale", true,
        [](Options& o, const std::string& v) {
          double x = 0;
-         if (!ParseNumber(v, &x) || !(x > 0)) return false;
+         // Slower than a hundredth, a headless run would take days to reach its
+         // first deal; faster than a thousand, a frame would hold whole tricks.
+         if (!ParseNumber(v, &x) || !(x >= kSlowestTimeScale && x <= kFastestTimeScale)) return false;
          o.timeScale = x;
          return true;
        }},
@@ -350,7 +352,7 @@ std::string UsageText() {
   --ads-fill paced|always how often the house ads fill: paced (default) as a player
                           meets them, always to fill every ask (also COINCHE_ADS_FILL)
   --print-store           print the key-value store as one JSON object and exit
-  --time-scale X          speed up (or slow down) the whole game
+  --time-scale X          speed up (or slow down) the whole game, 0.01 to 1000
   --store-wait SECONDS    how long a save waits while another program holds the
                           store before giving up (default 5)
   --renderer software|gpu|auto  drawing back end (default auto)

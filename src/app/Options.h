@@ -13,6 +13,8 @@ namespace coinche::app {
 
 enum class NetworkOverride { Auto, On, Off };
 
+inline constexpr double kSlowestTimeScale = 0.01, kFastestTimeScale = 1000;
+
 struct Options {
   std::string dataDir;             // empty: the default folder
   std::optional<uint64_t> seed;    // empty: from the clock
@@ -30,7 +32,7 @@ struct Options {
   std::optional<std::time_t> now;   // wall clock start
   NetworkOverride network = NetworkOverride::Auto;
   bool printStore = false;
-  double timeScale = 1.0;
+  double timeScale = 1.0;  // kSlowestTimeScale to kFastestTimeScale
   double storeWait = 5.0;           // seconds a save waits for another program holding the store
   std::string renderer = "auto";    // software | gpu | auto
   bool signIn = false;              // with autoplay: accept the games-service sign-in

@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "state/Dates.h"
 #include "state/FreeCoinsOffer.h"
 #include "state/GPGSIds.h"
 #include "state/Utilities.h"
@@ -68,7 +69,8 @@ void GS::Awake() {
   if (const std::string cache = w.device ? w.device->CacheDir() : std::string();
       !cache.empty() && gameIcon && !gameIcon->path.empty()) {
     const std::string dest = (std::filesystem::path(cache) / "icon.png").string();
-    if (std::string why; eng::CopyFileByRename(gameIcon->path, dest, &why))
+    // The icon is one of the game's own assets, which a package may install as a link.
+    if (std::string why; eng::CopyFileByRename(gameIcon->path, dest, {16 << 20, true}, &why))
       GameIconPath = dest;
     else
       eng::log::Warn("cannot write the share icon: " + why);
@@ -95,11 +97,15 @@ void GS::Start() {
   // 1-2. The stored profile, or a new one.
   myProfile = PlayerDetail{};
   if (w.store && w.store->HasKey(keys::kMyProfile)) {
+    // A value stored as a number reads as "", which no profile is.
     auto stored = PlayerDetailFromJson(w.store->GetString(keys::kMyProfile, ""));
     if (stored) {
       myProfile = *stored;
+      KeepProfileInBounds(myProfile, "the stored profile's");
     } else {
-      eng::log::Warn("stored profile cannot be read; starting a new one");
+      // The new profile's first save must not destroy the player's record.
+      w.store->KeepAside(keys::kMyProfile, dates::FormatStamp(dates::LocalTime(w.clock.WallNow())),
+                         "not a profile");
       FabricCustomeEvents("ProfileSearilizationException");
     }
   }

@@ -157,6 +157,8 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
       {{"--time-scale", "0"}, {"--time-scale"}},
       {{"--time-scale", "-2"}, {"--time-scale"}},
       {{"--time-scale", "inf"}, {"--time-scale"}},
+      {{"--time-scale", "1e-9"}, {"--time-scale"}},
+      {{"--time-scale", "1e9"}, {"--time-scale"}},
       {{"--store-wait", "0"}, {"--store-wait"}},
       {{"--store-wait", "nan"}, {"--store-wait"}},
       {{"--network", "maybe"}, {"--network", "'maybe'"}},
