@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Reads a game log (coinche --game-log) and checks every deal against the
 rules as docs/rules.md states them, independently of the game's code:
-the deal, the auction's order, following suit, trick winners and points,
-the deal's settlement, the totals, the payout and the coins.
+the deal, the auction's order, the cards each seat may play, trick winners
+and points, the deal's settlement, the totals, the payout and the coins.
+Both rule sets: the game's own, and the official one (a "rules":"official"
+table, or a deal that names its rules).
 
     tools/checklog.py games.jsonl [more.jsonl ...]
 
@@ -14,6 +16,9 @@ PLAIN = {7: 1, 8: 2, 9: 3, 11: 4, 12: 5, 13: 6, 10: 7, 14: 8}
 TRUMP = {7: 1, 8: 2, 12: 3, 13: 4, 10: 5, 14: 6, 9: 7, 11: 8}
 PTS_PLAIN = {7: 0, 8: 0, 9: 0, 10: 10, 11: 2, 12: 3, 13: 4, 14: 11}
 PTS_TRUMP = {7: 0, 8: 0, 9: 14, 10: 10, 11: 20, 12: 3, 13: 4, 14: 11}
+# All trumps (AT) and No trumps (NT), official rules only: 38 a suit, 152 a deal.
+PTS_AT = {7: 0, 8: 0, 9: 9, 10: 5, 11: 14, 12: 1, 13: 3, 14: 6}
+PTS_NT = {7: 0, 8: 0, 9: 0, 10: 10, 11: 2, 12: 3, 13: 4, 14: 19}
 
 
 def suit(c):
@@ -24,24 +29,62 @@ def value(c):
     return int(c[2:])
 
 
+def is_trump(c, trump):
+    return trump == "AT" or suit(c) == trump
+
+
 def rank(c, trump):
-    return (TRUMP if suit(c) == trump else PLAIN)[value(c)]
+    return (TRUMP if is_trump(c, trump) else PLAIN)[value(c)]
 
 
 def points(c, trump):
+    if trump == "AT":
+        return PTS_AT[value(c)]
+    if trump == "NT":
+        return PTS_NT[value(c)]
     return (PTS_TRUMP if suit(c) == trump else PTS_PLAIN)[value(c)]
 
 
-def winner(trick, trump):
+def beats(c, b, trump):
+    if suit(c) == suit(b):
+        return rank(c, trump) > rank(b, trump)
+    return is_trump(c, trump) and not is_trump(b, trump)
+
+
+def best_index(cards, trump):
     best = 0
-    for i in range(1, len(trick)):
-        c, b = trick[i][1], trick[best][1]
-        if suit(c) == suit(b):
-            if rank(c, trump) > rank(b, trump):
-                best = i
-        elif suit(c) == trump:
+    for i in range(1, len(cards)):
+        if beats(cards[i], cards[best], trump):
             best = i
-    return trick[best][0]
+    return best
+
+
+def winner(trick, trump):
+    return trick[best_index([c for _, c in trick], trump)][0]
+
+
+def official_allowed(hand, cur, trump):
+    """The cards the official rules allow on the trick `cur` (cards in order)."""
+    if not cur:
+        return set(hand)
+    led = suit(cur[0])
+    b = best_index(cur, trump)
+    high = cur[b]
+    above = [c for c in hand if is_trump(c, trump) and
+             (not is_trump(high, trump) or (suit(c) == suit(high) and rank(c, trump) > rank(high, trump)))]
+    follow = [c for c in hand if suit(c) == led]
+    if follow:
+        if not is_trump(cur[0], trump):
+            return set(follow)
+        over = [c for c in follow if c in above]
+        return set(over or follow)
+    if trump in ("AT", "NT"):
+        return set(hand)
+    partner_wins = len(cur) >= 2 and b == len(cur) - 2
+    trumps = [c for c in hand if suit(c) == trump]
+    if partner_wins or not trumps:
+        return set(hand)
+    return set(above or trumps)
 
 
 class Checker:
@@ -67,13 +110,17 @@ class Checker:
                 wallet_logged = True
             elif ev == "table":
                 table = {"boot": e["boot"], "target": e["target"], "totals": [0, 0], "dealer": e["dealer"],
-                         "chips": [s["chip"] for s in e["seats"]]}
+                         "chips": [s["chip"] for s in e["seats"]], "rules": e.get("rules", "own")}
+                if table["rules"] not in ("own", "official"):
+                    self.fault(n, f"unknown rules {table['rules']}")
                 balance = e["seats"][0]["chip"]
                 # A replay's log holds the rule events alone: no wallet to hold the payout to.
                 wallet_logged = False
             elif ev == "deal":
+                # A deal names its rules only when they differ from the table's.
                 deal = {"hands": [list(h) for h in e["hands"]], "first": e["first"], "speeches": [],
-                        "plays": [], "tricks": [], "contract": None}
+                        "plays": [], "tricks": [], "contract": None,
+                        "official": e.get("rules", table["rules"]) == "official"}
                 if sorted(sum(e["hands"], [])) != sorted(e["deck"]) or len(set(e["deck"])) != 32:
                     self.fault(n, "the hands are not the deck")
                 if e["first"] != (e["dealer"] + 1) % 4:
@@ -115,6 +162,12 @@ class Checker:
         for b in bids:
             if b["seat"] != 0 and b["value"] > 160:
                 self.fault(n, "a robot bid above 160")
+            if b["suit"] in ("AT", "NT") and not deal["official"]:
+                self.fault(n, f"a bid in {b['suit']} under the game's own rules")
+            # Own: up to 180 ("Capot Belote"); official: up to 160, then the capot, 250.
+            if b["value"] % 10 or not (80 <= b["value"] <= 180 if not deal["official"]
+                                       else 80 <= b["value"] <= 160 or b["value"] == 250):
+                self.fault(n, f"a bid of {b['value']}")
         coinches = [s for s in sp if s["action"] == "coinche"]
         if c["coinche"] != -1:
             if (c["holder"] % 2) == (c["coinche"] % 2):
@@ -132,7 +185,11 @@ class Checker:
             if seat != (cur[-1][0] + 1) % 4:
                 self.fault(n, "out of turn")
             led = suit(cur[0][1])
-            if suit(card) != led and any(suit(c) == led for c in hand):
+            if deal["official"]:
+                allowed = official_allowed(hand, [c for _, c in cur], deal["contract"]["suit"])
+                if card not in allowed:
+                    self.fault(n, f"seat {seat} may not play {card} (allowed: {' '.join(sorted(allowed))})")
+            elif suit(card) != led and any(suit(c) == led for c in hand):
                 self.fault(n, f"seat {seat} did not follow {led} with {card}")
         else:
             lead = deal["first"] if not deal["tricks"] else deal["tricks"][-1]["winner"]
@@ -163,23 +220,35 @@ class Checker:
         for t in deal["tricks"]:
             side_pts[t["winner"] % 2] += t["points"]
             won[t["winner"] % 2] += 1
-        capot = 0 in won
+        official = deal["official"]
+        # Own rules: a side whose deal points are 0 is capot (tricks worth nothing
+        # do not save it), and the other side gets 90 more. Official: all eight
+        # tricks, 250 in all.
+        count = won if official else side_pts
+        capot_side = 0 if count[1] == 0 else 1 if count[0] == 0 else -1
+        capot = capot_side >= 0
         if capot:
-            side_pts[0 if won[1] == 0 else 1] += 90
+            side_pts[capot_side] += 88 if official else 90
         belote = -1
-        for s in range(4):
-            mine = [card for seat, card in deal["plays"] if seat == s]
-            if f"{trump}_12" in mine and f"{trump}_13" in mine:
-                belote = s
+        if trump not in ("AT", "NT"):
+            for s in range(4):
+                mine = [card for seat, card in deal["plays"] if seat == s]
+                if f"{trump}_12" in mine and f"{trump}_13" in mine:
+                    belote = s
         holder = c["holder"] % 2
-        made = side_pts[holder] >= c["value"]
+        if not official:
+            made = side_pts[holder] >= c["value"]
+        elif c["value"] >= 250:
+            made = capot_side == holder
+        else:
+            made = side_pts[holder] + (20 if belote >= 0 and belote % 2 == holder else 0) >= c["value"]
         mult = 1 if c["coinche"] == -1 else (2 if c["surcoinche"] == -1 else 4)
         add = [0, 0]
         if made:
             add[holder] = side_pts[holder] + c["value"]
             add[1 - holder] = side_pts[1 - holder]
         else:
-            add[1 - holder] = side_pts[1 - holder] if won[holder] == 0 else mult * c["value"] + 162
+            add[1 - holder] = side_pts[1 - holder] if capot_side == 1 - holder else mult * c["value"] + 162
         tricks = list(side_pts)
         if belote >= 0:
             add[belote % 2] += 20

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -157,28 +158,6 @@ std::string StallMessage(bool autoplay) {
                     "(use --autoplay or --quit-after)";
 }
 
-int RunHeadless(eng::World& world, const Options& o) {
-  const double step = kHeadlessStep * o.timeScale;
-  const double quitAt = o.quitAfter.value_or(1e300);
-  StallDetector stall;
-  while (!world.QuitRequested() && !gStopRequested) {
-    if (stall.Stalled(gamelog::EventCount(), world.clock.GameTime())) {
-      Fail(StallMessage(o.autoplay));
-      return 1;
-    }
-    // Frames with nothing due pass on the clock alone; they land on the same
-    // 1/60 s grid as stepping, so every wait ends on the same frame. A run
-    // with nothing ever due again skips no further than its stall deadline.
-    world.SkipIdleFrames(step, 1e300, std::min(quitAt, stall.Deadline()));
-    world.Step(step);
-    if (o.quitAfter && world.clock.GameTime() >= *o.quitAfter) {
-      world.Moment("quit");
-      break;
-    }
-  }
-  return world.ExitCode();
-}
-
 // The window as the frame loop sees it.
 class WindowHost final : public eng::FrameHost {
  public:
@@ -198,71 +177,125 @@ class WindowHost final : public eng::FrameHost {
 // How far a replay's "next trick" may run on undrawn: more than any trick takes.
 constexpr int kLongestSkipFrames = 60 * 60 * 5;
 
-int RunWindow(eng::World& world, eng::sdl::Frontend& frontend, const Options& o) {
-  WindowHost host(frontend);
-  eng::FrameLoop loop(world, host, o.timeScale);
-  loop.QuitAfter(o.quitAfter);
-  while (!gStopRequested && loop.Turn()) {
-    // A replay going on to the next trick runs the game on simulated time, undrawn.
-    for (int i = 0; i < kLongestSkipFrames && ReplayDirector::Inst &&
-                    ReplayDirector::Inst->FastForward() && !world.QuitRequested();
-         ++i)
-      world.Step(kHeadlessStep);
-  }
-  eng::log::Info("window: " + std::to_string(loop.Renders()) + " frames drawn in " +
-                 std::to_string(loop.Steps()) + " steps over " +
-                 std::to_string(world.clock.RealTime()) + " s");
-  return world.ExitCode();
-}
-
 }  // namespace
 
-int RunGame(const Options& o) {
-  const std::string dataDir = ResolveDataDir(o);
-  if (dataDir.empty()) {
-    Fail("no data folder: HOME is not set; pass --data-dir DIR");
-    return 1;
+// Everything a run holds, in the order it is built: torn down in reverse, so
+// the services outlive the world, whose nodes may still use them while it goes.
+struct Game::Parts {
+  explicit Parts(const Options& options) : o(options) {}
+  ~Parts() {
+    // Before the front end goes (also when an exception unwinds), the world
+    // falls back to silence: nodes torn down later may still play a sound.
+    // The input record and script let go of the world's input before it goes.
+    saveFailures.StopAlerts();  // a world being torn down can show nothing
+    if (world) {
+      world->onMoment = nullptr;
+      world->sound = &silentSound;
+      world->vibration = &noVibration;
+    }
+    if (device) device->setClipboard = nullptr;
+    recorder.Detach();
+    script.Detach();
   }
-  if (o.printStore) return PrintStore(dataDir);
-  // A log that cannot be replayed is refused before anything starts.
+
+  const Options o;
+  std::string dataDir;
+  fs::path data;
+  bool replaying = false;
   replay::LoggedGame replayed;
-  if (std::string why; !o.replay.empty() &&
-                       !replay::ReadGameFile(o.replay, o.replayGame.value_or(1), replayed, why)) {
-    Fail(why);
-    return 1;
-  }
-  const bool replaying = !o.replay.empty();
-
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (ec || !IsDir(dataDir)) {
-    Fail("cannot create the data folder " + dataDir + ": " +
-         (ec ? ec.message() : std::string("not a folder")));
-    return 1;
-  }
-  const fs::path data(dataDir);
   DataLock dataLock;
-  if (std::string why; !dataLock.Take(dataDir, &why)) {
-    Fail(why);
-    return 1;
-  }
-  eng::log::OpenFile((data / "coinche.log").string());
-  eng::log::Info("coinche " COINCHE_VERSION " starting; data folder " + dataDir);
+  std::unique_ptr<eng::BufferedStore> store;
+  SaveFailureReport saveFailures;
+  std::optional<coinche::Services> services;
+  std::optional<eng::DesktopDevice> device;
+  eng::SilentSoundPlayer silentSound;
+  eng::RecordingVibration noVibration;
+  eng::InputScript script;
+  eng::InputRecorder recorder;
+  std::optional<eng::World> world;
+  std::unique_ptr<eng::sdl::Frontend> frontend;
+  ReplayDirector* director = nullptr;
 
-  // Services outlive the world: its nodes may still use them while it is torn down.
+  // The loop's own state.
+  std::optional<WindowHost> host;
+  std::optional<eng::FrameLoop> frameLoop;
+  StallDetector stall;
+  bool running = true;
+  int loopCode = 0;
+};
+
+Game::Game(const Options& options) : p_(std::make_unique<Parts>(options)) {}
+Game::~Game() = default;
+
+std::unique_ptr<Game> Game::Open(const Options& options, int& exitCode) {
+  std::unique_ptr<Game> game(new Game(options));
+  exitCode = 1;
+  if (!game->OpenDataFolder(exitCode) || !game->OpenStore() || !game->OpenServices() ||
+      !game->OpenFrontend())
+    return nullptr;
+  game->Start();
+  exitCode = 0;
+  return game;
+}
+
+bool Game::OpenDataFolder(int& exitCode) {
+  Parts& p = *p_;
+  const Options& o = p.o;
+  p.dataDir = ResolveDataDir(o);
+  if (p.dataDir.empty()) {
+    Fail("no data folder: HOME is not set; pass --data-dir DIR");
+    return false;
+  }
+  if (o.printStore) {
+    exitCode = PrintStore(p.dataDir);
+    return false;
+  }
+  // A log that cannot be replayed is refused before anything starts.
+  if (std::string why; !o.replay.empty() &&
+                       !replay::ReadGameFile(o.replay, o.replayGame.value_or(1), p.replayed, why)) {
+    Fail(why);
+    return false;
+  }
+  p.replaying = !o.replay.empty();
+
+  p.data = p.dataDir;
+  // A replay keeps its throw-away profile in memory and touches nothing in the
+  // data folder, so it needs no lock on it and runs beside an open game.
+  if (!p.replaying) {
+    std::error_code ec;
+    fs::create_directories(p.dataDir, ec);
+    if (ec || !IsDir(p.dataDir)) {
+      Fail("cannot create the data folder " + p.dataDir + ": " +
+           (ec ? ec.message() : std::string("not a folder")));
+      return false;
+    }
+    if (std::string why; !p.dataLock.Take(p.dataDir, &why)) {
+      Fail(why);
+      return false;
+    }
+    eng::log::OpenFile((p.data / "coinche.log").string());
+    eng::log::Info("coinche " COINCHE_VERSION " starting; data folder " + p.dataDir);
+  } else {
+    eng::log::Info("coinche " COINCHE_VERSION " replaying " + o.replay);
+  }
+  return true;
+}
+
+bool Game::OpenStore() {
+  Parts& p = *p_;
   std::string storeError;
   std::string storeReadWhy;
-  std::unique_ptr<eng::BufferedStore> store;
-  if (replaying) {
+  if (p.replaying) {
     // A replay plays with a profile of its own, thrown away at the end: the
     // player's coins, settings and quests are never read or written.
-    store = std::make_unique<eng::MemoryStore>();
-    ReplayDirector::PrepareStore(*store, replayed);
+    p.store = std::make_unique<eng::MemoryStore>();
+    ReplayDirector::PrepareStore(*p.store, p.replayed);
   } else {
-    store = eng::SqliteStore::Open((data / "prefs.sqlite").string(), &storeError, &storeReadWhy,
-                                   static_cast<int>(std::lround(o.storeWait * 1000)));
+    p.store = eng::SqliteStore::Open((p.data / "prefs.sqlite").string(), &storeError,
+                                     &storeReadWhy,
+                                     static_cast<int>(std::lround(p.o.storeWait * 1000)));
   }
-  if (!store) {
+  if (!p.store) {
     // The open has already logged why; the file stays as it is for the player to rescue.
     std::fprintf(stderr,
                  "coinche: %s\ncoinche: playing on without saving: nothing will be "
@@ -272,44 +305,51 @@ int RunGame(const Options& o) {
     auto memory = std::make_unique<eng::MemoryStore>();
     // Every save then says it was not stored, and the run ends with 1.
     memory->SetFlushFails(true, "the store could not be read at start: " + storeReadWhy);
-    store = std::move(memory);
+    p.store = std::move(memory);
   }
-  SaveFailureReport saveFailures;
-  coinche::Services services(replaying ? std::string() : (data / "analytics.jsonl").string());
+  return true;
+}
+
+bool Game::OpenServices() {
+  Parts& p = *p_;
+  const Options& o = p.o;
+  p.services.emplace(p.replaying ? std::string() : (p.data / "analytics.jsonl").string());
   // A replay signs in nowhere and keeps no scores: it must leave the player's files as they were.
-  if (!replaying)
-    services.gamesService.Configure(ResolveSavesDir(o, data), (data / "leaderboard.json").string());
-  houseads::ConfigureFailures(services.advertising.config, o.adsFail,
+  if (!p.replaying)
+    p.services->gamesService.Configure(ResolveSavesDir(o, p.data),
+                                       (p.data / "leaderboard.json").string());
+  houseads::ConfigureFailures(p.services->advertising.config, o.adsFail,
                               std::getenv("COINCHE_ADS_FAIL"));
-  eng::DesktopDevice device(DeviceNetwork(o.network));
-  device.launchLinks = !o.headless;
-  eng::SilentSoundPlayer silentSound;
-  eng::RecordingVibration noVibration;
+  p.device.emplace(DeviceNetwork(o.network));
+  p.device->launchLinks = !o.headless;
 
   // The script is read whole before anything runs: a bad line stops the run
   // before the game starts, named, rather than part way through it.
-  eng::InputScript script;
-  eng::InputRecorder recorder;
-  if (std::string error; (!o.inputScript.empty() && !script.Load(o.inputScript, error)) ||
-                         (!o.recordInput.empty() && !recorder.Open(o.recordInput, error))) {
+  if (std::string error; (!o.inputScript.empty() && !p.script.Load(o.inputScript, error)) ||
+                         (!o.recordInput.empty() && !p.recorder.Open(o.recordInput, error))) {
     Fail(error);
-    return 1;
+    return false;
   }
 
   if (!o.gameLog.empty()) {
     gamelog::Open(o.gameLog);
-    gamelog::SetRuleEventsOnly(replaying);
+    gamelog::SetRuleEventsOnly(p.replaying);
     if (!gamelog::Enabled()) {
       Fail("cannot open the game log " + o.gameLog);
-      return 1;
+      return false;
     }
   }
+  return true;
+}
 
-  eng::World world;
+bool Game::OpenFrontend() {
+  Parts& p = *p_;
+  const Options& o = p.o;
+  eng::World& world = p.world.emplace();
   // A replay draws its pauses (and the player's avatar) from one fixed seed, so
   // that it looks the same each time and a recorded Space or Right lands on the
   // same trick.
-  const uint64_t seed = o.seed.value_or(replaying ? 1 : SeedFromClock());
+  const uint64_t seed = o.seed.value_or(p.replaying ? 1 : SeedFromClock());
   world.Seed(seed);
   eng::log::Info("seed " + std::to_string(seed) + " (replay with --seed " + std::to_string(seed) +
                  ")");
@@ -317,21 +357,20 @@ int RunGame(const Options& o) {
   const std::string assets = ResolveAssetDir();
   if (!IsDir(assets)) {
     Fail("no assets folder at " + assets + "; set COINCHE_ASSETS to the folder of the game's art");
-    return 1;
+    return false;
   }
   world.resources.SetRoot(assets);
-  world.store = store.get();
-  world.device = &device;
-  world.sound = &silentSound;
-  world.vibration = &noVibration;
+  world.store = p.store.get();
+  world.device = &*p.device;
+  world.sound = &p.silentSound;
+  world.vibration = &p.noVibration;
 
   // Headless runs need SDL only to draw screenshots.
-  std::unique_ptr<eng::sdl::Frontend> frontend;
   if (std::string why = MissingDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                        std::getenv("SDL_VIDEODRIVER"));
       !o.headless && !why.empty()) {
     Fail(why);
-    return 1;
+    return false;
   }
   if (!o.headless || !o.screenshotDir.empty()) {
     eng::sdl::FrontendOptions fo;
@@ -341,63 +380,50 @@ int RunGame(const Options& o) {
     fo.windowWidth = static_cast<int>(eng::World::kDesignWidth);
     fo.windowHeight = static_cast<int>(eng::World::kDesignHeight);
     fo.fitDisplay = true;
-    fo.savedWindow = eng::WindowRectFromJson(ReadText(data / kWindowFile));
+    fo.savedWindow = eng::WindowRectFromJson(ReadText(p.data / kWindowFile));
     std::string error;
-    frontend = eng::sdl::Frontend::Create(world, fo, &error);
-    if (!frontend) {
+    p.frontend = eng::sdl::Frontend::Create(world, fo, &error);
+    if (!p.frontend) {
       Fail((o.headless ? "cannot start the renderer for screenshots: " : "cannot open a window: ") +
            error + (o.headless ? "" : " (no display? try --headless)"));
-      return 1;
+      return false;
     }
     if (!o.headless) {
-      world.sound = &frontend->Sound();
-      world.vibration = &frontend->Vibration();
-      device.setClipboard = [f = frontend.get()](const std::string& text) {
+      world.sound = &p.frontend->Sound();
+      world.vibration = &p.frontend->Vibration();
+      p.device->setClipboard = [f = p.frontend.get()](const std::string& text) {
         f->SetClipboard(text);
       };
     }
   }
-  device.onShared = [&world](const std::string&) { world.ShowToast("Copied to the clipboard", 0); };
-
-  // Before the front end goes (also when an exception unwinds), the world
-  // falls back to silence: nodes torn down later may still play a sound.
-  // The input record and script let go of the world's input before it goes.
-  struct Detach {
-    eng::World& world;
-    eng::DesktopDevice& device;
-    eng::ISoundPlayer& sound;
-    eng::IVibration& vibration;
-    eng::InputRecorder& recorder;
-    eng::InputScript& script;
-    SaveFailureReport& saveFailures;
-    ~Detach() {
-      saveFailures.StopAlerts();  // a world being torn down can show nothing
-      world.onMoment = nullptr;
-      world.sound = &sound;
-      world.vibration = &vibration;
-      device.setClipboard = nullptr;
-      recorder.Detach();
-      script.Detach();
-    }
-  } detach{world, device, silentSound, noVibration, recorder, script, saveFailures};
+  p.device->onShared = [&world](const std::string&) {
+    world.ShowToast("Copied to the clipboard", 0);
+  };
 
   if (!o.screenshotDir.empty()) {
+    std::error_code ec;
     fs::create_directories(o.screenshotDir, ec);
     if (ec || !IsDir(o.screenshotDir)) {
       Fail("cannot create the screenshot folder " + o.screenshotDir + ": " +
            (ec ? ec.message() : std::string("not a folder")));
-      return 1;
+      return false;
     }
     if (std::string why = UnwritableFolder(o.screenshotDir); !why.empty()) {
       Fail("cannot write screenshots in " + o.screenshotDir + ": " + why);
-      return 1;
+      return false;
     }
-    world.onMoment = [&, index = 0](const std::string& moment) mutable {
-      std::string file = (fs::path(o.screenshotDir) / ScreenshotName(++index, moment)).string();
-      if (!frontend->SaveScreenshot(file)) eng::log::Warn("cannot save the screenshot " + file);
+    world.onMoment = [&p, index = 0](const std::string& moment) mutable {
+      std::string file = (fs::path(p.o.screenshotDir) / ScreenshotName(++index, moment)).string();
+      if (!p.frontend->SaveScreenshot(file)) eng::log::Warn("cannot save the screenshot " + file);
     };
   }
+  return true;
+}
 
+void Game::Start() {
+  Parts& p = *p_;
+  const Options& o = p.o;
+  eng::World& world = *p.world;
   RunOptions run;
   run.autoplay = o.autoplay;
   run.games = o.games;
@@ -407,43 +433,100 @@ int RunGame(const Options& o) {
   run.headless = o.headless;
   run.signIn = o.signIn;
   run.probeUrl = ResolveProbeUrl(o);
-  if (replaying) {
+  if (p.replaying) {
     run.replay = true;
     run.tableStart = true;
-    run.stake = replayed.boot;
-    run.target = replayed.target;
+    run.stake = p.replayed.boot;
+    run.target = p.replayed.target;
   }
-  if (!o.recordInput.empty()) recorder.Attach(world.input);
-  if (!o.inputScript.empty()) script.Attach(world);
-  saveFailures.Attach(*store, o.headless ? nullptr : &world);
-  ReplayDirector* director = nullptr;
-  if (replaying) {
+  if (!o.recordInput.empty()) p.recorder.Attach(world.input);
+  if (!o.inputScript.empty()) p.script.Attach(world);
+  p.saveFailures.Attach(*p.store, o.headless ? nullptr : &world);
+  if (p.replaying) {
     eng::Node* node = world.CreateNode("Replay");
     world.KeepAcrossScenes(node);
-    director = node->Add<ReplayDirector>(std::move(replayed), o.headless);
+    p.director = node->Add<ReplayDirector>(std::move(p.replayed), o.headless);
   }
-  coinche::Boot(world, services, run,
-                director ? std::function<void()>([director] { director->SeatTable(); })
-                         : std::function<void()>());
+  coinche::Boot(world, *p.services, run,
+                p.director ? std::function<void()>([d = p.director] { d->SeatTable(); })
+                           : std::function<void()>());
   InstallStopHandlers();  // after SDL, which installs its own
+  if (!o.headless) {
+    p.host.emplace(*p.frontend);
+    p.frameLoop.emplace(world, *p.host, o.timeScale);
+    p.frameLoop->QuitAfter(o.quitAfter);
+  }
+}
 
-  int code = o.headless ? RunHeadless(world, o) : RunWindow(world, *frontend, o);
+bool Game::Turn() {
+  Parts& p = *p_;
+  if (!p.running) return false;
+  eng::World& world = *p.world;
+  const Options& o = p.o;
+  auto end = [&p](int code) {
+    p.running = false;
+    p.loopCode = code;
+    return false;
+  };
+  if (p.frameLoop) {
+    if (gStopRequested || !p.frameLoop->Turn()) return end(world.ExitCode());
+    // A replay going on to the next trick runs the game on simulated time, undrawn.
+    for (int i = 0; i < kLongestSkipFrames && ReplayDirector::Inst &&
+                    ReplayDirector::Inst->FastForward() && !world.QuitRequested();
+         ++i)
+      world.Step(kHeadlessStep);
+    return true;
+  }
+  if (world.QuitRequested() || gStopRequested) return end(world.ExitCode());
+  if (p.stall.Stalled(gamelog::EventCount(), world.clock.GameTime())) {
+    Fail(StallMessage(o.autoplay));
+    return end(1);
+  }
+  // Frames with nothing due pass on the clock alone; they land on the same
+  // 1/60 s grid as stepping, so every wait ends on the same frame. A run
+  // with nothing ever due again skips no further than its stall deadline.
+  const double step = kHeadlessStep * o.timeScale;
+  world.SkipIdleFrames(step, 1e300, std::min(o.quitAfter.value_or(1e300), p.stall.Deadline()));
+  world.Step(step);
+  if (o.quitAfter && world.clock.GameTime() >= *o.quitAfter) {
+    world.Moment("quit");
+    return end(world.ExitCode());
+  }
+  return true;
+}
+
+int Game::Finish() {
+  Parts& p = *p_;
+  const Options& o = p.o;
+  eng::World& world = *p.world;
+  // A host may end the run before the loop did (a closing browser page).
+  if (p.running) {
+    p.running = false;
+    p.loopCode = world.ExitCode();
+  }
+  int code = p.loopCode;
+  if (p.frameLoop)
+    eng::log::Info("window: " + std::to_string(p.frameLoop->Renders()) + " frames drawn in " +
+                   std::to_string(p.frameLoop->Steps()) + " steps over " +
+                   std::to_string(world.clock.RealTime()) + " s");
 
   if (gStopRequested) {
     eng::log::Info("stopped by signal " + std::to_string(gStopSignal.load()) + "; saving");
     code = 128 + gStopSignal.load();
   }
   // The window opens where the player left it next time.
-  if (frontend && !o.headless)
-    if (auto placed = frontend->WindowPlacement())
-      if (std::ofstream out(data / kWindowFile, std::ios::trunc);
+  if (p.frontend && !o.headless && !p.replaying)
+    if (auto placed = p.frontend->WindowPlacement())
+      if (std::ofstream out(p.data / kWindowFile, std::ios::trunc);
           !(out << eng::WindowRectToJson(*placed) << '\n'))
-        eng::log::Warn("cannot remember the window's place in " + (data / kWindowFile).string());
+        eng::log::Warn("cannot remember the window's place in " +
+                       (p.data / kWindowFile).string());
   // Whatever ended the run, what the player earned reaches the disk.
-  saveFailures.StopAlerts();
+  p.saveFailures.StopAlerts();
   world.Suspend();
   // A save that failed and a later one that stored it all leave nothing behind.
   bool told = false;
+  ReplayDirector* director = p.director;
   if (director && director->Failed()) {
     Fail("cannot replay " + o.replay + ": " + director->Error());
     told = true;
@@ -453,8 +536,8 @@ int RunGame(const Options& o) {
     told = true;
     code = 1;
   }
-  if (!store->Flush()) {
-    Fail("progress of this run could not be saved: " + store->LastError());
+  if (!p.store->Flush()) {
+    Fail("progress of this run could not be saved: " + p.store->LastError());
     told = true;
     if (code == 0) code = 1;
   }
@@ -463,11 +546,23 @@ int RunGame(const Options& o) {
   if (code != 0 && world.QuitRequested()) {
     if (!told && !eng::log::LastError().empty())
       std::fprintf(stderr, "coinche: %s\n", eng::log::LastError().c_str());
-    std::fprintf(stderr, "coinche: the game stopped with exit code %d; details in %s\n", code,
-                 (data / "coinche.log").string().c_str());
+    if (p.replaying)
+      std::fprintf(stderr, "coinche: the replay stopped with exit code %d\n", code);
+    else
+      std::fprintf(stderr, "coinche: the game stopped with exit code %d; details in %s\n", code,
+                   (p.data / "coinche.log").string().c_str());
   }
   eng::log::Info("exit " + std::to_string(code));
   return code;
+}
+
+int RunGame(const Options& options) {
+  int code = 0;
+  std::unique_ptr<Game> game = Game::Open(options, code);
+  if (!game) return code;
+  while (game->Turn()) {
+  }
+  return game->Finish();
 }
 
 }  // namespace coinche::app

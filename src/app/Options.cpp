@@ -173,6 +173,35 @@ const std::vector<OptionRule>& Rules() {
          o.replayGame = k;
          return true;
        }},
+      {"--robots", true,
+       [](Options& o, const std::string& v) {
+         o.robots = robotlevel::FromWord(v);
+         return o.robots.has_value();
+       }},
+      {"--duel", true,
+       [](Options& o, const std::string& v) {
+         const size_t colon = v.find(':');
+         if (colon == std::string::npos) return false;
+         const auto a = robotlevel::FromWord(v.substr(0, colon));
+         const auto b = robotlevel::FromWord(v.substr(colon + 1));
+         if (!a || !b) return false;
+         o.duel = true;
+         o.duelA = *a;
+         o.duelB = *b;
+         return true;
+       }},
+      {"--deals", true,
+       [](Options& o, const std::string& v) {
+         int n = 0;
+         if (!ParseWhole(v, &n) || n < 1) return false;
+         o.deals = n;
+         return true;
+       }},
+      {"--rules", true,
+       [](Options& o, const std::string& v) {
+         o.rules = v;
+         return v == "own" || v == "official";
+       }},
       {"--version", false, [](Options& o, const std::string&) { return o.version = true; }},
       {"--help", false, [](Options& o, const std::string&) { return o.help = true; }},
   };
@@ -274,6 +303,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
       }
   }
+  if (o.deals && !o.duel) {
+    r.error = "--deals needs --duel A:B";
+    return r;
+  }
+  if (o.duel) {
+    for (const auto& [given, name] : {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"},
+                                      std::pair{!o.replay.empty(), "--replay"}, std::pair{o.robots.has_value(), "--robots"}})
+      if (given) {
+        r.error = std::string("--duel cannot be used with ") + name;
+        return r;
+      }
+  }
   r.ok = true;
   return r;
 }
@@ -312,6 +353,11 @@ std::string UsageText() {
   --replay LOG [--game K] play game K (default 1) of a game log back, every hand face up;
                           touches no coins, store or quests; Space pauses, Right arrow
                           goes to the next trick, Escape leaves
+  --robots classic|fair|expert  the robots' level for this run (the stored one is kept)
+  --duel A:B              play robot level A against level B (classic, fair, expert) on
+                          duplicate deals, headless, and print the figures; with
+                          --deals N (default 100), --seed S, --rules own|official and
+                          --game-log FILE (every deal, for checking the figures)
   -v, --version           print the version and exit
   -h, --help              print this text and exit
 Options also take the form --option=value.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "robots/Level.h"
+
 namespace coinche::app {
 
 enum class NetworkOverride { Auto, On, Off };
@@ -39,6 +41,12 @@ struct Options {
   bool help = false;
   std::string replay;               // a game log to play back
   std::optional<int> replayGame;    // which game of it, from 1; only with --replay
+  std::optional<RobotLevel> robots;  // the robots' level for this run, instead of the stored one
+  // A duel of two robot levels (--duel A:B) instead of a game.
+  bool duel = false;
+  RobotLevel duelA = RobotLevel::Classic, duelB = RobotLevel::Classic;
+  std::optional<int> deals;         // duplicate deals of the duel (default 100)
+  std::string rules = "own";        // the rule set the duel plays: own | official
 };
 
 struct ParseResult {

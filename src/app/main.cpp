@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Duel.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "platform/Log.h"
@@ -23,6 +24,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (const Options& o = parsed.options; o.duel) {
+      coinche::duel::Setup setup;
+      setup.a = o.duelA;
+      setup.b = o.duelB;
+      setup.deals = o.deals.value_or(100);
+      setup.seed = o.seed.value_or(1);
+      setup.rules = o.rules;
+      setup.gameLog = o.gameLog;
+      return coinche::duel::Run(setup);
+    }
     return RunGame(parsed.options);
   } catch (const std::exception& e) {
     eng::log::Error(std::string("stopped: ") + e.what());

@@ -40,6 +40,35 @@ int Points(int v, bool isTrump) {
   return v - 9;
 }
 
+int AllTrumpsPoints(int v) {
+  switch (v) {
+    case 11: return 14;
+    case 9: return 9;
+    case 14: return 6;
+    case 10: return 5;
+    case 13: return 3;
+    case 12: return 1;
+    default: return 0;
+  }
+}
+
+int NoTrumpsPoints(int v) {
+  switch (v) {
+    case 14: return 19;
+    case 10: return 10;
+    case 13: return 4;
+    case 12: return 3;
+    case 11: return 2;
+    default: return 0;
+  }
+}
+
+int Points(int v, CardType suit, CardType trump) {
+  if (trump == CardType::AT) return AllTrumpsPoints(v);
+  if (trump == CardType::NT) return NoTrumpsPoints(v);
+  return Points(v, trump != CardType::N && suit == trump);
+}
+
 CardType SuitOfName(const std::string& n) {
   if (n.find('F') != std::string::npos) return CardType::F;
   if (n.find('K') != std::string::npos) return CardType::K;

@@ -10,22 +10,18 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
+#include "hand/TableScreen.h"
 #include "hand/TableScript.h"
 #include "robots/RobotBid.h"
 #include "state/GS.h"
 #include "state/TableEvents.h"
-#include "table/PlayUI.h"
 
 namespace {
 
 int SeatOf(int id) { return id == 4 ? 0 : id; }
 
-HUDPlayer* Hud(int id) {
-  const int seat = SeatOf(id);
-  if (!PlayUI::Inst || seat < 0 || seat > 3) return nullptr;
-  return PlayUI::Inst->_players[seat];
-}
+HUDPlayer* Hud(int id) { return DistributUI::Inst ? DistributUI::Inst->SeatPanel(SeatOf(id)) : nullptr; }
 
 ToolTipMsg* Bubble(int id) {
   HUDPlayer* hud = Hud(id);
@@ -289,9 +285,9 @@ void DistributUI::ShowTrump() {
 std::string DistributUI::getSuitName(CardType type) const { return rules::SuitName(type); }
 
 void DistributUI::TurnIndicatorObj(int seat) {
-  if (!PlayUI::Inst) return;
+  if (!screen) return;
   for (int k = 0; k < 4; ++k) {
-    HUDPlayer* hud = PlayUI::Inst->_players[k];
+    HUDPlayer* hud = SeatPanel(k);
     if (hud && hud->_playerGlowObj) hud->_playerGlowObj->SetActive(k == seat);
   }
 }
@@ -301,7 +297,7 @@ void DistributUI::ResetToolTip() {
 }
 
 UserOptions* DistributUI::OpenOptions() {
-  eng::Node* parent = PlayUI::Inst ? PlayUI::Inst->optionParent : nullptr;
+  eng::Node* parent = screen ? screen->OptionParent() : nullptr;
   if (!parent) {
     eng::log::Error("no place for the bidding panel");
     return nullptr;

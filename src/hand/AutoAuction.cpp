@@ -5,14 +5,13 @@
 // the auction is taken.
 #include <algorithm>
 
-#include "hand/AutoPlay.h"
+#include "hand/AutoAuction.h"
 #include "hand/DistributUI.h"
 #include "hand/UserOptions.h"
 #include "platform/World.h"
 #include "robots/RobotBid.h"
 #include "robots/RobotMove.h"
 #include "state/RunOptions.h"
-#include "table/PlayUI.h"
 
 namespace {
 

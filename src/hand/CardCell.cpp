@@ -7,12 +7,13 @@
 #include "platform/World.h"
 #include "state/GS.h"
 #include "state/Utilities.h"
-#include "table/PlayUI.h"
 
 CardCell* CardCell::Inst = nullptr;
 
 namespace {
 constexpr double kDoubleTapSeconds = 0.4;
+// The flow says whether it waits for the user's card.
+bool UserToPlay() { return DistributUI::Inst && DistributUI::Inst->AwaitingCard(); }
 constexpr float kLiftSeconds = 0.1f;
 // Out of ten equally likely draws, 0 to 3 show the throw hint.
 constexpr int kHintDrawMax = 3;
@@ -131,7 +132,7 @@ void CardCell::OnPointerEnter(const eng::PointerEvent& e) {
 
 void CardCell::OnPointerClick(const eng::PointerEvent& e) {
   GS* gs = GS::Inst;
-  if (!gs || !_card || !PlayUI::Inst || !PlayUI::Inst->isMyTurn || !isAbleToclick) return;
+  if (!gs || !_card || !UserToPlay() || !isAbleToclick) return;
   if (card_Btn && !card_Btn->interactable) {
     ToastHelper::ShowToast(kFollowSuitToast, 1);
     return;
@@ -159,7 +160,7 @@ void CardCell::OnPointerClick(const eng::PointerEvent& e) {
 
 void CardCell::OnEndDrag(const eng::PointerEvent&) {
   if (!isAbleToclick || !card_Btn || !card_Btn->interactable) return;
-  if (!PlayUI::Inst || !PlayUI::Inst->isMyTurn) return;
+  if (!UserToPlay()) return;
   ThrowCard();
 }
 
@@ -168,7 +169,6 @@ void CardCell::ThrowCard() {
   liftTween_ = 0;
   isAbleToclick = false;
   if (GS::Inst) GS::Inst->_Count = 0;
-  if (PlayUI::Inst) PlayUI::Inst->isMyTurn = false;
   isCardUp = false;
   onCompleteCardAnim();
   if (DistributUI::Inst) DistributUI::Inst->UserThrowCard(this);

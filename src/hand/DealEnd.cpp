@@ -9,12 +9,10 @@
 #include "hand/Views.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
+#include "hand/TableScreen.h"
 #include "state/GS.h"
 #include "state/TableEvents.h"
-#include "table/PlayUI.h"
-#include "table/ScoreUI.h"
-#include "table/WinUI.h"
 
 namespace {
 
@@ -46,14 +44,15 @@ void DistributUI::DestroyFourDeckCardWithAnimation() {
   int& points = us ? sc.usRoundPoint : sc.themRoundPoint;
   const int before = points;
   points += r.points;
-  if (r.capot) {
+  if (last && rules::CapotSide(deal.variant, deal.tricksWon, {sc.usRoundPoint, sc.themRoundPoint}) ==
+                  seats::Side(r.winner)) {
     LabelAnimate(1);
-    points += rules::kCapotBonus;
+    points += rules::CapotBonus(deal.variant);
   }
-  if (ScoreUI* sui = ScoreUI::Inst) sui->RoundPointUpdate(us, static_cast<float>(before), static_cast<float>(points));
+  if (screen) screen->ShowTrickPoints(us, static_cast<float>(before), static_cast<float>(points));
 
   eng::World& world = GetWorld();
-  HUDPlayer* hud = PlayUI::Inst ? PlayUI::Inst->_players[r.winner] : nullptr;
+  HUDPlayer* hud = SeatPanel(r.winner);
   if (hud && hud->_playerDP) {
     const eng::Vec3 to = hud->_playerDP->GetNode()->WorldPosition();
     for (CardCell* v : _4DeckCardlist) {
@@ -90,9 +89,7 @@ void DistributUI::DestroyCards() {
     OppAreMade(r.made);
 
   rules::EnterDeal(deal, r, sc, model.rows);
-  if (ScoreUI* sui = ScoreUI::Inst)
-    sui->SetScoreCard(r.usHold, r.made, true);
-  else
+  if (!screen || !screen->EnterDeal(r.usHold, r.made))
     eng::log::Error("the deal ended without a score card");
 
   table::DealScored scored;
@@ -158,7 +155,7 @@ eng::Task DistributUI::NewRound() {
     GameRound();
   } else {
     gameOn_ = false;
-    coinche::OpenWinUI();
+    if (screen) screen->OpenEndOfGame();
   }
 }
 
@@ -175,5 +172,4 @@ void DistributUI::GameRound() {
   model.deal.beloteHolder = -1;
   model.deal.belotePlayed = 0;
   model.deal.tricksWon = {};
-  if (PlayUI::Inst) PlayUI::Inst->isMyTurn = false;
 }

@@ -8,16 +8,15 @@
 #include "hand/DistributUI.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
+#include "hand/TableScreen.h"
 #include "hand/TableScript.h"
+#include "hand/Views.h"
 #include "robots/RobotMove.h"
 #include "state/GS.h"
 #include "state/RunOptions.h"
 #include "state/TableEvents.h"
 #include "state/Utilities.h"
-#include "table/PlayUI.h"
-#include "table/ScoreUI.h"
-#include "table/WinUI.h"
 
 DistributUI* DistributUI::Inst = nullptr;
 TableScript* DistributUI::Script = nullptr;
@@ -40,14 +39,11 @@ constexpr int kCoinCurveCount = static_cast<int>(sizeof kCoinCurves / sizeof kCo
 
 constexpr double kCardGap = 0.1;
 
-HUDPlayer* SeatPanel(int seat) {
-  if (!PlayUI::Inst || seat < 0 || seat > 3) return nullptr;
-  return PlayUI::Inst->_players[seat];
-}
-
 }  // namespace
 
 DistributUI::DistributUI() = default;
+
+HUDPlayer* DistributUI::SeatPanel(int seat) const { return screen ? screen->SeatPanel(seat) : nullptr; }
 
 DistributUI::~DistributUI() {
   if (Inst == this) Inst = nullptr;
@@ -73,7 +69,7 @@ eng::Task DistributUI::PlayGame() {
     model.dealer = gs->_Dealer;
   }
   while (gameOn_) {
-    if (PlayUI::Inst) PlayUI::Inst->GameStart();
+    if (screen) screen->GameStart();
     co_await PlayDeal();
     if (thrownIn_) {
       // Nobody bid: the same dealer deals again.
@@ -131,17 +127,17 @@ eng::Task DistributUI::StartCardDistribution() {
     gs->PlaySFX(2);
     CollectBootWithcoinAnim(0.5f);
     const int64_t boot = model.stake;
-    if (PlayUI::Inst && PlayUI::Inst->TableBootvalue) {
+    if (eng::Text* stake = screen ? screen->StakeText() : nullptr) {
       GetWorld()
           .tweens
-          .Value(PlayUI::Inst->TableBootvalue->GetNode(), static_cast<float>(boot),
+          .Value(stake->GetNode(), static_cast<float>(boot),
                  static_cast<float>(4 * boot), 1.0f, [this](float v) { ValueUpdate(v); })
           .SetDelay(0.5f)
           .SetOwner(this);
     }
     CollectBootAmountAndUpdateData();
     co_await eng::WaitGame{2.0};
-    if (PlayUI::Inst) PlayUI::Inst->SetTableInfo(4 * boot);
+    if (screen) screen->SetTableInfo(4 * boot);
   }
 
   UserCards = {};
@@ -203,7 +199,7 @@ void DistributUI::ClearFaceUp() {
 void DistributUI::CollectBootWithcoinAnim(float duration) {
   GS* gs = GS::Inst;
   eng::World& w = GetWorld();
-  if (!gs || !PlayUI::Inst || !TempCardParent) return;
+  if (!gs || !screen || !TempCardParent) return;
   if (!w.HasTemplate(gs->coinPrefeb)) {
     eng::log::Warn("no coin template: " + gs->coinPrefeb);
     return;
@@ -228,7 +224,7 @@ void DistributUI::CollectBootWithcoinAnim(float duration) {
 void DistributUI::CollectAllcoin(eng::Node* coin) {
   if (!coin) return;
   eng::World& w = GetWorld();
-  eng::Node* pot = PlayUI::Inst ? PlayUI::Inst->betCoinRef : nullptr;
+  eng::Node* pot = screen ? screen->Pot() : nullptr;
   if (!pot) {
     DestroyCOINS(coin);
     return;
@@ -273,12 +269,12 @@ void DistributUI::CollectBootAmountAndUpdateData() {
     if (hud->_playerChips) hud->_playerChips->SetText(gs->FormatNumber(gs->SeatChip(k)));
     if (hud->_playerDP) hud->_playerDP->picture = seat.pp;
   }
-  if (PlayUI::Inst) PlayUI::Inst->SetTableInfo(boot);
+  if (screen) screen->SetTableInfo(boot);
 }
 
 void DistributUI::ValueUpdate(float value) {
-  if (PlayUI::Inst && PlayUI::Inst->TableBootvalue)
-    PlayUI::Inst->TableBootvalue->SetText(coinche::FormatGrouped(static_cast<int64_t>(value)));
+  if (eng::Text* stake = screen ? screen->StakeText() : nullptr)
+    stake->SetText(coinche::FormatGrouped(static_cast<int64_t>(value)));
 }
 
 eng::Task DistributUI::CardDistributionToPlayer() {

@@ -17,14 +17,16 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "hand/TableModel.h"
+#include "rules/TableModel.h"
 #include "platform/Node.h"
 #include "platform/Task.h"
 #include "platform/Widgets.h"
 
 class CardCell;
+class HUDPlayer;
 class RobotMove;
 class TableScript;
+class TableScreen;
 struct ScriptSpeech;
 class UserOptions;
 struct RobotView;
@@ -50,6 +52,8 @@ class DistributUI : public eng::Behaviour {
   static TableScript* Script;
 
   // Set with the screen.
+  TableScreen* screen = nullptr;  // the screen the game is played on
+  HUDPlayer* SeatPanel(int seat) const;  // null without a screen
   std::string CardPrefeb = "CardCell";
   std::array<CardPlacement, 4> deckCardRef{};
   eng::Node* UserCardParent = nullptr;

@@ -9,13 +9,12 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "hand/TableScript.h"
 #include "robots/RobotMove.h"
 #include "state/GS.h"
 #include "state/TableEvents.h"
 #include "state/Utilities.h"
-#include "table/PlayUI.h"
 
 namespace {
 
@@ -124,7 +123,6 @@ eng::Task DistributUI::PlayTurn(int seat) {
     co_return;
   }
   awaitingCard_ = true;
-  if (PlayUI::Inst) PlayUI::Inst->isMyTurn = true;
   co_await card_;
 }
 
@@ -153,7 +151,7 @@ eng::Task DistributUI::ScriptedUserCard() {
 }
 
 void DistributUI::LayOutFaceUp(int seat) {
-  HUDPlayer* hud = PlayUI::Inst ? PlayUI::Inst->_players[seat] : nullptr;
+  HUDPlayer* hud = SeatPanel(seat);
   if (!hud || !TempCardParent) return;
   // A row beside the partner's portrait, and above the portraits of the robots
   // left and right (clear of their speech bubbles), shifted towards the middle.
@@ -183,12 +181,10 @@ void DistributUI::UserThrowCard(CardCell* view) {
   // The views grey what may not be played; the rule is enforced here too.
   if (!rules::IsPlayable(*card, deal.hands[0], deal.trick)) {
     ToastHelper::ShowToast(kFollowSuitToast, 1);
-    if (PlayUI::Inst) PlayUI::Inst->isMyTurn = true;
     view->isAbleToclick = true;
     return;
   }
   awaitingCard_ = false;
-  if (PlayUI::Inst) PlayUI::Inst->isMyTurn = false;
   PlayThrowSound(view);
 
   UserCards.erase(std::remove(UserCards.begin(), UserCards.end(), view), UserCards.end());
@@ -239,7 +235,7 @@ void DistributUI::RobotThrowCard(int seat, CARD* chosen) {
     if (DeckcardParent) n->SetParent(DeckcardParent, true);
   } else if (DeckcardParent) {
     n = w.Instantiate(CardPrefeb, DeckcardParent);
-    if (HUDPlayer* hud = PlayUI::Inst ? PlayUI::Inst->_players[seat] : nullptr) n->localPosition = hud->GetNode()->localPosition;
+    if (HUDPlayer* hud = SeatPanel(seat)) n->localPosition = hud->GetNode()->localPosition;
   }
   CardCell* view = n ? n->Get<CardCell>() : nullptr;
   if (view) {
@@ -289,7 +285,7 @@ void DistributUI::OnCardPlayed(int seat, CARD* card) {
   DealModel& deal = model.deal;
   if (seat != deal.beloteHolder || !rules::IsBeloteCard(*card, deal.contract.Trump())) return;
   ++deal.belotePlayed;
-  HUDPlayer* hud = PlayUI::Inst ? PlayUI::Inst->_players[seat] : nullptr;
+  HUDPlayer* hud = SeatPanel(seat);
   ToolTipMsg* tip = hud ? hud->_playerTooltip : nullptr;
   if (tip && tip->msg) {
     tip->msg->SetText(deal.belotePlayed == 1 ? "Belote" : "Rebelote");

@@ -2,16 +2,16 @@
 // removed. Its two groups are hidden until the auction shows one.
 #include "hand/UserOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "hand/DistributUI.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "hand/Views.h"
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
-#include "table/PlayUI.h"
 
 UserOptions* UserOptions::Inst = nullptr;
 
@@ -21,9 +21,22 @@ int Standing() { return DistributUI::Inst ? DistributUI::Inst->model.deal.contra
 
 int LowestBid() { return Standing() + 10; }
 
+constexpr int kBidStep = 10;
+constexpr const char* kTimes = "\u00d7";  // the multiplication sign
+
 int RoundedBid(float value) {
   const int a = static_cast<int>(value);
-  return a - a % 10;
+  return a - a % kBidStep;
+}
+
+// Keys that move the bid a step: up and right raise it, down and left lower it.
+int KeySteps(const eng::Input& in) {
+  int steps = 0;
+  for (const char* up : {"Up", "Right", "WheelUp"})
+    if (in.KeyPressed(up)) ++steps;
+  for (const char* down : {"Down", "Left", "WheelDown"})
+    if (in.KeyPressed(down)) --steps;
+  return steps;
 }
 
 void Say(const UserSpeech& speech) {
@@ -50,6 +63,7 @@ void UserOptions::OnDestroy() {
 void UserOptions::Setup() {
   if (setUp_) return;
   setUp_ = true;
+  if (_coincherOptionObj && _coincherOptionObj->ActiveSelf()) ShowCoinchedContract();
   if (!_valueSlider) return;
   const int lowest = LowestBid();
   _valueSlider->minValue = static_cast<float>(Standing() - 20);
@@ -66,6 +80,54 @@ void UserOptions::Setup() {
   OnSlidervalueChange(_valueSlider->Value());
 }
 
+void UserOptions::Update() {
+  if (chosen_ || !_valueSlider || !_optionsObj || !_optionsObj->ActiveInHierarchy()) return;
+  eng::World& w = GetWorld();
+  // Keys belong to whatever is on top: a pop-up over the table takes them.
+  if (!w.screens.Empty() && w.screens.TopName() != "PlayUI") return;
+  if (const int steps = KeySteps(w.input)) Nudge(steps);
+}
+
+void UserOptions::Nudge(int steps) {
+  if (chosen_ || !_valueSlider || !_valueSlider->GetNode()->ActiveInHierarchy()) return;
+  Setup();
+  const int lowest = LowestBid();
+  const int top = static_cast<int>(_valueSlider->maxValue);
+  const int to = std::clamp(RoundedBid(_valueSlider->Value()) + steps * kBidStep, lowest, std::max(lowest, top));
+  _valueSlider->SetValue(static_cast<float>(to));
+  GetWorld().MarkDirty();
+}
+
+void UserOptions::RefreshSteps() {
+  if (!_valueSlider) return;
+  const int bid = RoundedBid(_valueSlider->Value());
+  auto set = [](eng::Button* b, bool on) {
+    if (!b) return;
+    b->interactable = on;
+    if (auto* look = b->GetNode()->Get<eng::FadingGroup>()) look->alpha = on ? 1.f : 0.4f;
+  };
+  set(minusButton, bid > LowestBid());
+  set(plusButton, bid + kBidStep <= static_cast<int>(_valueSlider->maxValue));
+}
+
+void UserOptions::ShowCoinchedContract() {
+  const DistributUI* d = DistributUI::Inst;
+  if (!d) return;
+  const Contract& c = d->model.deal.contract;
+  static const char* const kTrumps[4] = {"UI/trump_L", "UI/trump_K", "UI/trump_S", "UI/trump_F"};
+  const int suit = static_cast<int>(c.suit);
+  if (coinchedTrump) coinchedTrump->picture = suit >= 0 && suit < 4 ? GetWorld().resources.Load(kTrumps[suit]) : nullptr;
+  if (coinchedValue) coinchedValue->SetText(std::to_string(c.value) + " " + rules::SuitName(c.suit));
+  const int now = rules::ContractMultiplier(true, false);
+  if (coinchedTimes) coinchedTimes->SetText(kTimes + std::to_string(now));
+  if (surcoincheButton)
+    if (auto* t = surcoincheButton->GetNode()->GetInChildren<eng::Text>())
+      t->SetText(std::string("Surcoinche ") + kTimes + std::to_string(rules::ContractMultiplier(true, true)));
+  if (passCoincheButton)
+    if (auto* t = passCoincheButton->GetNode()->GetInChildren<eng::Text>())
+      t->SetText(std::string("Pass ") + kTimes + std::to_string(now));
+}
+
 void UserOptions::OnSlidervalueChange(float value) {
   if (!_valueSlider) return;
   const int a = static_cast<int>(value);
@@ -74,7 +136,8 @@ void UserOptions::OnSlidervalueChange(float value) {
     if (lowest <= MaxVal) _valueSlider->SetValue(static_cast<float>(lowest));
     return;
   }
-  const int bid = a - a % 10;
+  const int bid = a - a % kBidStep;
+  RefreshSteps();
   if (!_valueTxt) return;
   if (bid == MaxVal)
     _valueTxt->SetText("Capot Belote");
@@ -123,6 +186,20 @@ namespace coinche {
 namespace {
 
 const char* const kSuitPictures[4] = {"UI/trump_L", "UI/trump_K", "UI/trump_S", "UI/trump_F"};
+constexpr eng::Color kInk{0.2f, 0.17f, 0.13f, 1.f};
+constexpr eng::Color kCoincheRed{0.72f, 0.1f, 0.1f, 1.f};
+
+// The − and + beside the slider, a bid step each.
+void AddFineSteps(eng::Node* group, UserOptions* panel) {
+  auto step = [&](const char* name, const char* sign, float x, int steps) {
+    eng::Button* b = ui::ButtonWith(group, name, "UI/btn_blue", sign, {x, -26, 0}, {46, 42},
+                                    [panel, steps] { panel->Nudge(steps); }, 30);
+    b->GetNode()->Add<eng::FadingGroup>()->blocksInput = true;
+    return b;
+  };
+  panel->minusButton = step("Minus", "\u2212", -275, -1);
+  panel->plusButton = step("Plus", "+", 135, 1);
+}
 
 }  // namespace
 
@@ -147,19 +224,21 @@ void RegisterAuctionTemplates(eng::World& world) {
     eng::Node* first = root->AddChild("Options");
     ui::Picture(first, "Panel", "UI/panel", {0, 0, 0}, {660, 220});
     ui::Label(first, "Title", "Your bid", {-250, -78, 0}, {140, 34}, 24, ui::kCream, true);
-    panel->_valueTxt = ui::Label(first, "Value", "80", {-60, -78, 0}, {220, 40}, 32, ui::kGold, true);
+    panel->_valueTxt = ui::Label(first, "Value", "80", {-70, -78, 0}, {220, 40}, 32, ui::kGold, true);
 
-    eng::Image* track = ui::Picture(first, "Slider", "UI/slider_track", {-60, -26, 0}, {440, 26});
+    eng::Image* track = ui::Picture(first, "Slider", "UI/slider_track", {-70, -26, 0}, {340, 26});
     auto* slider = track->GetNode()->Add<eng::Slider>();
-    eng::Image* fill = ui::Picture(track->GetNode(), "Fill", "UI/slider_fill", {0, 0, 0}, {440, 26});
+    slider->clickStep = 10;
+    eng::Image* fill = ui::Picture(track->GetNode(), "Fill", "UI/slider_fill", {0, 0, 0}, {340, 26});
     fill->fill = eng::Image::Fill::Horizontal;
     fill->raycastTarget = false;
-    eng::Image* knob = ui::Picture(track->GetNode(), "Knob", "UI/slider_knob", {-220, 0, 0}, {44, 44});
+    eng::Image* knob = ui::Picture(track->GetNode(), "Knob", "UI/slider_knob", {-170, 0, 0}, {44, 44});
     knob->raycastTarget = false;
     slider->fillNode = fill->GetNode();
     slider->handleNode = knob->GetNode();
     slider->onValueChanged = [panel](float v) { panel->OnSlidervalueChange(v); };
     panel->_valueSlider = slider;
+    AddFineSteps(first, panel);
 
     for (int s = 0; s < 4; ++s) {
       eng::Button* b = ui::ButtonWith(first, "Suit" + std::to_string(s), "UI/btn_blue", "",
@@ -177,12 +256,28 @@ void RegisterAuctionTemplates(eng::World& world) {
 
     // The second group, after a robot coinched the user's side.
     eng::Node* second = root->AddChild("CoincheOptions");
-    ui::Picture(second, "Panel", "UI/panel", {0, 0, 0}, {560, 200});
-    panel->_coincheTxt = ui::Label(second, "Caption", "", {0, -48, 0}, {500, 44}, 30, ui::kCream, true);
-    panel->surcoincheButton = ui::ButtonWith(second, "Surcoinche", "UI/btn_red", "Surcoinche", {-120, 40, 0},
-                                             {210, 72}, [panel] { panel->OnFirstOptionsClick("surcoinche"); });
-    panel->passCoincheButton = ui::ButtonWith(second, "Pass", "UI/btn_grey", "Pass", {120, 40, 0}, {210, 72},
-                                              [panel] { panel->OnFirstOptionsClick("passcoinche"); });
+    ui::Picture(second, "Panel", "UI/panel", {0, 0, 0}, {560, 220});
+    // Dark on the cream card: who coinched, then the contract at its new stakes.
+    panel->_coincheTxt = ui::Label(second, "Caption", "", {0, -62, 0}, {500, 40}, 30, kCoincheRed, true);
+    panel->_coincheTxt->shadowColor = {0, 0, 0, 0};
+    eng::Text* yours = ui::Label(second, "Yours", "Your contract", {-150, -14, 0}, {170, 32}, 22, kInk);
+    yours->shadowColor = {0, 0, 0, 0};
+    panel->coinchedTrump = ui::Picture(second, "Trump", "", {-40, -14, 0}, {38, 38});
+    panel->coinchedTrump->raycastTarget = false;
+    panel->coinchedValue = ui::Label(second, "Contract", "", {52, -14, 0}, {140, 34}, 26, kInk, true);
+    panel->coinchedValue->align = eng::Text::Align::Left;
+    panel->coinchedValue->GetNode()->pivot = {0, 0.5f};
+    panel->coinchedValue->GetNode()->localPosition = {-12, -14, 0};
+    panel->coinchedValue->shadowColor = {0, 0, 0, 0};
+    eng::Image* chip = ui::Picture(second, "Times", "", {170, -14, 0}, {56, 34}, kCoincheRed);
+    chip->cornerRadius = 17;
+    chip->raycastTarget = false;
+    panel->coinchedTimes = ui::Label(chip->GetNode(), "Text", "", {0, -1, 0}, {56, 32}, 22, eng::Color::White(), true);
+    panel->coinchedTimes->shadowColor = {0, 0, 0, 0};
+    panel->surcoincheButton = ui::ButtonWith(second, "Surcoinche", "UI/btn_red", "Surcoinche", {-125, 56, 0},
+                                             {230, 72}, [panel] { panel->OnFirstOptionsClick("surcoinche"); }, 24);
+    panel->passCoincheButton = ui::ButtonWith(second, "Pass", "UI/btn_grey", "Pass", {125, 56, 0}, {230, 72},
+                                              [panel] { panel->OnFirstOptionsClick("passcoinche"); }, 24);
     second->SetActive(false);
     panel->_coincherOptionObj = second;
     return root;

@@ -1,6 +1,8 @@
 // The bidding panel: a contract value on a slider, one button per suit, pass
 // and coinche; or, after a robot coinched the user's side, surcoinche or pass.
-// Made for one choice and removed after it.
+// Made for one choice and removed after it. The value moves a bid step at a
+// time by its − and + buttons, the arrow keys, the mouse wheel and a tap on
+// the track; a drag follows the finger.
 #pragma once
 #include <string>
 
@@ -26,12 +28,23 @@ class UserOptions : public eng::Behaviour {
   eng::Button* coincheButton = nullptr;
   eng::Button* surcoincheButton = nullptr;
   eng::Button* passCoincheButton = nullptr;
+  // The fine steps beside the slider.
+  eng::Button* minusButton = nullptr;
+  eng::Button* plusButton = nullptr;
+  // The coinched contract in the second group: its trump, value and stakes.
+  eng::Image* coinchedTrump = nullptr;
+  eng::Text* coinchedValue = nullptr;
+  eng::Text* coinchedTimes = nullptr;
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // The arrow keys and the wheel, while the table has nothing over it.
+  void Update() override;
 
   void OnSlidervalueChange(float value);
+  // Moves the bid `steps` bid steps up (or down), within what may be bid.
+  void Nudge(int steps);
   void OnCardOptionsClick(int suit);
   void OnFirstOptionsClick(const std::string& word);
 
@@ -40,6 +53,10 @@ class UserOptions : public eng::Behaviour {
   void Setup();
   // Makes the controls dead, plays the leave animation and removes the panel.
   void Leave();
+  // The − and + buttons fade at the ends of the range.
+  void RefreshSteps();
+  // The second group names the coinched contract and what each answer plays for.
+  void ShowCoinchedContract();
   bool setUp_ = false;
   bool chosen_ = false;
 };

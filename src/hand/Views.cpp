@@ -1,11 +1,12 @@
-// The table's small views: a seat's speech bubble, the flying label, and the
-// zone that removes the passing objects it touches.
+// The table's small views: a seat's panel and speech bubble, the flying
+// label, and the zone that removes the passing objects it touches.
 #include "hand/Views.h"
 
 #include <algorithm>
 
 #include "hand/DistributUI.h"
 #include "platform/World.h"
+#include "state/GS.h"
 
 namespace {
 
@@ -101,4 +102,28 @@ void DestroyPanSplit::Update() {
   for (auto& c : pool->Children())
     if (!c->PendingDestroy() && c->ActiveSelf() && Overlap(zone, WorldBox(c.get()))) hits.push_back(c.get());
   for (eng::Node* n : hits) OnCollide(n);
+}
+
+void HUDPlayer::setBidderPlayer(CardType trump, int value) {
+  const int t = static_cast<int>(trump);
+  if (_makerImg && GS::Inst) _makerImg->picture = t >= 0 && t < 4 ? GS::Inst->TrumpSprites[t] : nullptr;
+  if (contractObj) contractObj->SetActive(true);
+  if (contrctTxt) contrctTxt->SetText(std::to_string(value));
+}
+
+void HUDPlayer::SetMultiplier(int times) {
+  if (_multiplierChip) _multiplierChip->SetActive(times > 1);
+  if (_multiplierTxt) _multiplierTxt->SetText(times > 1 ? "\u00D7" + std::to_string(times) : std::string());
+}
+
+void HUDPlayer::setCoinceTxt(const std::string& str) {
+  if (_coincheLbl) _coincheLbl->localScale = {1, 1, 1};
+  if (_coincheTxt) _coincheTxt->SetText(str);
+}
+
+void HUDPlayer::ResetPlayer() {
+  if (_dealerTag) _dealerTag->localScale = {0, 0, 0};
+  if (contractObj) contractObj->SetActive(false);
+  if (_coincheLbl) _coincheLbl->localScale = {0, 0, 0};
+  SetMultiplier(1);
 }

@@ -1,9 +1,11 @@
-// Small views of the table: a seat's speech bubble, a label that flies
-// across the table and fades, and a zone that removes whatever touches it.
+// Small views of the table: a seat's panel and its speech bubble, a label
+// that flies across the table and fades, and a zone that removes whatever
+// touches it.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "cards/Card.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
 
@@ -35,4 +37,30 @@ class DestroyPanSplit : public eng::Behaviour {
   void OnCollide(eng::Node* other);
   // Looks for what touches the zone among the table's passing objects.
   void Update() override;
+};
+
+// One seat's panel.
+class HUDPlayer : public eng::Behaviour {
+ public:
+  int seat = 0;
+  eng::Node* _playerGlowObj = nullptr;
+  eng::Text* _playerName = nullptr;
+  eng::Text* _playerChips = nullptr;
+  eng::Image* _playerDP = nullptr;
+  eng::Node* _dealerTag = nullptr;
+  ToolTipMsg* _playerTooltip = nullptr;
+  eng::Node* contractObj = nullptr;
+  eng::Image* _makerImg = nullptr;
+  eng::Text* contrctTxt = nullptr;
+  eng::Node* _coincheLbl = nullptr;
+  eng::Text* _coincheTxt = nullptr;
+  eng::Node* _multiplierChip = nullptr;  // on the contract badge: x2 coinched, x4 surcoinched
+  eng::Text* _multiplierTxt = nullptr;
+
+  // The contract badge: the trump picture and the value.
+  void setBidderPlayer(CardType trump, int value);
+  // The stakes' factor beside the badge; 1 shows nothing.
+  void SetMultiplier(int times);
+  void setCoinceTxt(const std::string& str);
+  void ResetPlayer();
 };

@@ -1,8 +1,8 @@
 #include "lobby/TimerController.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "lobby/DashboardUI.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -20,6 +20,7 @@ void TimerController::Awake() {
   // The countdown keeps time at the table too; only the dashboard shows it,
   // and its label asks for the frame when the text changes.
   quietTimers = true;
+  backgroundSub_ = GetWorld().backgroundChanged.Subscribe([this](bool on) { OnBackground(on); });
 }
 
 void TimerController::OnDestroy() {
@@ -65,10 +66,41 @@ bool TimerController::isAbleToCollect() {
 void TimerController::StartCollectChipTimer(int sec) {
   CollectTimeSpan = sec;
   CollectTimer = TimerText(CollectTimeSpan);
-  if (DashboardUI::Inst) DashboardUI::Inst->ShowMagicTimers();
+  countdown.Raise();
+  ticking_ = true;
+  heldTickIn_ = 1.0;
+  // Started while away (a restart falling due then): it waits for the return.
+  if (GetWorld().InBackground())
+    tmpTimeSpan = CollectTimeSpan;
+  else
+    StartTick(1.0);
+}
+
+void TimerController::StartTick(double firstIn) {
   // At most one tick runs: an interval only starts once the last one has stopped.
   CancelInvoke(kTick);
-  InvokeRepeating(kTick, 1.0, 1.0, [this] { UpdateCollectTimer(); });
+  nextTickAt_ = GetWorld().clock.RealTime() + firstIn;
+  InvokeRepeating(
+      kTick, firstIn, 1.0,
+      [this] {
+        nextTickAt_ += 1.0;
+        UpdateCollectTimer();
+      },
+      true);
+}
+
+void TimerController::OnBackground(bool inBackground) {
+  if (inBackground) {
+    tmpTimeSpan = CollectTimeSpan;
+    if (!IsInvoking(kTick)) return;
+    // The part of a second already run is kept, so going away and back
+    // neither loses nor gains time.
+    heldTickIn_ = std::clamp(nextTickAt_ - GetWorld().clock.RealTime(), 0.0, 1.0);
+    CancelInvoke(kTick);
+    return;
+  }
+  CollectTimeSpan = tmpTimeSpan;
+  if (ticking_ && CollectTimeSpan > 0 && !IsInvoking(kTick)) StartTick(heldTickIn_);
 }
 
 void TimerController::UpdateCollectTimer() {
@@ -79,10 +111,11 @@ void TimerController::UpdateCollectTimer() {
   if (CollectTimeSpan <= 0) {
     CollectTimeSpan = 0;
     _time = 0;
+    ticking_ = false;
     CancelInvoke(kTick);
   }
   CollectTimer = TimerText(CollectTimeSpan);
-  if (DashboardUI::Inst) DashboardUI::Inst->ShowMagicTimers();
+  countdown.Raise();
 }
 
 void TimerController::AfterCollectCoinStartTimer() {
@@ -90,7 +123,7 @@ void TimerController::AfterCollectCoinStartTimer() {
   _index = _index >= 3 ? 0 : _index + 1;
   _time = times[_index];
   StartCollectChipTimer(_time);
-  if (DashboardUI::Inst) DashboardUI::Inst->ChangeStoreChipFade();
+  intervalStarted.Raise();
 }
 
 void TimerController::MarkCollected() {

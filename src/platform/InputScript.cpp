@@ -1,4 +1,5 @@
 #include "platform/InputScript.h"
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -91,9 +92,15 @@ bool ParseInputLine(const std::string& line, InputEvent& out, std::string& error
   } else if (ev == "key") {
     e.kind = InputEvent::Kind::Key;
     const auto letter = [](const std::string& k) { return k.size() == 1 && k[0] >= 'A' && k[0] <= 'Z'; };
-    if (!ReadString(*j, "key", e.text) || (e.text != "Escape" && e.text != "Backspace" && e.text != "Space" &&
-                                           e.text != "Right" && !letter(e.text))) {
-      error = "\"key\" must be \"Escape\", \"Backspace\", \"Space\", \"Right\" or a capital letter";
+    static const char* const kNamed[] = {"Escape", "Backspace", "Space", "Right", "Left",
+                                         "Up",     "Down",      "WheelUp", "WheelDown"};
+    const auto named = [](const std::string& k) {
+      return std::find(std::begin(kNamed), std::end(kNamed), k) != std::end(kNamed);
+    };
+    if (!ReadString(*j, "key", e.text) || (!named(e.text) && !letter(e.text))) {
+      error =
+          "\"key\" must be \"Escape\", \"Backspace\", \"Space\", an arrow (\"Right\", \"Left\", \"Up\", \"Down\"), "
+          "\"WheelUp\", \"WheelDown\" or a capital letter";
       return false;
     }
   } else if (ev == "text") {

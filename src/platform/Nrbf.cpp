@@ -29,8 +29,6 @@ const char* FaultName(Fault fault) {
       return "truncated";
     case Fault::NoMessageEnd:
       return "no message end";
-    case Fault::TrailingBytes:
-      return "trailing bytes";
     case Fault::BadHeader:
       return "bad header";
     case Fault::UnknownRecord:
@@ -128,9 +126,9 @@ class Reader {
   explicit Reader(std::span<const uint8_t> bytes) : b_(bytes) {}
 
   Result<Document> Run() {
+    // BinaryFormatter stops at MessageEnd and never looks at what follows
+    // (a saved game padded by its store still reads); so do we.
     if (Header()) Records();
-    if (!failed_ && pos_ != b_.size())
-      Fail(Fault::TrailingBytes, std::to_string(b_.size() - pos_) + " bytes after MessageEnd");
     if (!failed_) Resolve();
     if (failed_) return Result<Document>{std::nullopt, error_};
     return Result<Document>{std::move(doc_), {}};

@@ -74,7 +74,6 @@ enum class PrimitiveType : uint8_t {
 enum class Fault {
   Truncated,          // the bytes end inside a record
   NoMessageEnd,       // the bytes end between records, before MessageEnd
-  TrailingBytes,      // something follows MessageEnd
   BadHeader,          // no SerializationHeader first, or a version other than 1.0
   UnknownRecord,      // a record type byte the grammar does not have
   UnsupportedRecord,  // a record of the grammar that this reader does not take
@@ -182,8 +181,9 @@ struct Document {
 inline constexpr size_t kMaxDepth = 64;
 inline constexpr size_t kMaxValues = size_t{1} << 18;
 
-// Reads one whole stream: header, records, MessageEnd, nothing after. Every
-// reference is resolved (forward ones too) and the root is a class object.
+// Reads one stream: header, records, up to MessageEnd; bytes after it are
+// left unread, as BinaryFormatter leaves them. Every reference is resolved
+// (forward ones too) and the root is a class object.
 Result<Document> Read(std::span<const uint8_t> bytes);
 
 // Writes the graph reachable from the root as BinaryFormatter does: the

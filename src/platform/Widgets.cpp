@@ -216,19 +216,27 @@ float Slider::Normalized() const {
   return maxValue == minValue ? 0.f : (value_ - minValue) / (maxValue - minValue);
 }
 
-void Slider::SetFromPoint(Vec2 wp) {
-  Node* n = GetNode();
+float Slider::ValueAt(Vec2 wp) const {
+  const Node* n = GetNode();
   Vec2 l = n->WorldMatrix().Inverse().Apply(wp);
   Rect r = n->LocalRect();
   float t = r.w > 0 ? std::clamp((l.x - r.x) / r.w, 0.f, 1.f) : 0.f;
-  SetValue(minValue + t * (maxValue - minValue));
+  return minValue + t * (maxValue - minValue);
 }
 
+void Slider::SetFromPoint(Vec2 wp) { SetValue(ValueAt(wp)); }
+
 void Slider::OnPointerDown(const PointerEvent& e) {
+  if (!interactable || !GroupInteractable(GetNode())) return;
+  if (clickStep <= 0) return SetFromPoint(e.position);
+  const float to = ValueAt(e.position);
+  const float gap = to - value_;
+  SetValue(value_ + std::clamp(gap, -clickStep, clickStep));
+}
+void Slider::OnBeginDrag(const PointerEvent& e) { OnDrag(e); }
+void Slider::OnDrag(const PointerEvent& e) {
   if (interactable && GroupInteractable(GetNode())) SetFromPoint(e.position);
 }
-void Slider::OnBeginDrag(const PointerEvent& e) { OnPointerDown(e); }
-void Slider::OnDrag(const PointerEvent& e) { OnPointerDown(e); }
 
 void Slider::Update() {
   float t = Normalized();

@@ -112,6 +112,9 @@ class Slider : public Behaviour {
   float minValue = 0, maxValue = 1;
   bool wholeNumbers = false;
   bool interactable = true;
+  // Above 0, a press on the track moves the value this far toward the press
+  // (never past it), as a fine step; a drag still follows the finger.
+  float clickStep = 0;
   Node* fillNode = nullptr;    // its Image fill amount follows the value
   Node* handleNode = nullptr;  // slides along the slider's width
   std::function<void(float)> onValueChanged;
@@ -119,7 +122,8 @@ class Slider : public Behaviour {
   void SetValue(float v);                 // tells the listener when it changes
   void SetValueWithoutNotify(float v);
   float Normalized() const;
-  void SetFromPoint(Vec2 worldPoint);     // as a pointer at that point would
+  void SetFromPoint(Vec2 worldPoint);     // as a dragging pointer at that point would
+  float ValueAt(Vec2 worldPoint) const;   // the value that stands at the point
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
   void OnBeginDrag(const PointerEvent& e) override;

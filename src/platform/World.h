@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
+#include "platform/Notice.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/ScreenStack.h"
@@ -145,6 +146,17 @@ class World {
     if (onSuspend) onSuspend();
   }
 
+  // The game out of the player's sight: a minimised or hidden window, a
+  // phone's app switched away, a browser tab in the background. The frames go
+  // on; what counts time for the player (the chip bonus) holds it meanwhile.
+  bool InBackground() const { return background_; }
+  void SetBackground(bool on) {
+    if (on == background_) return;
+    background_ = on;
+    backgroundChanged.Raise(on);
+  }
+  Notice<bool> backgroundChanged;
+
  private:
   friend class Node;
   friend class Behaviour;
@@ -193,6 +205,7 @@ class World {
   bool quit_ = false;
   int exitCode_ = 0;
   bool dirty_ = true;
+  bool background_ = false;
   World* previous_ = nullptr;
 };
 

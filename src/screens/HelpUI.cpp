@@ -1,6 +1,7 @@
 #include "screens/HelpUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/ScreenStack.h"
@@ -48,6 +49,24 @@ void HelpUI::TouchEnded(eng::Vec2 at) {
   else if (dx > kSwipe && page > 0)
     page -= 1;
   // Every touch, a tap included, settles the strip on the page.
+  Settle();
+}
+
+void HelpUI::Update() {
+  if (closing_) return;
+  eng::World& w = GetWorld();
+  if (w.screens.TopName() != kScreenName) return;
+  if (w.input.KeyPressed("Right")) TurnTo(page + 1);
+  if (w.input.KeyPressed("Left")) TurnTo(page - 1);
+}
+
+void HelpUI::TurnTo(float to) {
+  if (closing_ || noOfPage == 0) return;
+  page = std::clamp(std::round(to), 0.f, noOfPage);
+  Settle();
+}
+
+void HelpUI::Settle() {
   const float to = std::min(1.f, page / noOfPage);
   eng::ScrollBar* bar = _scrolbar;
   GetWorld()
@@ -60,6 +79,14 @@ void HelpUI::TouchEnded(eng::Vec2 at) {
 void HelpUI::ColourDots() {
   for (int i = 0; i < static_cast<int>(Rounds.size()); ++i)
     Rounds[i]->color = static_cast<float>(i) == page ? eng::Color::White() : eng::Color{0, 0, 0, 1};
+  // An arrow with no page beyond it fades and takes no tap.
+  auto offer = [](eng::Button* b, bool on) {
+    if (!b) return;
+    b->interactable = on;
+    if (auto* look = b->GetNode()->Get<eng::FadingGroup>()) look->alpha = on ? 1.f : 0.3f;
+  };
+  offer(prevButton, page > 0);
+  offer(nextButton, page < noOfPage);
   GetWorld().MarkDirty();
 }
 
@@ -273,13 +300,36 @@ eng::Node* BuildHelpUI(eng::Node* parent) {
   const int pages = static_cast<int>(ui->noOfPage) + 1;
   for (int i = 0; i < pages; ++i) {
     const eng::Vec3 at{(i - (pages - 1) / 2.f) * 34, 212, 0};
+    // A dot is a button the size of its place in the row, so a fingertip finds it.
+    eng::Button* hit = ui::ButtonWith(panel, "DotButton" + std::to_string(i), "", "", at, {34, 40},
+                                      [ui, i] {
+                                        if (GS::Inst) GS::Inst->PlaySFX(0);
+                                        ui->TurnTo(static_cast<float>(i));
+                                      });
+    hit->GetNode()->Get<eng::Image>()->color = {0, 0, 0, 0};
+    hit->pressScale = 1.f;
+    ui->dotButtons.push_back(hit);
     ui::Picture(panel, "Ring" + std::to_string(i), "UI/dot_ring", at, {26, 26})->raycastTarget =
         false;
     eng::Image* dot = ui::Picture(panel, "Dot" + std::to_string(i), "UI/dot", at, {20, 20});
     dot->raycastTarget = false;
     ui->Rounds.push_back(dot);
   }
-  ui::Label(panel, "Hint", "Swipe to turn the pages", {-360, 212, 0}, {300, 30}, 20,
+  // The arrows beside the pages; the next one is the back arrow turned round.
+  auto arrow = [&](const char* name, float x, float turn, float by) {
+    eng::Button* b = ui::ButtonWith(panel, name, "UI/btn_round", "", {x, -38, 0}, {60, 60}, [ui, by] {
+      if (GS::Inst) GS::Inst->PlaySFX(0);
+      ui->TurnTo(ui->page + by);
+    });
+    b->GetNode()->Add<eng::FadingGroup>();
+    eng::Image* icon = ui::Picture(b->GetNode(), "Icon", "UI/icon_back", {0, 0, 0}, {32, 32});
+    icon->raycastTarget = false;
+    icon->GetNode()->localEuler = {0, 0, turn};
+    return b;
+  };
+  ui->prevButton = arrow("Previous", -512, 0, -1);
+  ui->nextButton = arrow("Next", 512, 180, 1);
+  ui::Label(panel, "Hint", "Swipe, or use the arrows", {-360, 212, 0}, {300, 30}, 20,
             {1, 0.97f, 0.88f, 0.7f});
   ui->closeButton = ui::ButtonWith(panel, "Close", "UI/btn_round", "", {498, -262, 0}, {68, 68},
                                    [ui] { ui->onHelpClose(); });

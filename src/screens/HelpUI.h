@@ -1,5 +1,6 @@
 // The rules screen: seven pages side by side, turned by a swipe of more than
-// 200 pixels; the dots under them show the page.
+// 200 pixels, by the arrows at their sides, by the Left and Right keys, or by
+// a tap on one of the dots under them, which show the page.
 #pragma once
 #include <functional>
 #include <vector>
@@ -25,6 +26,9 @@ class HelpUI : public eng::Behaviour {
   float page = 0;
   eng::Button* closeButton = nullptr;
   eng::Button* playButton = nullptr;
+  eng::Button* prevButton = nullptr;
+  eng::Button* nextButton = nullptr;
+  std::vector<eng::Button*> dotButtons;  // one per page, over its dot
 
   HelpUI() { receivesPointer = true; }
   void Awake() override;
@@ -32,13 +36,18 @@ class HelpUI : public eng::Behaviour {
   void OnDestroy() override;
   void OnPointerDown(const eng::PointerEvent& e) override;
   void OnPointerUp(const eng::PointerEvent& e) override;
+  // The arrow keys, while the rules are the top screen.
+  void Update() override;
 
   void onHelpClose();
   void OnPlaynowBtnClick();
+  // Turns to page `to` (kept within the pages) and settles the strip there.
+  void TurnTo(float to);
 
  private:
   void TouchEnded(eng::Vec2 at);
   void ColourDots();
+  void Settle();
   bool closing_ = false;
 };
 

@@ -92,43 +92,48 @@ eng::Json Names(const std::vector<std::string>& names) {
 
 }  // namespace
 
-void GameLogWriter::Listen(Wallet& wallet) {
-  using gamelog::Write;
+namespace gamelog {
+
+void ListenToTable(std::vector<eng::Subscription>& subs) {
   table::Events& ev = table::Notices();
-  subs_.clear();
-  subs_.push_back(ev.tableStarted.Subscribe([](const table::TableStarted& t) {
+  subs.push_back(ev.tableStarted.Subscribe([](const table::TableStarted& t) {
     eng::Json seats = eng::Json::array();
     for (const auto& s : t.seats) seats.push_back({{"id", s.id}, {"name", s.name}, {"chip", s.chip}});
-    Write("table", {{"boot", t.boot}, {"target", t.target}, {"dealer", t.dealer}, {"seats", std::move(seats)}});
+    eng::Json fields = {{"boot", t.boot}, {"target", t.target}, {"dealer", t.dealer}, {"seats", std::move(seats)}};
+    // Written only for a level other than the game's own, so those logs stay as they were.
+    if (!t.robots.empty()) fields["robots"] = t.robots;
+    Write("table", fields);
   }));
-  subs_.push_back(ev.dealt.Subscribe([](const table::DealDealt& d) {
+  subs.push_back(ev.dealt.Subscribe([](const table::DealDealt& d) {
     eng::Json hands = eng::Json::array();
     for (const auto& h : d.hands) hands.push_back(Names(h));
-    Write("deal", {{"round", d.round},
-                   {"dealer", d.dealer},
-                   {"first", d.first},
-                   {"deck", Names(d.deck)},
-                   {"hands", std::move(hands)}});
+    eng::Json fields = {{"round", d.round},
+                        {"dealer", d.dealer},
+                        {"first", d.first},
+                        {"deck", Names(d.deck)},
+                        {"hands", std::move(hands)}};
+    if (d.duelPair > 0) fields["duel"] = {{"pair", d.duelPair}, {"a", d.duelSeats}};
+    Write("deal", fields);
   }));
-  subs_.push_back(ev.spoke.Subscribe([](const table::Speech& s) {
+  subs.push_back(ev.spoke.Subscribe([](const table::Speech& s) {
     if (s.action == "bid")
       Write("speak", {{"seat", s.seat}, {"action", s.action}, {"value", s.value}, {"suit", Letter(s.suit)}});
     else
       Write("speak", {{"seat", s.seat}, {"action", s.action}});
   }));
-  subs_.push_back(ev.thrownIn.Subscribe([] { Write("thrown_in"); }));
-  subs_.push_back(ev.contractFixed.Subscribe([](const table::ContractFixed& c) {
+  subs.push_back(ev.thrownIn.Subscribe([] { Write("thrown_in"); }));
+  subs.push_back(ev.contractFixed.Subscribe([](const table::ContractFixed& c) {
     Write("contract", {{"holder", c.holder},
                        {"value", c.value},
                        {"suit", Letter(c.suit)},
                        {"coinche", c.coinche},
                        {"surcoinche", c.surcoinche}});
   }));
-  subs_.push_back(ev.cardPlayed.Subscribe(
+  subs.push_back(ev.cardPlayed.Subscribe(
       [](const table::CardPlayed& p) { Write("play", {{"seat", p.seat}, {"card", p.card}}); }));
-  subs_.push_back(ev.trickWon.Subscribe(
+  subs.push_back(ev.trickWon.Subscribe(
       [](const table::TrickWon& t) { Write("trick", {{"winner", t.winner}, {"points", t.points}}); }));
-  subs_.push_back(ev.dealScored.Subscribe([](const table::DealScored& d) {
+  subs.push_back(ev.dealScored.Subscribe([](const table::DealScored& d) {
     Write("deal_end", {{"holder", d.holder},
                        {"made", d.made},
                        {"capot", d.capot},
@@ -137,7 +142,7 @@ void GameLogWriter::Listen(Wallet& wallet) {
                        {"points", {d.points[0], d.points[1]}},
                        {"totals", {d.totals[0], d.totals[1]}}});
   }));
-  subs_.push_back(ev.gameOver.Subscribe([](const table::GameOver& g) {
+  subs.push_back(ev.gameOver.Subscribe([](const table::GameOver& g) {
     eng::Json chips = eng::Json::array();
     for (int64_t c : g.chips) chips.push_back(c);
     Write("game_end", {{"winner", g.usWon ? "us" : "them"},
@@ -145,6 +150,14 @@ void GameLogWriter::Listen(Wallet& wallet) {
                        {"chips", std::move(chips)},
                        {"profile_chip", g.profileChip}});
   }));
+}
+
+}  // namespace gamelog
+
+void GameLogWriter::Listen(Wallet& wallet) {
+  using gamelog::Write;
+  subs_.clear();
+  gamelog::ListenToTable(subs_);
   subs_.push_back(wallet.changed.Subscribe([](const CoinChange& c) {
     Write("coins", {{"reason", c.reason}, {"delta", c.delta}, {"balance", c.balance}});
   }));

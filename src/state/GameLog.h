@@ -31,6 +31,8 @@ void SetLineObserver(std::function<void(const std::string& ev, const std::string
 void SetRuleEventsOnly(bool only);
 // table, deal, speak, thrown_in, contract, play, trick, deal_end, game_end.
 bool IsRuleEvent(const std::string& ev);
+// Writes the rules' events from the run's table notices while `subs` live.
+void ListenToTable(std::vector<eng::Subscription>& subs);
 
 }  // namespace gamelog
 

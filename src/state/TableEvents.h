@@ -21,11 +21,15 @@ struct TableStarted {
   int32_t target = 0;
   int32_t dealer = 0;
   std::vector<SeatInfo> seats;
+  std::string robots;  // the robots' level: empty for the game's own (Classic)
 };
 struct DealDealt {
   int32_t round = 0, dealer = 0, first = 0;
   std::vector<std::string> deck;                 // front of the shuffled deck first
   std::array<std::vector<std::string>, 4> hands; // in sorted hand order
+  // A duel's deal: its duplicate pair (from 1) and the seats of the first level.
+  int32_t duelPair = 0;
+  std::vector<int32_t> duelSeats;
 };
 struct Speech {
   int32_t seat = 0;

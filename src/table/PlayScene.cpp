@@ -4,7 +4,7 @@
 // and the screen's buttons.
 #include <array>
 
-#include "hand/AutoPlay.h"
+#include "hand/AutoAuction.h"
 #include "hand/DistributUI.h"
 #include "hand/HandTemplates.h"
 #include "hand/UserOptions.h"
@@ -13,7 +13,9 @@
 #include "screens/AlertUI.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "table/AuctionRecap.h"
 #include "table/LastTrickUI.h"
+#include "table/AutoPlay.h"
 #include "table/PlayUI.h"
 #include "table/ScoreUI.h"
 #include "table/WinUI.h"
@@ -141,6 +143,7 @@ void BuildPlay(eng::World& w) {
   temp->localPosition = {640, 330, 0};
 
   auto* distribut = table->Add<DistributUI>();
+  distribut->screen = play;
   distribut->_factor = 96.f;
   eng::Node* hand = table->AddChild("Hand");
   hand->localPosition = {640 - 4 * distribut->_factor, 640, 0};
@@ -190,11 +193,13 @@ void BuildPlay(eng::World& w) {
     places[k] = kSeats[k].card.position;
     turns[k] = kSeats[k].card.rotation;
   }
+  BuildAuctionRecap(table);
   BuildLastTrick(table, places, turns);
   // Toasts go between the trick and the hand, clear of both.
   w.toastY = kToastY;
 
   BuildScoreUI(table);
+  AttachPlayAutoplay(table);
   // The points the game is played to, in the score panel's free corner.
   play->TargetText = ui::Label(table, "Target", "", {174, 29, 0}, {92, 22}, 16, ui::kGold, true);
   BuildWinUI(table);

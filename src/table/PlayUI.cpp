@@ -16,6 +16,7 @@
 #include "state/Utilities.h"
 #include "table/LastTrickUI.h"
 #include "table/ScoreUI.h"
+#include "table/WinUI.h"
 
 PlayUI* PlayUI::Inst = nullptr;
 
@@ -42,32 +43,6 @@ std::string NewGuid() {
 
 TableUserData::TableUserData() : _ID(NewGuid()) {}
 
-// ---- HUDPlayer ----
-
-void HUDPlayer::setBidderPlayer(CardType trump, int value) {
-  const int t = static_cast<int>(trump);
-  if (_makerImg && GS::Inst) _makerImg->picture = t >= 0 && t < 4 ? GS::Inst->TrumpSprites[t] : nullptr;
-  if (contractObj) contractObj->SetActive(true);
-  if (contrctTxt) contrctTxt->SetText(std::to_string(value));
-}
-
-void HUDPlayer::SetMultiplier(int times) {
-  if (_multiplierChip) _multiplierChip->SetActive(times > 1);
-  if (_multiplierTxt) _multiplierTxt->SetText(times > 1 ? "\u00D7" + std::to_string(times) : std::string());
-}
-
-void HUDPlayer::setCoinceTxt(const std::string& str) {
-  if (_coincheLbl) _coincheLbl->localScale = {1, 1, 1};
-  if (_coincheTxt) _coincheTxt->SetText(str);
-}
-
-void HUDPlayer::ResetPlayer() {
-  if (_dealerTag) _dealerTag->localScale = {0, 0, 0};
-  if (contractObj) contractObj->SetActive(false);
-  if (_coincheLbl) _coincheLbl->localScale = {0, 0, 0};
-  SetMultiplier(1);
-}
-
 // ---- PlayUI ----
 
 void PlayUI::Awake() {
@@ -88,7 +63,24 @@ bool PlayUI::OnBack() {
 
 void PlayUI::OnDestroy() {
   if (Inst == this) Inst = nullptr;
+  if (DistributUI* d = DistributUI::Inst; d && d->screen == this) d->screen = nullptr;
 }
+
+bool PlayUI::isMyTurn() const { return DistributUI::Inst && DistributUI::Inst->AwaitingCard(); }
+
+HUDPlayer* PlayUI::SeatPanel(int seat) { return seat >= 0 && seat < 4 ? _players[seat] : nullptr; }
+
+void PlayUI::ShowTrickPoints(bool us, float from, float to) {
+  if (ScoreUI* sui = ScoreUI::Inst) sui->RoundPointUpdate(us, from, to);
+}
+
+bool PlayUI::EnterDeal(bool usHold, bool made) {
+  ScoreUI* sui = ScoreUI::Inst;
+  if (sui) sui->SetScoreCard(usHold, made, true);
+  return sui != nullptr;
+}
+
+void PlayUI::OpenEndOfGame() { coinche::OpenWinUI(); }
 
 void PlayUI::Start() {
   InitPlayUI();

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cards/Card.h"
+#include "hand/TableScreen.h"
+#include "hand/Views.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
-
-class ToolTipMsg;
 
 // One seat at the table (its hand lives in the table's model).
 struct TableUserData {
@@ -18,33 +17,7 @@ struct TableUserData {
   TableUserData();
 };
 
-// One seat's panel.
-class HUDPlayer : public eng::Behaviour {
- public:
-  int seat = 0;
-  eng::Node* _playerGlowObj = nullptr;
-  eng::Text* _playerName = nullptr;
-  eng::Text* _playerChips = nullptr;
-  eng::Image* _playerDP = nullptr;
-  eng::Node* _dealerTag = nullptr;
-  ToolTipMsg* _playerTooltip = nullptr;
-  eng::Node* contractObj = nullptr;
-  eng::Image* _makerImg = nullptr;
-  eng::Text* contrctTxt = nullptr;
-  eng::Node* _coincheLbl = nullptr;
-  eng::Text* _coincheTxt = nullptr;
-  eng::Node* _multiplierChip = nullptr;  // on the contract badge: x2 coinched, x4 surcoinched
-  eng::Text* _multiplierTxt = nullptr;
-
-  // The contract badge: the trump picture and the value.
-  void setBidderPlayer(CardType trump, int value);
-  // The stakes' factor beside the badge; 1 shows nothing.
-  void SetMultiplier(int times);
-  void setCoinceTxt(const std::string& str);
-  void ResetPlayer();
-};
-
-class PlayUI : public eng::Behaviour {
+class PlayUI : public eng::Behaviour, public TableScreen {
  public:
   static PlayUI* Inst;
 
@@ -54,20 +27,31 @@ class PlayUI : public eng::Behaviour {
   eng::Text* TargetText = nullptr;  // "to 1,500"
   eng::Node* optionParent = nullptr;
   std::vector<TableUserData> PlayersData;
-  bool isMyTurn = false;
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
   void InitPlayUI();
-  void GameStart();
-  void SetTableInfo(int64_t amount);
+  void GameStart() override;
+  void SetTableInfo(int64_t amount) override;
   void InitPlayer();
   void ResetPlayerBID_TAG();
   void onPlayingScreenButtonclick(const std::string& str);
   // The back key with nothing over the table: its back button, pressed as a finger would.
   bool OnBack();
+
+  // The flow waits for the user's card (the flow knows; the screen only asks).
+  bool isMyTurn() const;
+
+  // The flow's view of this screen.
+  HUDPlayer* SeatPanel(int seat) override;
+  eng::Node* OptionParent() override { return optionParent; }
+  eng::Node* Pot() override { return betCoinRef; }
+  eng::Text* StakeText() override { return TableBootvalue; }
+  bool EnterDeal(bool usHold, bool made) override;
+  void ShowTrickPoints(bool us, float from, float to) override;
+  void OpenEndOfGame() override;
 
  private:
   eng::Subscription walletSub_;  // the user's seat shows the balance

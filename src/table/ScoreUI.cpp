@@ -7,9 +7,8 @@
 
 #include <algorithm>
 
-#include "hand/AutoPlay.h"
 #include "hand/DistributUI.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "platform/Log.h"
 #include "platform/ScreenStack.h"
 #include "platform/World.h"
@@ -90,6 +89,7 @@ void ScoreUI::SetScoreCard(bool isAttack, bool Result, bool roundFinished) {
     cell->_resultOutline = Result ? kDone : kFailed;
     cell->_resultTxt->outlineColor = cell->_resultOutline;
     cell->_scoreTxt->SetText(std::to_string(deal.points[0]) + " : " + std::to_string(deal.points[1]));
+    cell->rowIndex = static_cast<int>(m->rows.size()) - 1;
     // The newest deal is in view.
     ScrollTo(_scorecellParent->ChildCount() - kVisibleRows);
   } else {
@@ -136,6 +136,41 @@ void ScoreUI::ScrollTo(int first) {
   }
 }
 
+void ScoreUI::ShowBreakdown(int index) {
+  const TableModel* m = Model();
+  if (!m || index < 0 || index >= static_cast<int>(m->rows.size()) || !breakdown.root) {
+    breakdownRow_ = -1;
+    if (breakdown.root) breakdown.root->SetActive(false);
+    GetWorld().MarkDirty();
+    return;
+  }
+  breakdownRow_ = index;
+  const ScoreRow& r = m->rows[index];
+  const ScoreBreakdownView& v = breakdown;
+  auto bonus = [](int side, int holder, int points) { return side == holder ? points : 0; };
+  auto shown = [](int points) { return points ? std::to_string(points) : std::string("\u2013"); };
+  for (int side = 0; side < 2; ++side) {
+    const int last = bonus(side, r.lastTrickSide, rules::kLastTrickBonus);
+    const int belote = bonus(side, r.beloteSide, rules::kBeloteBonus);
+    const int capot = bonus(side, r.capotSide, rules::kCapotBonus);
+    const int lines[5] = {r.tricks[side] - last - belote - capot, last, belote, capot, r.tricks[side]};
+    for (int i = 0; i < 5; ++i)
+      if (v.sides[i][side]) v.sides[i][side]->SetText(i == 0 || i == 4 ? std::to_string(lines[i]) : shown(lines[i]));
+    if (v.score[side]) v.score[side]->SetText(std::to_string(r.points[side]));
+  }
+  if (v.title) v.title->SetText("Deal " + std::to_string(index + 1));
+  if (v.contract)
+    v.contract->SetText(std::to_string(r.value) + " " + rules::SuitName(r.suit) + " by " + (r.usHold ? "Us" : "Them") +
+                        (r.made ? ": <color=#7BD88F>made</color>" : ": <color=#FF8A80>failed</color>"));
+  const int times = rules::ContractMultiplier(r.coinched, r.surcoinched);
+  if (v.multiplier)
+    v.multiplier->SetText("\u00d7" + std::to_string(times) +
+                          (r.surcoinched ? " (surcoinched)" : r.coinched ? " (coinched)" : ""));
+  breakdown.root->SetActive(true);
+  breakdown.root->SetAsLastSibling();
+  GetWorld().MarkDirty();
+}
+
 void ScoreUI::OpenScoreCard() {
   if (GS::Inst) GS::Inst->hooks.advertising->ShowInterstial();
   OnOpenFullScorecard(true);
@@ -148,8 +183,17 @@ void ScoreUI::OnOpenFullScorecard(bool isOpen) {
   // Off the stack as soon as it starts to close: the table takes touches again then.
   eng::ScreenStack& stack = GetWorld().screens;
   if (isOpen && !wasOpen)
-    stack.PushPopup("ScoreCard", this, [this] { return eng::PressLikeFinger(GetWorld(), closeButton); },
-                    _fullscorecanvas->GetNode());
+    stack.PushPopup(
+        "ScoreCard", this,
+        [this] {
+          // A deal's breakdown goes first, then the card.
+          if (breakdownRow_ >= 0) {
+            ShowBreakdown(-1);
+            return true;
+          }
+          return eng::PressLikeFinger(GetWorld(), closeButton);
+        },
+        _fullscorecanvas->GetNode());
   else if (!isOpen && wasOpen)
     stack.Pop(this);
   if (_alertMsg) _alertMsg->SetActive(!_scorecellParent || _scorecellParent->ChildCount() == 0);
@@ -163,6 +207,7 @@ void ScoreUI::OnOpenFullScorecard(bool isOpen) {
   w.tweens.Cancel(layer);
   w.tweens.Cancel(_fullscorecard);
   if (isOpen) {
+    ShowBreakdown(-1);
     layer->SetActive(true);
     layer->SetAsLastSibling();  // above whatever the table made since
     w.tweens.Value(layer, 0.f, 1.f, 0.5f, [this](float v) { AlphaUpdateScorecard(v); })
@@ -210,7 +255,16 @@ eng::Node* BuildScoreRow(eng::Node* parent) {
   eng::Node* row = parent->AddChild("ScoreCell");
   row->size = {760, kRowHeight};
   auto* cell = row->Add<ScoreCell>();
-  ui::Picture(row, "Stripe", "", {0, 0, 0}, {760, kRowHeight - 4}, {0.35f, 0.3f, 0.2f, 0.08f})->raycastTarget = false;
+  // The whole row takes the tap that opens its breakdown.
+  ui::Picture(row, "Stripe", "", {0, 0, 0}, {760, kRowHeight - 4}, {0.35f, 0.3f, 0.2f, 0.08f});
+  auto* tap = row->Add<eng::Button>();
+  tap->pressScale = 1.f;
+  tap->onClick = [cell] {
+    if (ScoreUI* s = ScoreUI::Inst) {
+      s->OnBtnClickSound();
+      s->ShowBreakdown(s->BreakdownShown() == cell->rowIndex ? -1 : cell->rowIndex);
+    }
+  };
   eng::Text* texts[5];
   for (int i = 0; i < 5; ++i) {
     texts[i] = ui::Label(row, kColumns[i].heading, "", {kColumns[i].x, 0, 0}, {kColumns[i].width, kRowHeight}, 21,
@@ -224,6 +278,57 @@ eng::Node* BuildScoreRow(eng::Node* parent) {
   cell->_resultTxt = texts[3];
   cell->_scoreTxt = texts[4];
   return row;
+}
+
+// The breakdown: a dark card over the rows, one line a part of the points
+// column, then the contract, its multiplier and the deal's score.
+void BuildBreakdown(eng::Node* card, ScoreUI* score) {
+  constexpr eng::Color kSoft{1.f, 0.97f, 0.88f, 0.78f};
+  eng::Image* panel = ui::Picture(card, "Breakdown", "", {0, 10, 0}, {560, 350}, {0.09f, 0.25f, 0.16f, 0.97f});
+  panel->cornerRadius = 22;
+  eng::Node* p = panel->GetNode();
+  auto* away = p->Add<eng::Button>();  // a tap on it puts it away
+  away->pressScale = 1.f;
+  away->onClick = [score] {
+    score->OnBtnClickSound();
+    score->ShowBreakdown(-1);
+  };
+  ScoreBreakdownView& v = score->breakdown;
+  v.root = p;
+  v.title = ui::Label(p, "Title", "", {0, -148, 0}, {500, 34}, 26, ui::kGold, true);
+  constexpr float kLabelX = -120, kUsX = 110, kThemX = 210, kTop = -104, kLine = 30;
+  ui::Label(p, "HeadUs", "Us", {kUsX, kTop, 0}, {90, 26}, 18, kSoft, true);
+  ui::Label(p, "HeadThem", "Them", {kThemX, kTop, 0}, {90, 26}, 18, kSoft, true);
+  const char* const kParts[5] = {"Card points", "Last trick", "Belote", "Capot", "Points"};
+  for (int i = 0; i < 5; ++i) {
+    const float y = kTop + kLine * (i + 1) + (i == 4 ? 8 : 0);
+    if (i == 4)
+      ui::Picture(p, "Sum", "", {60, y - kLine / 2 - 2, 0}, {360, 1.5f}, {1, 0.97f, 0.88f, 0.4f})->raycastTarget = false;
+    eng::Text* label = ui::Label(p, std::string("Part") + kParts[i], kParts[i], {kLabelX, y, 0}, {240, 28}, 20,
+                                 ui::kCream, i == 4);
+    label->align = eng::Text::Align::Left;
+    for (int side = 0; side < 2; ++side)
+      v.sides[i][side] = ui::Label(p, std::string(kParts[i]) + (side ? "Them" : "Us"), "", {side ? kThemX : kUsX, y, 0},
+                                   {90, 28}, 20, eng::Color::White(), i == 4);
+  }
+  const float low = kTop + kLine * 6 + 16;
+  eng::Text* c = ui::Label(p, "ContractHead", "Contract", {kLabelX, low, 0}, {240, 28}, 20, ui::kCream);
+  c->align = eng::Text::Align::Left;
+  v.contract = ui::Label(p, "Contract", "", {-100, low, 0}, {370, 28}, 20, eng::Color::White(), true);
+  v.contract->align = eng::Text::Align::Left;
+  v.contract->GetNode()->pivot = {0, 0.5f};
+  eng::Text* m = ui::Label(p, "MultiplierHead", "Multiplier", {kLabelX, low + kLine, 0}, {240, 28}, 20, ui::kCream);
+  m->align = eng::Text::Align::Left;
+  v.multiplier = ui::Label(p, "Multiplier", "", {-100, low + kLine, 0}, {370, 28}, 20, eng::Color::White(), true);
+  v.multiplier->align = eng::Text::Align::Left;
+  v.multiplier->GetNode()->pivot = {0, 0.5f};
+  eng::Text* d = ui::Label(p, "ScoreHead", "Deal score", {kLabelX, low + 2 * kLine + 6, 0}, {240, 28}, 21,
+                           ui::kGold, true);
+  d->align = eng::Text::Align::Left;
+  for (int side = 0; side < 2; ++side)
+    v.score[side] = ui::Label(p, side ? "ScoreThem" : "ScoreUs", "", {side ? kThemX : kUsX, low + 2 * kLine + 6, 0},
+                              {90, 28}, 22, ui::kGold, true);
+  p->SetActive(false);
 }
 
 }  // namespace
@@ -303,12 +408,15 @@ void BuildScoreUI(eng::Node* tableRoot) {
   empty->shadowColor = {0, 0, 0, 0};
   score->_alertMsg = empty->GetNode();
 
+  eng::Text* hint = ui::Label(c, "Hint", "Tap a deal to see how it was scored", {0, -194, 0}, {600, 24}, 17,
+                              {0.36f, 0.31f, 0.25f, 1});
+  hint->shadowColor = {0, 0, 0, 0};
+  BuildBreakdown(c, score);
+
   score->closeButton = ui::ButtonWith(c, "Close", "UI/btn_red", "Close", {0, 222, 0}, {200, 60},
                                       [score] { score->OnCloseBtnClick(); },
                                       24);
   layer->GetNode()->SetActive(false);
-
-  AttachPlayAutoplay(tableRoot);
 }
 
 }  // namespace coinche

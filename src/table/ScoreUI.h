@@ -1,11 +1,14 @@
 // The running score of one game as the table's model holds it: four small
 // numbers on the table and the full score card with one row per finished
-// deal, every deal of the game, scrolled when they do not all fit.
+// deal, every deal of the game, scrolled when they do not all fit. A tap on a
+// row opens how that deal was scored: card points, last trick, belote, capot,
+// the contract and its multiplier.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
-#include "hand/TableModel.h"
+#include "rules/TableModel.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
 
@@ -18,6 +21,18 @@ class ScoreCell : public eng::Behaviour {
   eng::Text* _resultTxt = nullptr;
   eng::Color _resultOutline;
   eng::Text* _scoreTxt = nullptr;
+  int rowIndex = -1;  // the deal it shows, in the table's rows
+};
+
+// How one deal was scored, laid over the card while a row is tapped.
+struct ScoreBreakdownView {
+  eng::Node* root = nullptr;
+  eng::Text* title = nullptr;
+  // Lines by side: card points, last trick, belote, capot, the points column.
+  std::array<std::array<eng::Text*, 2>, 5> sides{};
+  eng::Text* contract = nullptr;
+  eng::Text* multiplier = nullptr;
+  std::array<eng::Text*, 2> score{};
 };
 
 class ScoreUI : public eng::Behaviour {
@@ -56,12 +71,17 @@ class ScoreUI : public eng::Behaviour {
   // Shows the rows from `first` on (as many as fit); the scroll bar follows.
   void ScrollTo(int first);
   int FirstShownRow() const { return firstRow_; }
+  // Opens the breakdown of deal `row` (its index in the table's rows); -1 closes it.
+  void ShowBreakdown(int row);
+  int BreakdownShown() const { return breakdownRow_; }
+  ScoreBreakdownView breakdown;
 
   // Rows that fit on the card at once.
   static constexpr int kVisibleRows = 9;
 
  private:
   int firstRow_ = 0;
+  int breakdownRow_ = -1;
 };
 
 // "##": a whole number, with no digit for zero.

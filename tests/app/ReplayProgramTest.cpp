@@ -85,7 +85,7 @@ TEST_F(ReplayTest, ReplayedGamesRaiseTheLoggedRuleEventsAndLeaveTheDataFolderAlo
     EXPECT_EQ(ReadAll(data / "prefs.sqlite"), store);
     EXPECT_EQ(ReadAll(data / "analytics.jsonl"), analytics);
   }
-  // In a folder of its own, a replay leaves nothing but the program's log behind.
+  // A replay touches no data folder at all: one that does not exist stays so.
   const fs::path fresh = scratch_ / "fresh";
   const std::string log = Autoplay(5, 1, scratch_ / "data5");
   { std::ofstream(scratch_ / "five.jsonl", std::ios::binary) << log; }
@@ -93,10 +93,33 @@ TEST_F(ReplayTest, ReplayedGamesRaiseTheLoggedRuleEventsAndLeaveTheDataFolderAlo
                  (scratch_ / "five.jsonl").string()})
                 .exitCode,
             0);
-  std::set<std::string> left;
-  for (const auto& entry : fs::directory_iterator(fresh))
-    left.insert(entry.path().filename().string());
-  EXPECT_EQ(left, (std::set<std::string>{"coinche.log", "coinche.lock"}));
+  EXPECT_FALSE(fs::exists(fresh));
+}
+
+TEST_F(ReplayTest, AReplayRunsBesideACopyThatHoldsTheDataFolder) {
+  const fs::path data = scratch_ / "data";
+  const std::string log = Autoplay(8, 1, data);
+  { std::ofstream(scratch_ / "eight.jsonl", std::ios::binary) << log; }
+  // The game open on the same folder, at its table.
+  const fs::path openLog = scratch_ / "open.jsonl";
+  const pid_t open = Spawn({"--data-dir", data.string(), "--headless", "--autoplay", "--games", "500",
+                            "--table", "500", "--seed", "9", "--game-log", openLog.string()},
+                           scratch_ / "open.out", scratch_ / "open.err");
+  bool seated = false;
+  for (int i = 0; i < 6000 && !seated; ++i) {
+    seated = ReadAll(openLog).find("\"ev\":\"table\"") != std::string::npos;
+    if (!seated) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(seated) << ReadAll(scratch_ / "open.err");
+  const fs::path out = scratch_ / "again.jsonl";
+  Outcome o = Run({"--data-dir", data.string(), "--headless", "--replay", (scratch_ / "eight.jsonl").string(),
+                   "--game-log", out.string()});
+  const bool stillOpen = waitpid(open, nullptr, WNOHANG) == 0;
+  kill(open, SIGTERM);
+  waitpid(open, nullptr, 0);
+  ASSERT_TRUE(stillOpen) << "the open copy ended before the replay was done; give it more games";
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(ReadAll(out), RuleLinesOfGame(log, 1));
 }
 
 TEST_F(ReplayTest, ALogThatCannotBeReplayedIsRefusedAtItsLine) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -81,6 +81,32 @@ TEST_F(CardWithGs, DeckIsWorth152UnderEveryTrumpAndReRanksOnlyTheTrumpSuit) {
     }
     // Without a trump every suit counts as plain: 4 x 30.
     EXPECT_EQ(total, trump == CardType::N ? 120 : 152);
+  }
+}
+
+TEST_F(CardWithGs, AllTrumpsAndNoTrumpsRankAndCountEverySuitAlike) {
+  struct Face {
+    int value, allTrumpsRank, allTrumpsPoints, noTrumpsRank, noTrumpsPoints;
+  };
+  const Face faces[] = {{7, 1, 0, 1, 0},   {8, 2, 0, 2, 0},   {9, 7, 9, 3, 0},    {11, 8, 14, 4, 2},
+                        {12, 3, 1, 5, 3},  {13, 4, 3, 6, 4},  {10, 5, 5, 7, 10},  {14, 6, 6, 8, 19}};
+  for (CardType trump : {CardType::AT, CardType::NT}) {
+    rules::RankForTrump(deck, trump);
+    int total = 0;
+    for (auto& c : deck) {
+      const Face* f = nullptr;
+      for (const Face& face : faces)
+        if (face.value == c->card_Value) f = &face;
+      ASSERT_NE(f, nullptr);
+      const bool all = trump == CardType::AT;
+      EXPECT_EQ(c->card_Rank, all ? f->allTrumpsRank : f->noTrumpsRank) << c->card_name;
+      EXPECT_EQ(rules::Rank(*c, trump), c->card_Rank) << c->card_name;
+      EXPECT_EQ(c->getCardValue(trump), all ? f->allTrumpsPoints : f->noTrumpsPoints) << c->card_name;
+      EXPECT_EQ(c->isTrumpsuit(trump), all) << c->card_name;
+      total += rules::CardPoints(*c, trump);
+      c->card_Rank = cardrules::PlainRank(c->card_Value);
+    }
+    EXPECT_EQ(total, 152) << static_cast<int>(trump);
   }
 }
 

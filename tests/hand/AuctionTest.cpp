@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "hand/UserOptions.h"
 #include "hand/Views.h"
 #include "platform/Json.h"
+#include "table/AuctionRecap.h"
 #include "state/GameLog.h"
 #include "table/ScoreUI.h"
 
@@ -400,6 +402,17 @@ TEST_P(AfterRobotCoinche, StartsPlayWithTheMarks) {
   UserOptions* p = Panel();
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(p->_coincherOptionObj->ActiveSelf());
+  // The panel says who coinched, in dark ink on its cream card, and what is
+  // at stake: the contract, now twice, and four times surcoinched.
+  EXPECT_EQ(p->_coincheTxt->GetText(), Play()._players[3]->_playerName->GetText() + " coinches !");
+  const eng::Color ink = p->_coincheTxt->color;
+  EXPECT_LT(0.2126f * ink.r + 0.7152f * ink.g + 0.0722f * ink.b, 0.3f) << "the caption is too light to read";
+  EXPECT_EQ(p->coinchedValue->GetText(), "160 Hearts");
+  ASSERT_NE(p->coinchedTrump->picture, nullptr);
+  EXPECT_EQ(p->coinchedTrump->picture->name, "trump_L");
+  EXPECT_EQ(p->coinchedTimes->GetText(), "\u00d72");
+  EXPECT_EQ(p->surcoincheButton->GetNode()->GetInChildren<eng::Text>()->GetText(), "Surcoinche \u00d74");
+  EXPECT_EQ(p->passCoincheButton->GetNode()->GetInChildren<eng::Text>()->GetText(), "Pass \u00d72");
   Tap(c.surcoinche ? p->surcoincheButton : p->passCoincheButton);
   Tap(c.surcoinche ? p->passCoincheButton : p->surcoincheButton);  // too late: the panel is dead
   world.Step(1.0 / 60);
@@ -511,6 +524,88 @@ TEST_F(Auction, UserCoincheStartsPlayASecondLaterMarkedC) {
   EXPECT_EQ(UserOptions::Inst, nullptr);
 }
 
+// ---- The auction in view ----
+
+// Each seat's bubble holds only its latest word; the recap beside the table
+// holds every word of the auction, seat by seat, until the first card is
+// played, when it goes and every bubble is down.
+TEST_F(Auction, TheWholeAuctionStaysInViewUntilTheFirstCard) {
+  Dealt(0);  // seat 1 speaks first and leads the first trick
+  Layout({{0, kJacksAndNines}, {1, kSpadeJackTen}, {2, kWeak}});
+  AuctionRecap* recap = AuctionRecap::Inst;
+  ASSERT_NE(recap, nullptr);
+  EXPECT_FALSE(recap->Showing()) << "shown before anyone spoke";
+
+  // What each seat said, as the recap writes it, from the game log.
+  auto expected = [this](int seat) {
+    static const std::map<std::string, std::string> kPips = {
+        {"L", "\u2665"}, {"K", "\u2660"}, {"S", "\u2666"}, {"F", "\u2663"}};
+    std::vector<std::string> words;
+    for (const auto& j : Events("speak")) {
+      if (j["seat"] != seat) continue;
+      const std::string a = j["action"];
+      if (a == "bid")
+        words.push_back(std::to_string(j["value"].get<int>()) + kPips.at(j["suit"].get<std::string>()));
+      else
+        words.push_back(a == "coinche" ? "Coinche" : a == "surcoinche" ? "Surcoinche" : "Pass");
+    }
+    std::string out;
+    if (words.size() > AuctionRecap::kShownPerSeat) {
+      words.erase(words.begin(), words.end() - AuctionRecap::kShownPerSeat);
+      out = "\u2026";
+    }
+    for (const auto& w : words) out += (out.empty() ? "" : "  ") + w;
+    return out;
+  };
+  auto expectRecap = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(recap->Showing());
+    for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(recap->SaidBy(seat), expected(seat)) << "seat " << seat;
+    // The lines run in speaking order from seat 1, each with its seat's name.
+    for (int line = 0; line < 4; ++line)
+      EXPECT_EQ(recap->names[line]->GetText(), Play()._players[(1 + line) % 4]->_playerName->GetText());
+  };
+
+  int userTurns = 0;
+  while (!Dist().model.deal.contract.fixed) {
+    ASSERT_TRUE(RunUntil(
+        [this] {
+          UserOptions* p = UserOptions::Inst;
+          return Dist().model.deal.contract.fixed ||
+                 (p && p != lastPanel_.Get() && p->_optionsObj->ActiveSelf());
+        },
+        30));
+    if (Dist().model.deal.contract.fixed) break;
+    UserOptions* p = Panel();
+    ASSERT_NE(p, nullptr);
+    expectRecap("at the user's turn " + std::to_string(++userTurns));
+    if (userTurns == 1) {
+      Tap(p->plusButton);  // a step over the lowest bid
+      Tap(p->suitButtons[0]);
+    } else {
+      Tap(p->passButton);
+    }
+  }
+  ASSERT_GE(userTurns, 1);
+  EXPECT_EQ(recap->SaidBy(1).rfind("80\u2660", 0), 0u) << "seat 1 did not open at 80 in spades";
+
+  // The trump is fixed; the bubbles go, the recap stays until the first card.
+  Run(0.7);
+  expectRecap("with the trump fixed");
+  for (int seat = 0; seat < 4; ++seat) EXPECT_FALSE(Bubble(seat).Shown()) << "seat " << seat << "'s bubble";
+  ASSERT_TRUE(RunUntil([this] { return !Events("play").empty(); }, 10));
+  EXPECT_FALSE(recap->Showing()) << "the recap stayed after the first card";
+  Run(0.3);
+  EXPECT_FALSE(recap->view->ActiveSelf());
+  // Nor does anything come back while the trick goes round to the user.
+  ASSERT_TRUE(RunUntil([this] { return Events("play").size() >= 3; }, 30));
+  EXPECT_FALSE(recap->view->ActiveSelf());
+  for (int seat = 0; seat < 4; ++seat) {
+    EXPECT_FALSE(Bubble(seat).Shown()) << "seat " << seat << "'s bid bubble is up during play";
+    EXPECT_EQ(Bubble(seat).GetNode()->localScale.x, 0.f) << "seat " << seat;
+  }
+}
+
 // ---- The slider ----
 
 TEST_F(Auction, SliderStartsAtTheLowestBidAndSnapsToTens) {
@@ -542,6 +637,92 @@ TEST_F(Auction, SliderStartsAtTheLowestBidAndSnapsToTens) {
   Tap(p->suitButtons[0]);
   EXPECT_EQ(Speeches(), (std::vector<std::string>{"0 bid 80 L"}));
   EXPECT_EQ(Dist().model.deal.contract.value, 80);
+}
+
+// The fine steps: − and +, the arrow keys and the wheel move the bid ten at a
+// time within what may be bid; a tap on the track moves it one step toward
+// the tap; keys go to a pop-up over the table, not to the panel under it.
+TEST_F(Auction, FineStepsMoveTheBidTenAtATime) {
+  Dealt(3);
+  UserOptions* p = Panel();
+  ASSERT_NE(p, nullptr);
+  eng::Slider* s = p->_valueSlider;
+  eng::Node* track = s->GetNode();
+  auto trackPoint = [&](float value) {
+    const eng::Rect r = track->LocalRect();
+    const float t = (value - s->minValue) / (s->maxValue - s->minValue);
+    return track->WorldMatrix().Apply({r.x + t * r.w, r.y + r.h / 2});
+  };
+  auto key = [&](const char* name) {
+    world.input.Key(name);
+    world.Step(1.0 / 60);
+  };
+  auto tapTrack = [&](float value) {
+    const eng::Vec2 at = trackPoint(value);
+    world.input.PointerDown(0, at);
+    world.input.PointerUp(0, at);
+    world.Step(1.0 / 60);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    float value;
+    const char* caption;
+  };
+  const Step steps[] = {
+      {"minus at the lowest bid", [&] { Tap(p->minusButton); }, 80, "80"},
+      {"plus", [&] { Tap(p->plusButton); }, 90, "90"},
+      {"plus again", [&] { Tap(p->plusButton); }, 100, "100"},
+      {"minus", [&] { Tap(p->minusButton); }, 90, "90"},
+      {"up arrow", [&] { key("Up"); }, 100, "100"},
+      {"right arrow", [&] { key("Right"); }, 110, "110"},
+      {"down arrow", [&] { key("Down"); }, 100, "100"},
+      {"left arrow", [&] { key("Left"); }, 90, "90"},
+      {"wheel up", [&] { key("WheelUp"); }, 100, "100"},
+      {"wheel down", [&] { key("WheelDown"); }, 90, "90"},
+      {"a tap far right of the knob", [&] { tapTrack(180); }, 100, "100"},
+      {"a tap far left of the knob", [&] { tapTrack(50); }, 90, "90"},
+      {"a tap a little right of the knob", [&] { tapTrack(94); }, 94, "90"},
+      {"plus from between two steps", [&] { Tap(p->plusButton); }, 100, "100"},
+      {"down arrows past the lowest bid", [&] { for (int i = 0; i < 5; ++i) key("Down"); }, 80, "80"},
+      {"a drag still follows the finger", [&] { DragTo(p, 160); }, 160, "160"},
+      {"plus to the top", [&] { for (int i = 0; i < 4; ++i) Tap(p->plusButton); }, 180, "Capot Belote"},
+      {"up at the top", [&] { key("Up"); }, 180, "Capot Belote"},
+      {"minus from the top", [&] { Tap(p->minusButton); }, 170, "Capot"},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.act();
+    EXPECT_NEAR(s->Value(), st.value, 0.5f);
+    EXPECT_EQ(p->_valueTxt->GetText(), st.caption);
+  }
+  // The ends cannot be stepped past: their button goes dead.
+  EXPECT_TRUE(p->plusButton->interactable);
+  Tap(p->plusButton);
+  EXPECT_FALSE(p->plusButton->interactable) << "plus stays pressable at the top";
+  for (int i = 0; i < 10; ++i) Tap(p->minusButton);
+  EXPECT_NEAR(s->Value(), 80, 0.5f);
+  EXPECT_FALSE(p->minusButton->interactable) << "minus stays pressable at the lowest bid";
+  EXPECT_TRUE(p->plusButton->interactable);
+
+  // With the score card over the table the keys are the card's.
+  world.input.Tap(ScoreUI::Inst->openButton->GetNode());
+  Run(0.6);
+  ASSERT_EQ(world.screens.TopName(), "ScoreCard");
+  key("Up");
+  key("WheelUp");
+  EXPECT_NEAR(s->Value(), 80, 0.5f) << "a key under the score card moved the bid";
+  world.input.Tap(ScoreUI::Inst->closeButton->GetNode());
+  Run(0.6);
+  key("Up");
+  EXPECT_NEAR(s->Value(), 90, 0.5f);
+
+  Tap(p->suitButtons[3]);
+  EXPECT_EQ(Speeches(), (std::vector<std::string>{"0 bid 90 F"}));
+  // Once the choice is made nothing moves it.
+  key("Up");
+  Tap(p->plusButton);
+  EXPECT_NEAR(s->Value(), 90, 0.5f);
 }
 
 // Over a high standing contract the panel offers what is left: "Capot",

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../scenarios/TableFixture.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "hand/CardCell.h"
 #include "platform/Json.h"
 #include "state/GameLog.h"
@@ -587,7 +587,7 @@ class UserTurn : public TableFixture {
  protected:
   void SetUp() override {
     StartTable(21, 500, 100000, -1, true);
-    ASSERT_TRUE(RunUntil([this] { return Play().isMyTurn && Dist().model.deal.contract.fixed; }, 300))
+    ASSERT_TRUE(RunUntil([this] { return Dist().AwaitingCard() && Dist().model.deal.contract.fixed; }, 300))
         << "the user's turn never came";
     eng::Node* autoplay = world.Root()->FindDeep("PlayAutoplay");
     ASSERT_NE(autoplay, nullptr);
@@ -641,7 +641,7 @@ TEST_F(UserTurn, TapRaisesTheCardAndALaterTapLowersIt) {
   EXPECT_FALSE(v->isCardUp);
   EXPECT_NEAR(Height(v), v->cardinitY, 0.01f);
   EXPECT_FALSE(Thrown(v));
-  EXPECT_TRUE(Play().isMyTurn);
+  EXPECT_TRUE(Dist().AwaitingCard());
 }
 
 TEST_F(UserTurn, RaisingASecondCardLowersTheFirst) {
@@ -683,7 +683,7 @@ TEST_P(DoubleTap, ThrowsOnlyWithinTheWindow) {
   if (GetParam().throws) {
     EXPECT_TRUE(Thrown(v));
     EXPECT_FALSE(v->isAbleToclick);
-    EXPECT_FALSE(Play().isMyTurn);
+    EXPECT_FALSE(Dist().AwaitingCard());
     EXPECT_EQ(Gs()._Count, 0) << "the taps since the last throw start again";
     EXPECT_EQ(v->GetNode()->Parent(), Dist().DeckcardParent);
     EXPECT_EQ(Dist().UserCards.size(), 7u);
@@ -691,7 +691,7 @@ TEST_P(DoubleTap, ThrowsOnlyWithinTheWindow) {
     Run(0.15);
     EXPECT_FALSE(Thrown(v));
     EXPECT_FALSE(v->isCardUp) << "the second tap lowers the card";
-    EXPECT_TRUE(Play().isMyTurn);
+    EXPECT_TRUE(Dist().AwaitingCard());
   }
 }
 
@@ -710,7 +710,7 @@ TEST_P(Swipe, AnyDirectionThrowsAPlayableCard) {
   CardCell* v = Playable();
   world.input.Drag(v->GetNode(), GetParam());
   EXPECT_TRUE(Thrown(v));
-  EXPECT_FALSE(Play().isMyTurn);
+  EXPECT_FALSE(Dist().AwaitingCard());
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, Swipe,
@@ -735,7 +735,7 @@ TEST_F(UserTurn, GreyedCardExplainsAndIsNeverThrown) {
   EXPECT_GT(t->shownAt, firstShown);
   world.input.Drag(g->GetNode(), {0, -140});
   EXPECT_FALSE(Thrown(g));
-  EXPECT_TRUE(Play().isMyTurn);
+  EXPECT_TRUE(Dist().AwaitingCard());
 
   // The refused taps left no time stamp: a quick tap once playable only raises it.
   g->card_Btn->interactable = true;
@@ -750,7 +750,7 @@ TEST_F(UserTurn, OutsideTheTurnOnlySlidingOverACardRaisesIt) {
   CardCell* thrown = Playable(0);
   world.input.Drag(thrown->GetNode(), {0, -140});
   ASSERT_TRUE(Thrown(thrown));
-  ASSERT_FALSE(Play().isMyTurn);
+  ASSERT_FALSE(Dist().AwaitingCard());
   Run(0.5 + kFrame);  // the hand closes up
   CardCell* a = Dist().UserCards[1];
   CardCell* b = Dist().UserCards[5];

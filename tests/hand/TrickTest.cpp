@@ -19,7 +19,7 @@
 #include "../scenarios/TableFixture.h"
 #include "hand/CardCell.h"
 #include "hand/Views.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "platform/Json.h"
 #include "state/GameLog.h"
 #include "state/Utilities.h"
@@ -257,6 +257,7 @@ TEST_F(StillTable, BeloteAtTheFirstCardRebeloteAndItsLabelAtTheSecond) {
 
 struct CountCase {
   const char* name;
+  rules::Variant variant;
   std::array<int, 2> tricksBefore;
   std::array<int, 2> pointsBefore;
   bool last;
@@ -271,6 +272,7 @@ TEST_P(TrickCount, AddsTheTrickToTheWinnersSide) {
   SetTrump(CardType::K);
   if (!p.last) HandCard("F_7");
   Dist().model.deal.tricksWon = p.tricksBefore;
+  Dist().model.deal.variant = p.variant;
   Dist().model.deal.tricksPlayed = p.tricksBefore[0] + p.tricksBefore[1];
   ScoreCard& sc = DistributUI::Inst->model.score;
   sc.usRoundPoint = p.pointsBefore[0];
@@ -289,20 +291,25 @@ TEST_P(TrickCount, AddsTheTrickToTheWinnersSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrickCount,
-    ::testing::Values(CountCase{"PlainTrick", {2, 3}, {40, 50}, false, {51, 50}},
-                      CountCase{"LastTrickAddsTen", {3, 4}, {60, 80}, true, {81, 80}},
-                      CountCase{"CapotAddsNinety", {7, 0}, {141, 0}, true, {252, 0}},
-                      // Them took a trick worth nothing: no capot for Us.
-                      CountCase{"ZeroPointTrickIsNoCapot", {6, 1}, {141, 0}, true, {162, 0}}),
+    ::testing::Values(CountCase{"PlainTrick", rules::Variant::Own, {2, 3}, {40, 50}, false, {51, 50}},
+                      CountCase{"LastTrickAddsTen", rules::Variant::Own, {3, 4}, {60, 80}, true, {81, 80}},
+                      CountCase{"CapotAddsNinety", rules::Variant::Own, {7, 0}, {141, 0}, true, {252, 0}},
+                      // Them's only trick was worth nothing: their deal points are 0, Us have the capot.
+                      CountCase{"ZeroPointTrickIsACapot", rules::Variant::Own, {6, 1}, {141, 0}, true, {252, 0}},
+                      CountCase{"OfficialCapotIs250", rules::Variant::Official, {7, 0}, {141, 0}, true, {250, 0}},
+                      // Official: any trick to the other side, even worth nothing, leaves no capot.
+                      CountCase{"OfficialZeroPointTrickIsNoCapot", rules::Variant::Official, {6, 1}, {141, 0}, true,
+                                {162, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Judging the contract ----
 
 struct SettleCase {
   const char* name;
+  rules::Variant variant;
   bool usHold;
   int contract, multiplier, us, them;
-  bool holderTookNoTrick;
+  int capotSide;
   int beloteSide;
   bool made;
   int usScore, themScore;
@@ -310,11 +317,13 @@ struct SettleCase {
 void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.name; }
 
 class Settle : public ::testing::TestWithParam<SettleCase> {};
+constexpr rules::Variant Own = rules::Variant::Own;
+constexpr rules::Variant Official = rules::Variant::Official;
 
 TEST_P(Settle, ScoresTheDeal) {
   const SettleCase& p = GetParam();
-  const auto r = rules::SettleContract(p.usHold, p.contract, p.multiplier, p.us, p.them, p.holderTookNoTrick,
-                                         p.beloteSide);
+  const auto r = rules::SettleContract(p.variant, p.usHold, p.contract, p.multiplier, p.us, p.them, p.capotSide,
+                                       p.beloteSide);
   EXPECT_EQ(r.made, p.made);
   EXPECT_EQ(r.us, p.usScore);
   EXPECT_EQ(r.them, p.themScore);
@@ -323,19 +332,29 @@ TEST_P(Settle, ScoresTheDeal) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Settle,
     ::testing::Values(
-        SettleCase{"Made", true, 100, 1, 110, 52, false, -1, true, 210, 52},
-        SettleCase{"MadeExactly", false, 80, 1, 82, 80, false, -1, true, 82, 160},
-        SettleCase{"Failed", true, 100, 1, 90, 72, false, -1, false, 0, 262},
-        SettleCase{"FailedCoinched", true, 100, 2, 90, 72, false, -1, false, 0, 362},
-        SettleCase{"FailedSurcoinched", true, 100, 4, 90, 72, false, -1, false, 0, 562},
-        SettleCase{"MadeCoinchedIsNotDoubled", true, 90, 2, 120, 42, false, -1, true, 210, 42},
-        SettleCase{"HolderTookNothing", false, 80, 1, 252, 0, true, -1, false, 252, 0},
-        // A trick worth no points is still a trick: the usual failed score.
-        SettleCase{"HolderTookOnlyAZeroTrick", false, 80, 1, 162, 0, false, -1, false, 242, 0},
-        SettleCase{"BeloteHelpsNoContract", true, 100, 1, 92, 70, false, 0, false, 20, 262},
-        SettleCase{"BeloteOfTheDefenders", true, 100, 1, 92, 70, false, 1, false, 0, 282},
-        SettleCase{"BeloteOnAMadeContract", false, 80, 1, 62, 100, false, 1, true, 62, 200},
-        SettleCase{"BeloteAgainstAMadeContract", true, 80, 1, 100, 62, false, 1, true, 180, 82}),
+        SettleCase{"Made", Own, true, 100, 1, 110, 52, -1, -1, true, 210, 52},
+        SettleCase{"MadeExactly", Own, false, 80, 1, 82, 80, -1, -1, true, 82, 160},
+        SettleCase{"Failed", Own, true, 100, 1, 90, 72, -1, -1, false, 0, 262},
+        SettleCase{"FailedCoinched", Own, true, 100, 2, 90, 72, -1, -1, false, 0, 362},
+        SettleCase{"FailedSurcoinched", Own, true, 100, 4, 90, 72, -1, -1, false, 0, 562},
+        SettleCase{"MadeCoinchedIsNotDoubled", Own, true, 90, 2, 120, 42, -1, -1, true, 210, 42},
+        // A capot against the holder keeps its 252.
+        SettleCase{"HolderTookNothing", Own, false, 80, 1, 252, 0, 0, -1, false, 252, 0},
+        SettleCase{"BeloteHelpsNoContract", Own, true, 100, 1, 92, 70, -1, 0, false, 20, 262},
+        SettleCase{"BeloteOfTheDefenders", Own, true, 100, 1, 92, 70, -1, 1, false, 0, 282},
+        SettleCase{"BeloteOnAMadeContract", Own, false, 80, 1, 62, 100, -1, 1, true, 62, 200},
+        SettleCase{"BeloteAgainstAMadeContract", Own, true, 80, 1, 100, 62, -1, 1, true, 180, 82},
+        // Official: the holder's belote counts toward making the contract, and stays either way.
+        SettleCase{"OfficialBeloteMakesIt", Official, true, 100, 1, 82, 80, -1, 0, true, 202, 80},
+        SettleCase{"OfficialBeloteShortOfIt", Official, true, 110, 1, 82, 80, -1, 0, false, 20, 272},
+        SettleCase{"OfficialDefendersBeloteDoesNotHelpTheHolder", Official, true, 100, 1, 92, 70, -1, 1, false, 0,
+                   282},
+        // Official: a holder's only trick worth nothing is no capot: the usual failed score.
+        SettleCase{"OfficialHolderTookOnlyAZeroTrick", Official, false, 80, 1, 162, 0, -1, -1, false, 242, 0},
+        SettleCase{"OfficialCapotAgainstTheHolder", Official, false, 80, 1, 250, 0, 0, -1, false, 250, 0},
+        // The capot contract: scored as 250, made only by taking every trick.
+        SettleCase{"OfficialCapotContractMade", Official, true, 250, 1, 250, 0, 0, -1, true, 500, 0},
+        SettleCase{"OfficialCapotContractMissedByOneTrick", Official, true, 250, 2, 162, 0, -1, -1, false, 0, 662}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContractMultiplier, CoincheDoublesSurcoincheDoublesAgain) {

@@ -110,6 +110,40 @@ TEST_F(ChipBonus, TheCountdownShowsEverySecondAndTheWaitingButtonTakesNoTap) {
   EXPECT_EQ(Gs().myProfile.chip, before);
 }
 
+// The intervals are real seconds: a table's faster pace (which scales game
+// time) does not hurry them, and while the game is out of sight they hold,
+// to the fraction of a second, however often the player goes and comes back.
+TEST_F(ChipBonus, TheCountdownRunsOnRealSecondsAndHoldsWhileInTheBackground) {
+  NoVideos();
+  StartLobby();
+  Run(0.5);  // between two ticks, well clear of either
+  const int left = Timer().CollectTimeSpan;
+  ASSERT_GT(left, 40);
+  world.clock.SetTimeScale(4.f);  // as the fastest pace sets it at a table
+  Run(20);
+  EXPECT_EQ(Timer().CollectTimeSpan, left - 20);
+  EXPECT_EQ(Countdown(), TimerController::TimerText(left - 20));
+  world.clock.SetTimeScale(1.f);
+
+  world.SetBackground(true);
+  Run(300);
+  EXPECT_EQ(Timer().CollectTimeSpan, left - 20) << "time in the background counted";
+  EXPECT_FALSE(Armed());
+  world.SetBackground(false);
+  EXPECT_EQ(Countdown(), TimerController::TimerText(left - 20));
+  // Ten short trips away, each half a second: only the time in sight counts.
+  for (int i = 0; i < 10; ++i) {
+    Run(0.5);
+    world.SetBackground(true);
+    Run(0.5);
+    world.SetBackground(false);
+  }
+  EXPECT_EQ(Timer().CollectTimeSpan, left - 25);
+  Run(left - 25 - 1);
+  EXPECT_FALSE(Armed());
+  EXPECT_TRUE(WaitArmed(1.1));
+}
+
 }  // namespace
 
 namespace {

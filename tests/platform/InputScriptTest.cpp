@@ -35,6 +35,8 @@ TEST(InputLine, WritesAndReadsBackEveryKindExactly) {
        R"({"t":0.11666666666666667,"ev":"move","x":523.5,"y":0.1})"},
       {ev(K::Up, 0.0, 2, {1.f / 3, 720}, ""), R"({"t":0.0,"ev":"up","x":0.33333334,"y":720,"id":2})"},
       {ev(K::Key, 5.5, 0, {}, "Backspace"), R"({"t":5.5,"ev":"key","key":"Backspace"})"},
+      {ev(K::Key, 5.75, 0, {}, "Left"), R"({"t":5.75,"ev":"key","key":"Left"})"},
+      {ev(K::Key, 5.875, 0, {}, "WheelUp"), R"({"t":5.875,"ev":"key","key":"WheelUp"})"},
       {ev(K::Text, 6.25, 0, {}, "é\"\n"), R"({"t":6.25,"ev":"text","text":"é\"\n"})"},
   };
   for (const Case& c : cases) {
@@ -67,7 +69,7 @@ TEST(InputScript, ABadLineIsNamedWithWhatIsWrong) {
       {R"({"t":2,"ev":"tap","x":1,"y":2})", "unknown \"ev\" \"tap\""},
       {R"({"t":2,"ev":"up","x":1})", "\"x\" and \"y\""},
       {R"({"t":2,"ev":"up","x":1,"y":2,"id":-3})", "\"id\""},
-      {R"({"t":2,"ev":"key","key":"F1"})", "\"Right\" or a capital letter"},
+      {R"({"t":2,"ev":"key","key":"F1"})", "\"WheelDown\" or a capital letter"},
       {R"({"t":2,"ev":"text"})", "\"text\""},
       {R"({"t":0.5,"ev":"down","x":1,"y":2})", "time goes back"},
   };

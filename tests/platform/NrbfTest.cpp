@@ -106,13 +106,22 @@ TEST(Nrbf, EditsOfAGoodPayloadAreRefusedWithTheirCause) {
   }
 }
 
-TEST(Nrbf, NothingMayFollowMessageEnd) {
-  auto bytes = DefaultPayload();
-  ASSERT_FALSE(bytes.empty());
-  bytes.push_back(0);
-  const auto r = Read(bytes);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error.fault, Fault::TrailingBytes);
+// As BinaryFormatter does, reading stops at MessageEnd: whatever follows
+// (padding, garbage, even another whole stream) is never looked at.
+TEST(Nrbf, ReadingStopsAtMessageEnd) {
+  const auto whole = DefaultPayload();
+  const auto plain = Read(whole);
+  ASSERT_TRUE(plain.ok()) << plain.error.message;
+  const std::vector<std::vector<uint8_t>> tails = {
+      {0}, std::vector<uint8_t>(4096, 0), {0xff, 0x13, 0x07, 0x80}, whole};
+  for (const auto& tail : tails) {
+    auto bytes = whole;
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    const auto r = Read(bytes);
+    ASSERT_TRUE(r.ok()) << tail.size() << " bytes after the end: " << r.error.message;
+    EXPECT_EQ(r.value->objects.size(), plain.value->objects.size());
+    EXPECT_EQ(Write(*r.value), whole) << "what follows the end is not part of the graph";
+  }
 }
 
 // Boxes inside boxes, each inline in the one before: within the bound they

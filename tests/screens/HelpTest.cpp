@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "scenarios/LobbyFixture.h"
 #include "screens/HelpUI.h"
@@ -68,6 +69,47 @@ INSTANTIATE_TEST_SUITE_P(Swipes, HelpSwipe,
                                            SwipeCase{3, -201, 4}, SwipeCase{6, -201, 6},
                                            SwipeCase{6, -900, 6}, SwipeCase{6, 201, 5},
                                            SwipeCase{3, 0, 3}));
+
+// Besides swipes: the arrows at the pages' sides, the Left and Right keys and
+// a tap on a dot, each holding at the ends.
+TEST_F(Help, ArrowsKeysAndDotsTurnThePages) {
+  ASSERT_NE(Open(), nullptr);
+  HelpUI& ui = *HelpUI::Inst;
+  auto tap = [&](eng::Button* b) { return [this, b] { world.input.Tap(b->GetNode()); }; };
+  auto key = [this](const char* k) { return [this, k] { world.input.Key(k); }; };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int page;
+  };
+  const Step steps[] = {
+      {"next arrow", tap(ui.nextButton), 1},   {"right key", key("Right"), 2},
+      {"left key", key("Left"), 1},            {"previous arrow", tap(ui.prevButton), 0},
+      {"previous at the first page", tap(ui.prevButton), 0},
+      {"left key at the first page", key("Left"), 0},
+      {"the sixth dot", tap(ui.dotButtons[5]), 5}, {"right key", key("Right"), 6},
+      {"right key at the last page", key("Right"), 6},
+      {"next at the last page", tap(ui.nextButton), 6},
+      {"the first dot", tap(ui.dotButtons[0]), 0}, {"the fourth dot", tap(ui.dotButtons[3]), 3},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.act();
+    Run(0.3);
+    EXPECT_EQ(ui.page, st.page);
+    EXPECT_NEAR(PageShown(), st.page, 1e-2);
+    EXPECT_EQ(WhiteDot(), st.page);
+    EXPECT_EQ(ui.prevButton->interactable, st.page > 0);
+    EXPECT_EQ(ui.nextButton->interactable, st.page < 6);
+  }
+  // A key is the rules' only while they are the top screen.
+  eng::Node* other = world.CreateNode("Other");
+  world.screens.PushPopup("Other", other->Add<eng::FadingGroup>(), [] { return true; }, other);
+  Run(0.1);
+  world.input.Key("Right");
+  Run(0.3);
+  EXPECT_EQ(ui.page, 3) << "a key under another pop-up turned the page";
+}
 
 TEST_F(Help, ATapSettlesTheStripOnItsPage) {
   ASSERT_NE(Open(), nullptr);

@@ -87,7 +87,7 @@ class CloudSync : public AppFixture {
   eng::Subscription coins;
 };
 
-enum class Cloud { Missing, Empty, MorePlayed, SamePlayed, Unreadable };
+enum class Cloud { Missing, Empty, MorePlayed, MorePlayedPadded, SamePlayed, Unreadable };
 struct SyncCase {
   const char* name;
   Cloud cloud;
@@ -101,7 +101,7 @@ class CloudKinds : public CloudSync, public ::testing::WithParamInterface<SyncCa
 
 TEST_P(CloudKinds, TheSavedGameEndsHoldingTheProfileThatWon) {
   const SyncCase c = GetParam();
-  const bool restored = c.cloud == Cloud::MorePlayed;
+  const bool restored = c.cloud == Cloud::MorePlayed || c.cloud == Cloud::MorePlayedPadded;
   const PlayerDetail local = Profile(42000, 10, 4, "Local");
   const PlayerDetail more = Profile(777000, 11, 9, "Cloud");
   const PlayerDetail same = Profile(777000, 10, 9, "Cloud");
@@ -110,6 +110,9 @@ TEST_P(CloudKinds, TheSavedGameEndsHoldingTheProfileThatWon) {
   Gs().updatePrefsData(false);
   if (c.cloud == Cloud::Empty) WriteFile(SavePath(), "");
   if (c.cloud == Cloud::MorePlayed) WriteFile(SavePath(), Payload(more));
+  // BinaryFormatter reads such a save: it stops at the end record.
+  if (c.cloud == Cloud::MorePlayedPadded)
+    WriteFile(SavePath(), Payload(more) + std::string(40, '\0') + garbage);
   if (c.cloud == Cloud::SamePlayed) WriteFile(SavePath(), Payload(same));
   if (c.cloud == Cloud::Unreadable) WriteFile(SavePath(), garbage);
   eng::log::ClearCapture();
@@ -155,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Saves, CloudKinds,
                          ::testing::Values(SyncCase{"NoSavedGameYet", Cloud::Missing},
                                            SyncCase{"AnEmptyOne", Cloud::Empty},
                                            SyncCase{"MoreGamesPlayed", Cloud::MorePlayed},
+                                           SyncCase{"MoreGamesPlayedAndBytesAfterTheEnd",
+                                                    Cloud::MorePlayedPadded},
                                            SyncCase{"AsManyGamesPlayed", Cloud::SamePlayed},
                                            SyncCase{"UnreadableBytes", Cloud::Unreadable}),
                          [](const auto& info) { return std::string(info.param.name); });

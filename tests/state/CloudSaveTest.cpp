@@ -2,6 +2,7 @@
 // BinaryFormatter: every file of the reference set, read from its manifest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,6 +51,19 @@ const eng::Json* EntryOf(const std::string& file) {
   for (const auto& f : Manifest()["files"])
     if (f.is_object() && f.value("file", "") == file) return &f;
   return nullptr;
+}
+
+// The reference set travels with the repository: a clone alone has every file
+// the manifest lists.
+TEST(ReferencePayloads, LieInsideTheRepository) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path dir = fs::weakly_canonical(kDir, ec), source = fs::weakly_canonical(COINCHE_SOURCE_DIR, ec);
+  const auto [end, at] = std::mismatch(source.begin(), source.end(), dir.begin(), dir.end());
+  EXPECT_EQ(end, source.end()) << dir << " is outside the repository " << source;
+  ASSERT_TRUE(ManifestListsFiles()) << kManifest << " is missing, unreadable or lists no files";
+  for (const std::string& file : Files())
+    EXPECT_TRUE(fs::is_regular_file(kDir + file)) << kDir + file << " is listed but missing";
 }
 
 class ReferencePayload : public testing::TestWithParam<std::string> {};

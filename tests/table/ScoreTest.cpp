@@ -2,13 +2,14 @@
 // opening and closing, and what closing it after a deal sets going.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 
 #include <string>
 #include <vector>
 
 #include "../scenarios/TableFixture.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "services/AdmobManagar.h"
 #include "state/Hooks.h"
 #include "table/ScoreUI.h"
@@ -289,5 +290,101 @@ TEST_F(ScoreTable, EveryDealIsListedAndTheCardScrollsToOlderOnes) {
   Score().ScrollTo(5);
   EXPECT_EQ(Score().FirstShownRow(), kDeals - ScoreUI::kVisibleRows);
 }
+
+// A tap on a row opens how that deal was scored; a second tap, a tap on the
+// breakdown or Escape puts it away, and only then does Escape close the card.
+struct BreakdownCase {
+  const char* name;
+  bool usHeld, made;
+  int value;
+  CardType suit;
+  bool coinched, surcoinched;
+  int lastTrickSeat, beloteSeat;  // -1 none
+  bool capot;
+  std::array<int, 2> tricks, points;
+  // Card points, last trick, belote, capot and the points column, Us then Them.
+  std::array<std::array<std::string, 2>, 5> lines;
+  std::string contract, multiplier;
+};
+void PrintTo(const BreakdownCase& c, std::ostream* os) { *os << c.name; }
+
+class ScoreBreakdown : public ScoreTable, public ::testing::WithParamInterface<BreakdownCase> {};
+
+TEST_P(ScoreBreakdown, ATapOnARowShowsHowTheDealWasScored) {
+  const BreakdownCase& c = GetParam();
+  EndDeal(100, 62);  // an earlier deal, so the row tapped is not the only one
+  DealModel& deal = Dist().model.deal;
+  deal.tricksPlayed = 8;
+  deal.first = c.lastTrickSeat;
+  deal.contract.value = c.value;
+  deal.contract.suit = c.suit;
+  deal.contract.holder = c.usHeld ? 0 : 1;
+  deal.contract.coincher = c.coinched ? (c.usHeld ? 1 : 0) : -1;
+  deal.contract.surcoincher = c.surcoinched ? 0 : -1;
+  rules::DealSettlement st;
+  st.usHold = c.usHeld;
+  st.made = c.made;
+  st.capot = c.capot;
+  st.beloteSide = c.beloteSeat >= 0 ? c.beloteSeat % 2 : -1;
+  st.tricks = c.tricks;
+  st.points = c.points;
+  rules::EnterDeal(deal, st, Card(), Dist().model.rows);
+  Score().SetScoreCard(c.usHeld, c.made, false);
+  Run(1.6);
+  ASSERT_TRUE(Score().isScoreOpen);
+  const ScoreBreakdownView& v = Score().breakdown;
+  EXPECT_FALSE(v.root->ActiveInHierarchy());
+
+  eng::Node* row = Score()._scorecellParent->Child(1);
+  world.input.Tap(row);
+  world.Step(1.0 / 60);
+  ASSERT_TRUE(v.root->ActiveInHierarchy()) << "the tap on the row opened nothing";
+  EXPECT_EQ(Score().BreakdownShown(), 1);
+  EXPECT_EQ(v.title->GetText(), "Deal 2");
+  for (int i = 0; i < 5; ++i)
+    for (int side = 0; side < 2; ++side)
+      EXPECT_EQ(v.sides[i][side]->GetText(), c.lines[i][side]) << "line " << i << ", side " << side;
+  EXPECT_EQ(v.contract->Plain(), c.contract);
+  EXPECT_EQ(v.multiplier->GetText(), c.multiplier);
+  EXPECT_EQ(v.score[0]->GetText(), std::to_string(c.points[0]));
+  EXPECT_EQ(v.score[1]->GetText(), std::to_string(c.points[1]));
+
+  // A tap on the breakdown puts it away; the first row opens its own.
+  world.input.Tap(v.title->GetNode());
+  world.Step(1.0 / 60);
+  EXPECT_FALSE(v.root->ActiveInHierarchy());
+  world.input.Tap(Score()._scorecellParent->Child(0));
+  world.Step(1.0 / 60);
+  EXPECT_EQ(Score().BreakdownShown(), 0);
+  EXPECT_EQ(v.title->GetText(), "Deal 1");
+  EXPECT_EQ(v.score[0]->GetText(), "100");
+
+  // Escape takes the breakdown away first, the card next.
+  world.input.BackKey();
+  world.Step(1.0 / 60);
+  EXPECT_FALSE(v.root->ActiveInHierarchy());
+  EXPECT_TRUE(Score().isScoreOpen) << "Escape closed the card under the breakdown";
+  world.input.BackKey();
+  world.Step(1.0 / 60);
+  EXPECT_FALSE(Score().isScoreOpen);
+}
+
+// Us: seats 0 and 2; Them: 1 and 3. "–" for a bonus the side did not have.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScoreBreakdown,
+    ::testing::Values(
+        BreakdownCase{"MadeByUs", true, true, 100, CardType::L, false, false, 2, -1, false,
+                      {130, 32}, {230, 32},
+                      {{{"120", "32"}, {"10", "\u2013"}, {"\u2013", "\u2013"}, {"\u2013", "\u2013"}, {"130", "32"}}},
+                      "100 Hearts by Us: made", "\u00d71"},
+        BreakdownCase{"CoinchedFailedWithOurBelote", false, false, 80, CardType::F, true, false, 3, 2, false,
+                      {122, 60}, {342, 0},
+                      {{{"102", "50"}, {"\u2013", "10"}, {"20", "\u2013"}, {"\u2013", "\u2013"}, {"122", "60"}}},
+                      "80 Clubs by Them: failed", "\u00d72 (coinched)"},
+        BreakdownCase{"SurcoinchedCapot", true, true, 90, CardType::K, true, true, 0, -1, true, {252, 0},
+                      {342, 0},
+                      {{{"152", "0"}, {"10", "\u2013"}, {"\u2013", "\u2013"}, {"90", "\u2013"}, {"252", "0"}}},
+                      "90 Spades by Us: made", "\u00d74 (surcoinched)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

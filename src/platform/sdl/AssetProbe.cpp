@@ -18,6 +18,7 @@ bool ProbeAsset(AssetKind kind, std::string_view bytes, std::string* why) {
   bool ok = false;
   switch (kind) {
     case AssetKind::Picture:
+      SDL_RWclose(rw);  // pictures are decoded from the bytes themselves
       if (SDL_Surface* s = LoadPng(bytes.data(), bytes.size())) {
         ok = s->w > 0 && s->h > 0;
         SDL_FreeSurface(s);

@@ -483,6 +483,10 @@ bool Frontend::PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        // Out of sight once minimised or hidden; a window merely behind
+        // another, or without the focus, is still the player's to watch.
+        w.SetBackground((SDL_GetWindowFlags(d.window) &
+                         (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0);
         SDL_GetWindowSize(d.window, &ww, &wh);
         d.painter->Invalidate();
         w.MarkDirty();  // resized, exposed, restored: draw again
@@ -499,6 +503,12 @@ bool Frontend::PumpEvents() {
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) in.PointerMove(0, at(e.motion.x, e.motion.y));
         break;
+      // Each notch of the wheel is a key of its own, so it records and plays back like one.
+      case SDL_MOUSEWHEEL: {
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        for (int i = 0; i < std::abs(notches); ++i) in.Key(notches > 0 ? "WheelUp" : "WheelDown");
+        break;
+      }
       case SDL_FINGERDOWN: {
         int id = d.nextFinger++;
         d.fingers[e.tfinger.fingerId] = id;
@@ -541,6 +551,15 @@ bool Frontend::PumpEvents() {
           case SDLK_RIGHT:
             in.Key("Right");
             break;
+          case SDLK_LEFT:
+            in.Key("Left");
+            break;
+          case SDLK_UP:
+            in.Key("Up");
+            break;
+          case SDLK_DOWN:
+            in.Key("Down");
+            break;
           case SDLK_l:
             if (!e.key.repeat) in.Key("L");  // held down, it is still one press
             break;
@@ -555,6 +574,10 @@ bool Frontend::PumpEvents() {
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         w.Suspend();
+        w.SetBackground(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        w.SetBackground(false);
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:

@@ -1,4 +1,4 @@
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 
 #include <algorithm>
 #include <limits>
@@ -43,6 +43,17 @@ void RankForTrump(const std::vector<std::unique_ptr<CARD>>& cards, CardType trum
   for (const auto& c : cards) c->CardReInit(trump);
 }
 
+bool IsSuitContract(CardType trump) {
+  const int t = static_cast<int>(trump);
+  return t >= 0 && t < 4;
+}
+
+int CardPoints(const CARD& card, CardType trump) { return card.getCardValue(trump); }
+
+int Rank(const CARD& card, CardType trump) {
+  return card.isTrumpsuit(trump) ? cardrules::TrumpRank(card.card_Value) : cardrules::PlainRank(card.card_Value);
+}
+
 bool IsPlayable(const CARD& card, const std::vector<CARD*>& hand, const std::vector<CARD*>& trick) {
   if (trick.empty() || !trick.front()) return true;
   const CardType led = trick.front()->card_type;
@@ -50,9 +61,82 @@ bool IsPlayable(const CARD& card, const std::vector<CARD*>& hand, const std::vec
   return std::none_of(hand.begin(), hand.end(), [led](const CARD* c) { return c && c->card_type == led; });
 }
 
+namespace {
+
+using Hand = std::vector<CARD*>;
+
+bool Holds(const Hand& hand, CardType suit) {
+  return std::any_of(hand.begin(), hand.end(), [suit](const CARD* c) { return c && c->card_type == suit; });
+}
+
+// The official duties, as the set of cards they leave. The partner's card is
+// the one played two places before this seat's.
+Hand OfficialPlayable(const Hand& hand, const Hand& trick, CardType trump) {
+  Hand cards;
+  for (CARD* c : hand)
+    if (c) cards.push_back(c);
+  if (trick.empty() || !trick.front()) return cards;
+  const CardType led = trick.front()->card_type;
+  const CARD* high = TrickWinner(trick, trump);
+  auto only = [&cards](auto keep) {
+    Hand out;
+    for (CARD* c : cards)
+      if (keep(*c)) out.push_back(c);
+    return out;
+  };
+  auto above = [high, trump](const CARD& c) {
+    return c.isTrumpsuit(trump) && (!high->isTrumpsuit(trump) ||
+                                    (c.card_type == high->card_type && Rank(c, trump) > Rank(*high, trump)));
+  };
+  if (Holds(cards, led)) {
+    Hand follow = only([led](const CARD& c) { return c.card_type == led; });
+    if (!trick.front()->isTrumpsuit(trump)) return follow;
+    Hand over = only([&](const CARD& c) { return c.card_type == led && above(c); });
+    return over.empty() ? follow : over;
+  }
+  // Void in the led suit. Under AT and NT no other suit can take the trick.
+  if (!IsSuitContract(trump)) return cards;
+  const size_t n = trick.size();
+  const bool partnerWins = n >= 2 && trick[n - 2] == high;
+  if (partnerWins || !Holds(cards, trump)) return cards;
+  Hand over = only([&](const CARD& c) { return above(c); });
+  return over.empty() ? only([trump](const CARD& c) { return c.card_type == trump; }) : over;
+}
+
+}  // namespace
+
+std::vector<CARD*> PlayableCards(const Hand& hand, const Hand& trick, CardType trump, Variant variant) {
+  if (variant == Variant::Official) return OfficialPlayable(hand, trick, trump);
+  Hand out;
+  for (CARD* c : hand)
+    if (c && IsPlayable(*c, hand, trick)) out.push_back(c);
+  return out;
+}
+
+Duty RefusedDuty(const CARD& card, const Hand& hand, const Hand& trick, CardType trump, Variant variant) {
+  const Hand allowed = PlayableCards(hand, trick, trump, variant);
+  if (std::find(allowed.begin(), allowed.end(), &card) != allowed.end()) return Duty::None;
+  if (trick.empty() || !trick.front()) return Duty::None;
+  const CardType led = trick.front()->card_type;
+  if (card.card_type != led && Holds(hand, led)) return Duty::FollowSuit;
+  // Not a trump where one was owed, or a trump (or, under AT, a card of the
+  // led suit) too low where a higher one was owed.
+  if (!card.isTrumpsuit(trump)) return Duty::Trump;
+  return Duty::Overtrump;
+}
+
+std::string DutyToast(Duty duty) {
+  switch (duty) {
+    case Duty::FollowSuit: return "You must follow the suit that was led.";
+    case Duty::Trump: return "You must trump";
+    case Duty::Overtrump: return "You must play a higher trump";
+    default: return {};
+  }
+}
+
 bool Beats(const CARD& card, const CARD& high, CardType trump) {
   if (card.card_type == high.card_type) return card.card_Rank > high.card_Rank;
-  return card.card_type == trump && high.card_type != trump;
+  return card.isTrumpsuit(trump) && !high.isTrumpsuit(trump);
 }
 
 void AddToTrick(std::vector<CARD*>& trick, CARD* card, CardType trump) {
@@ -72,15 +156,19 @@ const CARD* WinningCard(const std::vector<CARD*>& trick) {
   return nullptr;
 }
 
+const CARD* TrickWinner(const std::vector<CARD*>& trick, CardType trump) {
+  if (const CARD* marked = WinningCard(trick)) return marked;
+  const CARD* high = nullptr;
+  for (const CARD* c : trick)
+    if (c && (!high || Beats(*c, *high, trump))) high = c;
+  return high;
+}
+
 TrickResult CountTrick(DealModel& deal, bool last) {
   TrickResult r;
   const CardType trump = deal.contract.Trump();
-  const CARD* high = WinningCard(deal.trick);
-  if (!high) {
-    // Unmarked (a fault elsewhere): the winner is worked out from the cards.
-    for (const CARD* c : deal.trick)
-      if (c && (!high || Beats(*c, *high, trump))) high = c;
-  }
+  // Unmarked (a fault elsewhere): the winner is worked out from the cards.
+  const CARD* high = TrickWinner(deal.trick, trump);
   for (const CARD* c : deal.trick)
     if (c) r.points += c->getCardValue(trump);
   if (!high) return r;
@@ -89,9 +177,19 @@ TrickResult CountTrick(DealModel& deal, bool last) {
   const int side = seats::Side(r.winner);
   ++deal.tricksWon[side];
   ++deal.tricksPlayed;
-  r.capot = last && deal.tricksWon[1 - side] == 0;
   deal.first = r.winner;
   return r;
+}
+
+int CapotSide(Variant variant, const std::array<int32_t, 2>& tricksWon, const std::array<int32_t, 2>& dealPoints) {
+  const std::array<int32_t, 2>& count = variant == Variant::Official ? tricksWon : dealPoints;
+  if (count[1] == 0 && count[0] > 0) return 0;
+  if (count[0] == 0 && count[1] > 0) return 1;
+  return -1;
+}
+
+int CapotBonus(Variant variant) {
+  return variant == Variant::Official ? kOfficialCapotPoints - kDealPoints : kCapotBonus;
 }
 
 int FindBeloteHolder(const std::array<std::vector<CARD*>, 4>& hands, CardType trump) {
@@ -121,19 +219,24 @@ int ContractMultiplier(bool coinched, bool surcoinched) {
   return m;
 }
 
-DealResult SettleContract(bool usHold, int contract, int multiplier, int usPoints, int themPoints,
-                          bool holderTookNoTrick, int beloteSide) {
+DealResult SettleContract(Variant variant, bool usHold, int contract, int multiplier, int usPoints, int themPoints,
+                          int capotSide, int beloteSide) {
   DealResult r;
   int& holder = usHold ? r.us : r.them;
   int& other = usHold ? r.them : r.us;
+  const int holderSide = usHold ? 0 : 1;
   const int p = usHold ? usPoints : themPoints;
   other = usHold ? themPoints : usPoints;
-  r.made = p >= contract;
+  if (variant == Variant::Official)
+    r.made = contract >= kCapotContract ? capotSide == holderSide
+                                        : p + (beloteSide == holderSide ? kBeloteBonus : 0) >= contract;
+  else
+    r.made = p >= contract;
   if (r.made) {
     // The multiplier only weighs on a failed contract.
     holder = p + contract;
   } else {
-    if (!holderTookNoTrick) other = multiplier * contract + kDealPoints;
+    if (capotSide != 1 - holderSide) other = multiplier * contract + kDealPoints;
     holder = 0;
   }
   if (beloteSide == 0) r.us += kBeloteBonus;
@@ -145,12 +248,12 @@ DealSettlement SettleDeal(const DealModel& deal, std::array<int, 2> roundPoints)
   const Contract& c = deal.contract;
   DealSettlement s;
   s.usHold = seats::Us(c.holder);
-  const int holderSide = s.usHold ? 0 : 1;
   s.beloteSide = deal.beloteHolder >= 0 ? seats::Side(deal.beloteHolder) : -1;
-  s.capot = deal.tricksWon[0] == 0 || deal.tricksWon[1] == 0;
+  const int capotSide = CapotSide(deal.variant, deal.tricksWon, roundPoints);
+  s.capot = capotSide >= 0;
   const int m = ContractMultiplier(c.Coinched(), c.Surcoinched());
-  const DealResult r = SettleContract(s.usHold, c.value, m, roundPoints[0], roundPoints[1],
-                                      deal.tricksWon[holderSide] == 0, s.beloteSide);
+  const DealResult r =
+      SettleContract(deal.variant, s.usHold, c.value, m, roundPoints[0], roundPoints[1], capotSide, s.beloteSide);
   s.made = r.made;
   s.points = {r.us, r.them};
   s.tricks = roundPoints;
@@ -171,6 +274,11 @@ void EnterDeal(const DealModel& deal, const DealSettlement& s, ScoreCard& score,
   row.tricks = s.tricks;
   row.points = s.points;
   row.made = s.made;
+  // The last trick's winner leads no more: `first` is still that seat.
+  const int lastSide = deal.tricksPlayed > 0 ? seats::Side(deal.first) : -1;
+  row.lastTrickSide = lastSide;
+  row.capotSide = s.capot ? lastSide : -1;
+  row.beloteSide = s.beloteSide;
   rows.push_back(row);
   score.usRoundPoint = 0;
   score.themRoundPoint = 0;
@@ -184,11 +292,6 @@ bool UsWin(int us, int them, int target) {
   if (us < target) return false;
   if (them < target) return true;
   return us >= them;
-}
-
-int64_t Payout(int64_t stake) {
-  if (stake > std::numeric_limits<int64_t>::max() / 2) return std::numeric_limits<int64_t>::max();
-  return 2 * stake;
 }
 
 std::string SuitName(CardType type) {

@@ -1,19 +1,18 @@
 // The autoplayer's part in trick play: at the user's turn it picks the card
 // the robot rules would play from seat 0 and throws it with a double tap or a
 // swipe on its view; it closes the score card with its close button.
-#include "hand/AutoPlay.h"
+#include "table/AutoPlay.h"
 
 #include "hand/CardCell.h"
 #include "hand/DistributUI.h"
 #include "platform/World.h"
 #include "robots/RobotMove.h"
 #include "state/RunOptions.h"
-#include "table/PlayUI.h"
 #include "table/ScoreUI.h"
 
 namespace {
 
-bool MyTurn() { return PlayUI::Inst && PlayUI::Inst->isMyTurn && DistributUI::Inst && DistributUI::Inst->AwaitingCard(); }
+bool MyTurn() { return DistributUI::Inst && DistributUI::Inst->AwaitingCard(); }
 
 bool Playable(const CardCell* v) { return v && v->_card && v->card_Btn && v->card_Btn->interactable; }
 

@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "cards/Card.h"
+#include "cards/Seats.h"
 
-// Seat 0 is the user, 1 right, 2 the partner, 3 left; Us = 0 and 2, Them = 1 and 3.
-namespace seats {
-inline int Side(int seat) { return seat % 2; }  // 0 Us, 1 Them
-inline bool Us(int seat) { return seat == 0 || seat == 2; }
-inline bool Them(int seat) { return seat == 1 || seat == 3; }
-inline int Next(int seat) { return (seat + 1) % 4; }
-}  // namespace seats
+// The rule set a deal is played by (rules/Rules.h): Own, the default, or Official.
+namespace rules {
+enum class Variant : int32_t;
+}
 
 // The auction of one deal and, once it closes, the contract.
 struct Contract {
@@ -50,6 +48,7 @@ struct DealModel {
   int32_t beloteHolder = -1;                 // holds trump queen and king, -1 nobody
   int32_t belotePlayed = 0;                  // of those two cards, played so far
   int32_t tricksPlayed = 0;
+  rules::Variant variant{};                  // Own unless the deal began under the official rules
 };
 
 // The running score of one game. The round points count up during a deal
@@ -74,6 +73,8 @@ struct ScoreRow {
   std::array<int32_t, 2> tricks{};  // the points column: trick points with capot, plus belote
   std::array<int32_t, 2> points{};  // what the deal added to the totals
   bool made = false;
+  // Which side (0 Us, 1 Them, -1 neither) had the bonuses of the points column.
+  int32_t lastTrickSide = -1, capotSide = -1, beloteSide = -1;
 };
 
 struct TableModel {

@@ -6,6 +6,4 @@
 namespace coinche {
 // Adds the autoplayer to the table screen when the run asks for it.
 void AttachPlayAutoplay(eng::Node* table);
-// Adds the autoplayer of the bidding panel when the run asks for it.
-void AttachAuctionAutoplay(eng::Node* table);
 }  // namespace coinche
