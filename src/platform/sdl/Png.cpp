@@ -1,9 +1,43 @@
 #include "platform/sdl/Png.h"
 
-#include <png.h>
-
 #include <cstring>
-#include <vector>
+
+#if defined(COINCHE_PNG_WITH_SDL_IMAGE)
+// A build whose SDL_image decodes PNG on its own (the web build's, on stb)
+// costs nothing more: it goes through it.
+#include <SDL_image.h>
+
+namespace eng::sdl {
+namespace {
+
+SDL_Surface* ToArgb(SDL_Surface* raw) {
+  if (!raw) return nullptr;
+  SDL_Surface* s = nullptr;
+  if (raw->w > kMaxPngSide || raw->h > kMaxPngSide)
+    SDL_SetError("picture of %dx%d pixels refused", raw->w, raw->h);
+  else
+    s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  return s;
+}
+
+}  // namespace
+
+SDL_Surface* LoadPng(const std::string& path) { return ToArgb(IMG_Load(path.c_str())); }
+
+SDL_Surface* LoadPng(const void* bytes, size_t size) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+  return rw ? ToArgb(IMG_LoadTyped_RW(rw, 1, "PNG")) : nullptr;
+}
+
+bool SavePng(SDL_Surface* surface, const std::string& path) {
+  return surface ? IMG_SavePNG(surface, path.c_str()) == 0 : SDL_SetError("no picture to save") == 0;
+}
+
+}  // namespace eng::sdl
+
+#else
+#include <png.h>
 
 namespace eng::sdl {
 namespace {
@@ -81,3 +115,5 @@ bool SavePng(SDL_Surface* surface, const std::string& path) {
 }
 
 }  // namespace eng::sdl
+
+#endif
