@@ -7,8 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "hand/Rules.h"
-#include "hand/TableModel.h"
+#include "rules/Rules.h"
+#include "rules/TableModel.h"
 #include "platform/Random.h"
 #include "robots/Knowledge.h"
 #include "robots/Levels.h"

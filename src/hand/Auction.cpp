@@ -10,7 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "hand/TableScreen.h"
 #include "hand/TableScript.h"
 #include "robots/Levels.h"

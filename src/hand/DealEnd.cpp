@@ -9,7 +9,7 @@
 #include "hand/Views.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "hand/TableScreen.h"
 #include "state/GS.h"
 #include "state/TableEvents.h"

@@ -8,7 +8,7 @@
 #include "hand/DistributUI.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "hand/TableScreen.h"
 #include "hand/TableScript.h"
 #include "hand/Views.h"

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "hand/TableModel.h"
+#include "rules/TableModel.h"
 #include "platform/Node.h"
 #include "platform/Task.h"
 #include "platform/Widgets.h"
 #include "robots/Knowledge.h"
-#include "robots/Level.h"
+#include "state/RobotLevel.h"
 
 class CardCell;
 class HUDPlayer;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hand/TableModel.h"
+#include "rules/TableModel.h"
 
 // One choice in the auction, whoever makes it.
 struct ScriptSpeech {

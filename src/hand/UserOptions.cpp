@@ -7,7 +7,7 @@
 #include <string>
 
 #include "hand/DistributUI.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "hand/Views.h"
 #include "platform/World.h"
 #include "screens/UiKit.h"

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "lobby/AutoLobby.h"
-#include "lobby/LoginUI.h"
 #include "lobby/TimerController.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
@@ -12,6 +10,7 @@
 #include "screens/UiKit.h"
 #include "state/Dates.h"
 #include "state/GS.h"
+#include "state/Payouts.h"
 
 DailyBonusUI* DailyBonusUI::Inst = nullptr;
 SpinWheel* SpinWheel::Inst = nullptr;
@@ -91,7 +90,7 @@ void DailyBonusUI::OptionsAlpha(float val) {
 void DailyBonusUI::OnDailyOptionsClick(const std::string& str) {
   if (GS::Inst) GS::Inst->PlaySFX(0);
   if (options) options->interactable = false;
-  if (str == "skip" && LoginUI::Inst) LoginUI::Inst->LoadingGame();
+  if (str == "skip" && onSkip) onSkip();
 }
 
 // ---- The wheel ----
@@ -191,9 +190,8 @@ void SpinWheel::Paid() {
   if (gs) {
     // The day of the spin and the prize are stored together, in the one flush of the
     // credit: a close at any moment from here on has paid the wheel exactly once.
-    if (TimerController::Inst)
-      gs->Store().SetString(keys::kLaunchDate, dates::FormatDateTime(TimerController::Inst->Now()));
-    gs->wallet.Credit(prizeValue, "wheel");
+    payouts::PayPrize(*gs, prizeValue,
+                      TimerController::Inst ? dates::FormatDateTime(TimerController::Inst->Now()) : std::string());
     gs->PlaySFX(2);
   }
   ToastHelper::ShowToast(std::to_string(prizeValue) + " coins added to your account.", 2);
@@ -233,7 +231,7 @@ void SpinWheel::ChangeCenterImg() {
 
 namespace coinche {
 
-void BuildDailyBonus(eng::Node* splashRoot) {
+DailyBonusUI* BuildDailyBonus(eng::Node* splashRoot) {
   eng::World& w = *splashRoot->GetWorld();
   eng::Node* root = splashRoot->AddChild("DailyBonus");
   root->size = {1280, 720};
@@ -296,8 +294,8 @@ void BuildDailyBonus(eng::Node* splashRoot) {
   panel->options->alpha = 0;
   panel->skipButton = ui::ButtonWith(opt, "Skip", "UI/btn_gold", "Skip", {430, 230, 0}, {230, 70},
                                      [panel] { panel->OnDailyOptionsClick("skip"); });
-  AttachWheelAutoplay(root);
   root->SetActive(false);
+  return panel;
 }
 
 }  // namespace coinche

@@ -5,6 +5,7 @@
 // Both objects live on the splash screen and are reached through Inst.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/Node.h"
@@ -19,6 +20,7 @@ class DailyBonusUI : public eng::Behaviour {
   std::array<const eng::Picture*, 2> daily_bonus_offer_text{};  // 0 first showing, 1 closing
   eng::Button* skipButton = nullptr;
   int show = 0;  // showings of the wheel on this panel
+  std::function<void()> onSkip;  // set by the splash: "skip" goes on into the game
 
   void Awake() override;
   void OnDestroy() override;
@@ -81,5 +83,5 @@ class SpinWheel : public eng::Behaviour {
 
 namespace coinche {
 // The daily bonus panel under the splash's root, hidden until it is shown.
-void BuildDailyBonus(eng::Node* splashRoot);
+DailyBonusUI* BuildDailyBonus(eng::Node* splashRoot);
 }  // namespace coinche

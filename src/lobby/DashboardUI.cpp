@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "lobby/AutoLobby.h"
 #include "lobby/EarnFreeCoins.h"
 #include "lobby/LobbyPopup.h"
 #include "lobby/PrivateTable.h"
@@ -23,6 +22,7 @@
 #include "screens/SettingUI.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Payouts.h"
 
 DashboardUI* DashboardUI::Inst = nullptr;
 
@@ -41,7 +41,21 @@ eng::Random& LobbyRandom(eng::World& w) {
 
 void DashboardUI::Awake() {
   Inst = this;
-  if (GS::Inst) GS::Inst->refreshUserDetail = [this] { SetuserDetail(); };
+  if (GS::Inst) {
+    GS::Inst->refreshUserDetail = [this] { SetuserDetail(); };
+    walletSub_ = GS::Inst->wallet.changed.Subscribe([this](const CoinChange& c) {
+      if (c.reason == "bonus") {
+        ShowCredit(c.delta, c.balance - c.delta, c.balance, _bonuspath, true);
+      } else if (c.reason == "quest") {
+        ShowCredit(c.delta, c.balance - c.delta, c.balance, _questpath, true);
+        UpdateQuestNotification();
+      }
+    });
+  }
+  if (TimerController* t = TimerController::Inst) {
+    countdownSub_ = t->countdown.Subscribe([this] { ShowMagicTimers(); });
+    intervalSub_ = t->intervalStarted.Subscribe([this] { ChangeStoreChipFade(); });
+  }
 }
 
 void DashboardUI::OnDestroy() {
@@ -152,7 +166,7 @@ void DashboardUI::onCollectChip() {
   // Marks the interval paid and starts the next one 3 s from now; the timer
   // does it, so a dashboard gone by then cannot take the restart with it.
   t->MarkCollected();
-  PathAnimation(gs->respectiveCoins[t->_index], _bonuspath, true, "bonus");
+  payouts::GrantReward(*gs, gs->respectiveCoins[t->_index], "bonus");  // shown arriving by ShowCredit
 }
 
 void DashboardUI::ChangeStoreChipFade() {
@@ -260,12 +274,16 @@ void DashboardUI::PathAnimation(int64_t chip, const std::vector<eng::Vec3>& path
   if (!gs) return;
   const int64_t from = gs->myProfile.chip;
   // The wallet stores and flushes at once: a close during the animation loses nothing.
-  gs->wallet.Credit(chip, reason);
+  payouts::GrantReward(*gs, chip, reason);
+  ShowCredit(chip, from, gs->myProfile.chip, path, isMoreCoin);
+}
+
+void DashboardUI::ShowCredit(int64_t chip, int64_t from, int64_t to,
+                             const std::vector<eng::Vec3>& path, bool isMoreCoin) {
   GetWorld()
       .tweens
       .Value(userChip ? userChip->GetNode() : GetNode(), static_cast<float>(from),
-             static_cast<float>(gs->myProfile.chip), 2.f,
-             [this](float v) { CollectValueUpdate(v); })
+             static_cast<float>(to), 2.f, [this](float v) { CollectValueUpdate(v); })
       .SetEase(eng::Ease::OutExpo)
       .SetRealTime()
       .SetOwner(this);

@@ -1,9 +1,10 @@
 // The dashboard: the main menu between the splash and the tables. It shows
 // the player's avatar, name and balance, the chip bonus with its countdown
 // (the countdown itself runs in TimerController) and the quest badge; it
-// routes every menu button and the three ways to play; and it owns the
-// coin-gain animation that credits coins while it is shown. Inst is set only
-// while the dashboard scene is up: other code tests it before calling in.
+// routes every menu button and the three ways to play; and it shows the
+// coins the wallet credits while it is up (the chip bonus, a quest's bonus)
+// arriving on its balance. Inst is set only while the dashboard scene is up:
+// other code tests it before calling in.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -62,6 +63,9 @@ class DashboardUI : public eng::Behaviour {
   // them arriving: the balance counts up and coins fly along `path`.
   void PathAnimation(int64_t chip, const std::vector<eng::Vec3>& path, bool isMoreCoin,
                      const std::string& reason);
+  // Shows coins already credited arriving, the balance counting from `from` to `to`.
+  void ShowCredit(int64_t chip, int64_t from, int64_t to, const std::vector<eng::Vec3>& path,
+                  bool isMoreCoin);
   void CollectValueUpdate(float val);
   void ShowToastDASHBOARD(int64_t coins, float wait);
   void FreshInstall();
@@ -84,6 +88,9 @@ class DashboardUI : public eng::Behaviour {
   void ReturnFromTable();
   eng::Ref<eng::Node> popup_;
   eng::Subscription questSub_;
+  eng::Subscription walletSub_;     // the bonus and the quests' coins arriving
+  eng::Subscription countdownSub_;  // the chip bonus countdown
+  eng::Subscription intervalSub_;   // the next bonus interval begins
 };
 
 namespace coinche {

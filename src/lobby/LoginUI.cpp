@@ -88,7 +88,11 @@ void RegisterSplashScene(eng::World& world) {
     ui::Picture(art, "Logo", "UI/logo", {640, 300, 0}, {640, 300})->raycastTarget = false;
     ui::Label(art, "Tagline", "Bid, coinche and take every trick", {640, 500, 0}, {800, 44}, 30,
               ui::kCream, true);
-    coinche::BuildDailyBonus(root);
+    DailyBonusUI* wheel = coinche::BuildDailyBonus(root);
+    wheel->onSkip = [] {
+      if (LoginUI::Inst) LoginUI::Inst->LoadingGame();
+    };
+    coinche::AttachWheelAutoplay(wheel->GetNode());
     // Escape skips on once the wheel offers it, as the skip button would; before that the
     // wheel waits for its spin.
     w.screens.PushScreen(

@@ -1,11 +1,11 @@
 #include "lobby/QuestUI.h"
 
-#include "lobby/DashboardUI.h"
 #include "platform/ScreenStack.h"
 #include "platform/World.h"
 #include "quests/QuestManager.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Payouts.h"
 
 QuestUI* QuestUI::Inst = nullptr;
 
@@ -135,12 +135,8 @@ void QuestUI::onCollect(Quest& quest) {
   // The claimed flag and the bonus go to the store in the one flush of the credit, now: a close
   // at any moment after the tap has paid the quest once and shows it claimed.
   if (QuestManager::Inst) QuestManager::Inst->WriteData();
-  if (DashboardUI* dash = DashboardUI::Inst) {
-    dash->PathAnimation(quest.Bonus, dash->_questpath, true, "quest");
-    dash->UpdateQuestNotification();
-  } else if (GS::Inst) {
-    GS::Inst->wallet.Credit(quest.Bonus, "quest");
-  }
+  // The dashboard, when it is up, shows the coins arriving.
+  if (GS::Inst) payouts::GrantReward(*GS::Inst, quest.Bonus, "quest");
   onCloseScreen();
 }
 

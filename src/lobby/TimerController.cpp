@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "lobby/DashboardUI.h"
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
@@ -67,7 +66,7 @@ bool TimerController::isAbleToCollect() {
 void TimerController::StartCollectChipTimer(int sec) {
   CollectTimeSpan = sec;
   CollectTimer = TimerText(CollectTimeSpan);
-  if (DashboardUI::Inst) DashboardUI::Inst->ShowMagicTimers();
+  countdown.Raise();
   ticking_ = true;
   heldTickIn_ = 1.0;
   // Started while away (a restart falling due then): it waits for the return.
@@ -116,7 +115,7 @@ void TimerController::UpdateCollectTimer() {
     CancelInvoke(kTick);
   }
   CollectTimer = TimerText(CollectTimeSpan);
-  if (DashboardUI::Inst) DashboardUI::Inst->ShowMagicTimers();
+  countdown.Raise();
 }
 
 void TimerController::AfterCollectCoinStartTimer() {
@@ -124,7 +123,7 @@ void TimerController::AfterCollectCoinStartTimer() {
   _index = _index >= 3 ? 0 : _index + 1;
   _time = times[_index];
   StartCollectChipTimer(_time);
-  if (DashboardUI::Inst) DashboardUI::Inst->ChangeStoreChipFade();
+  intervalStarted.Raise();
 }
 
 void TimerController::MarkCollected() {

@@ -28,6 +28,11 @@ class TimerController : public eng::Behaviour {
   int CollectTimeSpan = 0;   // the remaining seconds of the current interval
   int tmpTimeSpan = 0;       // CollectTimeSpan as it stood when the game went to the background
   std::string CollectTimer;  // the remaining time as "mm:ss"
+  // The countdown moved (each second, and when an interval starts); the
+  // dashboard shows it while it is up.
+  eng::Notice<> countdown;
+  // The next interval has begun after a collection: the bonus is waiting again.
+  eng::Notice<> intervalStarted;
 
   void Awake() override;
   void Start() override;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "hand/Rules.h"
-#include "hand/TableModel.h"
+#include "rules/Rules.h"
+#include "rules/TableModel.h"
 
 namespace robots {
 

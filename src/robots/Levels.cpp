@@ -4,7 +4,7 @@
 #include <bit>
 #include <memory>
 
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "robots/Playout.h"
 #include "robots/RobotMove.h"
 

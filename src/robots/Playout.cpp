@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 
 namespace robots {
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 #include <array>
 
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "robots/Knowledge.h"
 
 namespace robots {

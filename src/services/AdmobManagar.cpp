@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "state/GS.h"
+#include "state/Payouts.h"
 
 AdmobManagar* AdmobManagar::Inst = nullptr;
 
@@ -162,7 +163,7 @@ void AdmobManagar::updateCoins() {
     d->PathAnimation(coins, d->_bonuspath, false, "video");
   } else {
     // At a table the seat plate follows the wallet, and the next stake comes out of it.
-    gs->wallet.Credit(coins, "video");
+    payouts::GrantReward(*gs, coins, "video");
     gs->StartSequence(gs->ShowCustomToastMessage(coins, 0.3f), "CoinToast");
   }
   gs->updatePrefsData(false);

@@ -30,6 +30,7 @@ void GS::Awake() {
   eng::World& w = GetWorld();
   // 1. The one instance, kept across scenes.
   Inst = this;
+  PlayerDetail::userPicture = &profile_pic;
   wallet.save = [this] { updatePrefsData(false); };
   w.KeepAcrossScenes(GetNode());
   gameIcon = assets_.gameIcon;
@@ -121,7 +122,10 @@ void GS::Start() {
 }
 
 void GS::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
+  if (Inst == this) {
+    Inst = nullptr;
+    PlayerDetail::userPicture = nullptr;
+  }
 }
 
 void GS::updatePrefsData(bool /*isQuit*/) {

@@ -4,10 +4,9 @@
 
 #include "platform/Json.h"
 #include "platform/Log.h"
-#include "state/GS.h"
 
 const eng::Picture* PlayerDetail::getUserProfilePicture() const {
-  return GS::Inst ? GS::Inst->profile_pic : nullptr;
+  return userPicture ? *userPicture : nullptr;
 }
 
 std::string ToJson(const PlayerDetail& p) {

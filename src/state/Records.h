@@ -20,6 +20,8 @@ struct PlayerDetail {
 
   // The user's avatar, whatever profile it is asked of.
   const eng::Picture* getUserProfilePicture() const;
+  // Where that avatar comes from: the game state sets it while it lives.
+  static inline const eng::Picture* const* userPicture = nullptr;
 };
 
 // Compact JSON, keys in field order.

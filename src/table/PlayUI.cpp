@@ -67,6 +67,8 @@ void PlayUI::OnDestroy() {
   if (DistributUI* d = DistributUI::Inst; d && d->screen == this) d->screen = nullptr;
 }
 
+bool PlayUI::isMyTurn() const { return DistributUI::Inst && DistributUI::Inst->AwaitingCard(); }
+
 HUDPlayer* PlayUI::SeatPanel(int seat) { return seat >= 0 && seat < 4 ? _players[seat] : nullptr; }
 
 void PlayUI::ShowTrickPoints(bool us, float from, float to) {

@@ -41,6 +41,9 @@ class PlayUI : public eng::Behaviour, public TableScreen {
   // The back key with nothing over the table: its back button, pressed as a finger would.
   bool OnBack();
 
+  // The flow waits for the user's card (the flow knows; the screen only asks).
+  bool isMyTurn() const;
+
   // The flow's view of this screen.
   HUDPlayer* SeatPanel(int seat) override;
   eng::Node* OptionParent() override { return optionParent; }

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "hand/DistributUI.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "state/GS.h"

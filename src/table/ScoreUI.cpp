@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "hand/DistributUI.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "platform/Log.h"
 #include "platform/ScreenStack.h"
 #include "platform/World.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hand/TableModel.h"
+#include "rules/TableModel.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
 

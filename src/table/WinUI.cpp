@@ -1,13 +1,14 @@
 #include "table/WinUI.h"
 
 #include "hand/DistributUI.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "hand/Views.h"
 #include "platform/Log.h"
 #include "platform/ScreenStack.h"
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Payouts.h"
 #include "state/RunOptions.h"
 #include "state/TableEvents.h"
 
@@ -48,49 +49,34 @@ void WinUI::SetDetails() {
   usWon = rules::UsWin(U, T, m.target);
   // 2. Totals.
   _pointLbl->SetText(std::to_string(U) + " <color=black>vs</color> " + std::to_string(T));
-  // 3. Who won.
-  auto shownName = [d](int seat) {
-    auto* p = d->SeatPanel(seat);
-    return p && p->_playerName ? p->_playerName->GetText() : std::string();
+  // 3. Who won, by the names the seats show.
+  const int seated = static_cast<int>(gs->_playersUIInfo.size());
+  auto shownName = [gs, seated](int seat) {
+    return seat < seated ? gs->FilterTxt(gs->_playersUIInfo[seat].detail->username, 10) : std::string();
   };
   for (int i = 0; i < 6; ++i)
     if (_winnerObjs[i]) _winnerObjs[i]->SetActive(usWon ? i < 3 : i >= 3);
-  if (usWon) {
+  if (usWon)
     _winUserLbl->SetText("You and " + shownName(2) + " Win");
-    gs->myProfile.gameWon = SaturatingAdd(gs->myProfile.gameWon, int32_t{1});
-  } else {
+  else
     _winUserLbl->SetText(shownName(1) + " and " + shownName(3) + " Win");
-  }
   // 4. One line per seat.
   const int64_t stake = m.stake;
-  const int64_t payout = rules::Payout(stake);
-  for (int k = 0; k < 4; ++k) {
+  const int64_t payout = payouts::Payout(stake);
+  for (int k = 0; k < 4 && k < seated; ++k) {
     WinPlayer* line = _playerList[k];
-    HUDPlayer* seat = d->SeatPanel(k);
-    if (!line || !seat) continue;
-    line->_name->SetText(seat->_playerName->GetText());
-    line->_profilePic->picture = seat->_playerDP->picture;
+    if (!line) continue;
+    line->_name->SetText(shownName(k));
+    line->_profilePic->picture = gs->_playersUIInfo[k].pp;
     const bool winner = seats::Us(k) == usWon;
     line->_chips->SetText(winner ? "+ " + std::to_string(payout) : "- " + std::to_string(stake));
     line->_chips->color = winner ? eng::Color{0.55f, 0.95f, 0.45f, 1} : eng::Color{1.f, 0.5f, 0.45f, 1};
   }
-  // 5. Payout to the winning side; the user's through the wallet, which saves it.
-  for (int k = 1; k < 4 && k < static_cast<int>(gs->_playersUIInfo.size()); ++k)
-    if (seats::Us(k) == usWon) {
-      auto& chip = gs->_playersUIInfo[k].detail->chip;
-      chip = SaturatingAdd(chip, payout);
-    }
-  if (usWon) gs->wallet.Credit(payout, "payout");
+  // 5. The game is settled: the winners paid, the user's win counted.
+  payouts::SettleGame(*gs, usWon, stake, {U, T});
   // The seats show what they hold now.
-  for (int k = 0; k < 4 && k < static_cast<int>(gs->_playersUIInfo.size()); ++k)
+  for (int k = 0; k < 4 && k < seated; ++k)
     if (auto* p = d->SeatPanel(k)) p->_playerChips->SetText(gs->FormatNumber(gs->SeatChip(k)));
-
-  table::GameOver over;
-  over.usWon = usWon;
-  over.totals = {U, T};
-  for (int k = 0; k < static_cast<int>(gs->_playersUIInfo.size()); ++k) over.chips.push_back(gs->SeatChip(k));
-  over.profileChip = gs->wallet.Balance();
-  table::Notices().gameOver.Raise(over);
 }
 
 void WinUI::changeAlpha(float val) {

@@ -1,6 +1,7 @@
-// The end-of-game panel of the table screen: decides the winning side, pays
-// the winners, counts the user's win, and offers another game at the same
-// table or the way back to the lobby.
+// The end-of-game panel of the table screen: asks the rules which side won,
+// has the game settled (state/Payouts.h: the winners paid, the user's win
+// counted), shows it, and offers another game at the same table or the way
+// back to the lobby.
 #pragma once
 #include <array>
 

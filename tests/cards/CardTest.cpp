@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../scenarios/TableFixture.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "hand/CardCell.h"
 #include "platform/Json.h"
 #include "state/GameLog.h"

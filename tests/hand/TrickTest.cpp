@@ -19,7 +19,7 @@
 #include "../scenarios/TableFixture.h"
 #include "hand/CardCell.h"
 #include "hand/Views.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "platform/Json.h"
 #include "state/GameLog.h"
 #include "state/Utilities.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 
 namespace robots_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "platform/Random.h"
 #include "robots/Knowledge.h"
 #include "state/Utilities.h"

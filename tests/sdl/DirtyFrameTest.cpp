@@ -2,7 +2,6 @@
 // a frame drawn whole shows, pixel for pixel: moving, turning, tinting,
 // restacking, hiding and retexting things over a still table.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,7 +25,7 @@ void WritePng(const std::string& path, int w, int h, bool seeThrough) {
       p[0] = static_cast<Uint8>(x * 255 / w), p[1] = static_cast<Uint8>(y * 255 / h), p[2] = 128,
       p[3] = a;
     }
-  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  ASSERT_EQ(eng::sdl::SavePng(s, path) ? 0 : -1, 0);
   SDL_FreeSurface(s);
 }
 
@@ -221,6 +220,38 @@ TEST(DirtyFrame, OwnBlitsAndStillLayersEqualSdlsDrawing) {
     ++compared;
   }
   EXPECT_EQ(compared, 1 + 3 * static_cast<int>(Table::Changes().size()));
+}
+
+// At rest the window lets go of the pictures, copies and texts the frame on
+// screen does not draw; when they come back they are read or made afresh and
+// the window shows what it showed before.
+TEST(DirtyFrame, WhatARestLetsGoComesBackTheSame) {
+  TempDir dir;
+  WritePictures(dir);
+  Table t(dir);
+  auto fe = Window(t.w, true, true);
+  ASSERT_NE(fe, nullptr);
+  for (int frame = 0; frame < 3; ++frame) fe->Render();
+  ASSERT_TRUE(fe->SaveScreenshot(dir / "before.png", false));
+  // Away: a card whose copy no other draws, the text, and the felt under everything.
+  eng::Node* felt = t.w.Root()->Children().front().get();
+  t.b->SetActive(false);
+  felt->SetActive(false);
+  t.text->SetText("Contract: 80");
+  for (int frame = 0; frame < 3; ++frame) fe->Render();
+  fe->WaitForEvent(0.3);  // a rest
+  t.b->SetActive(true);
+  felt->SetActive(true);
+  t.text->SetText("Trump: <color=#FFD75A>hearts</color>");
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame << " after the rest");
+    fe->Render();
+    const std::string shot = dir / ("after" + std::to_string(frame) + ".png");
+    ASSERT_TRUE(fe->SaveScreenshot(shot, false));
+    Png before(dir / "before.png"), after(shot);
+    ASSERT_TRUE(before.Ok() && after.Ok());
+    EXPECT_EQ(DifferentPixels(before, after), 0);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // colour comparison, and a scratch folder per test.
 #pragma once
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "platform/sdl/Frontend.h"
+#include "platform/sdl/Png.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct Rgb {
 class Png {
  public:
   explicit Png(const std::string& path) {
-    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+    if (SDL_Surface* raw = eng::sdl::LoadPng(path)) {
       s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
       SDL_FreeSurface(raw);
     }

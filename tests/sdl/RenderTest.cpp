@@ -1,7 +1,6 @@
 // Draws small scenes through the SDL front end (headless canvas and a window
 // on SDL's dummy video driver) and reads the pixels back.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,7 +41,7 @@ void WriteHalvesPng(const std::string& path) {
   SDL_Rect left{0, 0, 20, 20}, right{20, 0, 20, 20};
   SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
   SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
-  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  ASSERT_EQ(eng::sdl::SavePng(s, path) ? 0 : -1, 0);
   SDL_FreeSurface(s);
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hand/CardCell.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "platform/Store.h"
 #include "robots/Levels.h"
 #include "scenarios/TableFixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../scenarios/TableFixture.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "services/AdmobManagar.h"
 #include "state/Hooks.h"
 #include "table/ScoreUI.h"

@@ -3,8 +3,9 @@
 #include "platform/Wav.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
+
+#include "platform/sdl/Png.h"
 
 namespace eng::sdl {
 
@@ -17,7 +18,8 @@ bool ProbeAsset(AssetKind kind, std::string_view bytes, std::string* why) {
   bool ok = false;
   switch (kind) {
     case AssetKind::Picture:
-      if (SDL_Surface* s = IMG_Load_RW(rw, 1)) {
+      SDL_RWclose(rw);  // pictures are decoded from the bytes themselves
+      if (SDL_Surface* s = LoadPng(bytes.data(), bytes.size())) {
         ok = s->w > 0 && s->h > 0;
         SDL_FreeSurface(s);
       }

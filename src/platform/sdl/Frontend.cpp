@@ -1,9 +1,11 @@
 #include "platform/sdl/Frontend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,13 +22,15 @@
 #include "platform/Log.h"
 #include "platform/Wav.h"
 #include "platform/sdl/Painter.h"
+#include "platform/sdl/Png.h"
 
 namespace eng::sdl {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-// Waits at least this long are rests (the table waiting for the player), not gaps between frames.
-constexpr double kRestSeconds = 0.5;
+// Waits at least this long are rests (the table waiting for the player, a
+// countdown between its ticks), not gaps between frames.
+constexpr double kRestSeconds = 0.25;
 
 // While it lives, what the sound libraries print on stderr goes nowhere: on a
 // machine without a sound card ALSA writes its probing there line by line;
@@ -293,7 +297,6 @@ struct Frontend::Impl {
     if (window) SDL_DestroyWindow(window);
     sound.Close();
     if (ttf) TTF_Quit();
-    if (img) IMG_Quit();
     if (sdl) SDL_Quit();
   }
 
@@ -333,7 +336,7 @@ struct Frontend::Impl {
 
   World& world;
   FrontendOptions opt;
-  bool sdl = false, ttf = false, img = false, vsync = false;
+  bool sdl = false, ttf = false, vsync = false;
   bool partial = false;  // software into the window surface: frames may redraw a region
   SDL_Rect lastRegion{0, 0, 0, 0};
   SDL_Window* window = nullptr;
@@ -369,9 +372,6 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
   d.sdl = true;
   if (TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
   d.ttf = true;
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-    return fail(std::string("cannot start SDL_image: ") + IMG_GetError());
-  d.img = true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // cards are drawn scaled down
 
   if (opt.headless) {
@@ -382,6 +382,12 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
     d.renderer = SDL_CreateSoftwareRenderer(d.canvas);
     if (!d.renderer) return fail(std::string("cannot make the software renderer: ") + SDL_GetError());
   } else {
+#if defined(__GLIBC__)
+    // Pictures are large buffers that come and go with the screens; once a
+    // few were freed glibc would raise its threshold and keep their memory in
+    // the heap for good. Held at its default, they go back to the system.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, opt.holdFrameRate ? "1" : "0");
     // The window is made for the renderer it will have, so SDL never has to make it again.
     Uint32 flags =
@@ -415,7 +421,7 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
     }
     std::string icon = (std::filesystem::path(world.resources.Root()) / "UI" / "icon.png").string();
     if (std::filesystem::exists(icon)) {
-      if (SDL_Surface* s = IMG_Load(icon.c_str())) {
+      if (SDL_Surface* s = LoadPng(icon)) {
         SDL_SetWindowIcon(d.window, s);
         SDL_FreeSurface(s);
       }
@@ -626,7 +632,7 @@ bool Frontend::SaveScreenshot(const std::string& pngPath, bool drawFirst) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   // Read back before presenting: after it the back buffer's content is undefined.
   bool ok = shot && SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-            IMG_SavePNG(shot, pngPath.c_str()) == 0;
+            SavePng(shot, pngPath);
   if (!ok) log::Error("cannot save screenshot " + pngPath + ": " + SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
   if (d.window && drawFirst) d.Present();

@@ -1,7 +1,5 @@
 #include "platform/sdl/Painter.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/sdl/Blend.h"
+#include "platform/sdl/Png.h"
 
 namespace eng::sdl {
 namespace {
@@ -107,6 +106,29 @@ void Painter::Trim() {
   std::vector<StillRow>().swap(stillRows_);
   std::vector<Uint32>().swap(stillPixels_);
   stillMarks_.clear();
+  // A copy drawn in the last frame keeps its picture too (it was drawn from it).
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (it->second.used >= now_) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    copyBytes_ -= it->second.bytes;
+    it = copies_.erase(it);
+  }
+  // A picture that could not be loaded stays, so that its failure is logged once.
+  std::erase_if(pictures_, [&](const auto& entry) {
+    const PictureTexture& p = entry.second;
+    if (p.used >= now_ || !p.texture) return false;
+    SDL_DestroyTexture(p.texture);
+    return true;
+  });
+  std::erase_if(texts_, [&](const auto& entry) {
+    if (entry.second.used >= now_) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+  std::erase_if(layouts_, [&](const auto& entry) { return entry.second.used < now_; });
 }
 
 void Painter::DropTextures() {
@@ -513,23 +535,30 @@ bool AllOpaque(SDL_Surface* s) {
 // a picture without see-through pixels is copied without blending.
 Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
   auto it = pictures_.find(p.path);
-  if (it != pictures_.end()) return it->second;
+  if (it != pictures_.end()) {
+    it->second.used = now_;
+    return it->second;
+  }
   PictureTexture pt;
-  if (SDL_Surface* s = IMG_Load(p.path.c_str())) {
+  pt.used = now_;
+  pt.serial = nextSerial_++;
+  if (SDL_Surface* s = LoadPng(p.path)) {
     pt.opaque = AllOpaque(s);
     Uint32 format = pt.opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, format, 0);
     SDL_FreeSurface(s);  // only one copy of a large picture at a time besides the texture
     s = nullptr;
     if (c) {
-      pt.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, c->w, c->h);
+      pt.readable = !pt.opaque && window_;
+      pt.texture = SDL_CreateTexture(
+          renderer_, format, pt.readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+          c->w, c->h);
       if (pt.texture && SDL_UpdateTexture(pt.texture, nullptr, c->pixels, c->pitch) != 0) {
         SDL_DestroyTexture(pt.texture);
         pt.texture = nullptr;
       }
       pt.w = c->w;
       pt.h = c->h;
-      pt.path = p.path;
       SDL_FreeSurface(c);
     }
   }
@@ -583,7 +612,7 @@ void Painter::DrawImage(const Image& img, const Affine& m, Rect r, float alpha) 
     SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
                  std::max(1, static_cast<int>(std::lround(uv.w * tw))),
                  std::max(1, static_cast<int>(std::lround(uv.h * th)))};
-    Blit(tex, reinterpret_cast<uintptr_t>(pic), &src, m, r, c, pic);
+    Blit(tex, pic->serial, &src, m, r, c, pic);
   } else if (img.cornerRadius > 0) {
     FillRounded(m, r, img.cornerRadius, c);
   } else {
@@ -653,7 +682,9 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
   const bool plain = alpha == 255 && U8(c.r) == 255 && U8(c.g) == 255 && U8(c.b) == 255;
   if (copy) {
     const SDL_FRect at = copyAt();
-    if (plain && !copy->pixels.empty() && BlendOnto(copy->pixels, copy->w, copy->h, at)) return;
+    if (plain && !copy->pixels.empty() &&
+        BlendOnto(copy->pixels.data(), copy->w, copy->w, copy->h, at))
+      return;
     SDL_Texture* t = TextureOf(*copy);
     if (!t) return;
     SDL_SetTextureColorMod(t, U8(c.r), U8(c.g), U8(c.b));
@@ -664,9 +695,16 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     return;
   }
   // At its own size as SDL rounds it (the corner truncated, the size too): blended here.
-  if (plain && ownSize && !picture->opaque && ownBlend_ &&
-      BlendOnto(PixelsOf(*picture), picture->w, picture->h, dst))
-    return;
+  if (plain && ownSize && picture->readable && ownBlend_) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+      const bool done = BlendOnto(static_cast<const Uint32*>(pixels), pitch / 4, picture->w,
+                                  picture->h, dst);
+      SDL_UnlockTexture(tex);
+      if (done) return;
+    }
+  }
   SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));
   SDL_SetTextureAlphaMod(tex, alpha);
   if (picture)
@@ -692,27 +730,9 @@ SDL_Surface* Painter::OwnBlendSurface() {
   return s;
 }
 
-const std::vector<Uint32>& Painter::PixelsOf(PictureTexture& p) {
-  if (p.pixelsRead) return p.pixels;
-  p.pixelsRead = true;
-  SDL_Surface* raw = IMG_Load(p.path.c_str());
-  SDL_Surface* c = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-  if (raw) SDL_FreeSurface(raw);
-  // Only if it still has the size the texture was made with.
-  if (c && c->w == p.w && c->h == p.h) {
-    p.pixels.resize(static_cast<size_t>(c->w) * c->h);
-    for (int y = 0; y < c->h; ++y)
-      std::memcpy(&p.pixels[static_cast<size_t>(y) * c->w],
-                  static_cast<const Uint8*>(c->pixels) + y * c->pitch,
-                  static_cast<size_t>(c->w) * 4);
-  }
-  if (c) SDL_FreeSurface(c);
-  return p.pixels;
-}
-
-bool Painter::BlendOnto(const std::vector<Uint32>& pixels, int w, int h, const SDL_FRect& at) {
+bool Painter::BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at) {
   SDL_Surface* s = ownBlend_;
-  if (!s || w <= 0 || h <= 0 || pixels.size() != static_cast<size_t>(w) * h) return false;
+  if (!s || !pixels || w <= 0 || h <= 0 || pitch < w) return false;
   SDL_RenderFlush(renderer_);  // what was drawn before lies under this
   // Where SDL's software copy puts it: the corner truncated to whole pixels, then clipped.
   const SDL_Rect box{static_cast<int>(at.x), static_cast<int>(at.y), w, h};
@@ -725,7 +745,7 @@ bool Painter::BlendOnto(const std::vector<Uint32>& pixels, int w, int h, const S
   if (!SDL_IntersectRect(&box, &clip, &part)) return true;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
   for (int y = part.y; y < part.y + part.h; ++y)
-    BlendRow(&pixels[static_cast<size_t>(y - box.y) * w + (part.x - box.x)],
+    BlendRow(pixels + static_cast<size_t>(y - box.y) * pitch + (part.x - box.x),
              reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + part.x,
              part.w);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);

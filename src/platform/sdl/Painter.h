@@ -52,7 +52,9 @@ class Painter {
   void Invalidate() { lastFrame_.clear(), lastValid_ = false, stillMarks_.clear(); }
   // Textures die with a lost device; they are made again on demand.
   void DropTextures();
-  // At rest: frees the picture of the still layers (made again by the next whole frames).
+  // At rest: frees the picture of the still layers (made again by the next
+  // whole frames), and every picture, copy and text the frame on screen does
+  // not draw (read or made again when drawn).
   void Trim();
 
   // One entry a drawing call, in drawing order: what it drew (a hash) and its box in output pixels.
@@ -91,11 +93,12 @@ class Painter {
     SDL_Texture* texture = nullptr;  // nullptr: could not load
     int w = 0, h = 0;
     bool opaque = false;
-    // ARGB8888, for blending it here (see BlendOnto): read again from the file
-    // the first time it is drawn at its own size, and only then.
-    std::string path;
-    std::vector<Uint32> pixels;
-    bool pixelsRead = false;
+    // In a software window a see-through picture's texture is one the painter
+    // can read (streaming), so it blends the picture itself from the very
+    // pixels the renderer would use: one copy in memory, not two.
+    bool readable = false;
+    uint64_t used = 0;
+    uint64_t serial = 0;  // as TextTexture's
   };
   // A picture scaled and turned once for drawing it the same way frame after frame.
   struct CopyKey {
@@ -125,7 +128,6 @@ class Painter {
   // `picture`: a picture's texture (which lives until DropTextures), opaque or not.
   void Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const Affine& m, Rect r, Color c,
             PictureTexture* picture = nullptr);
-  const std::vector<Uint32>& PixelsOf(PictureTexture& p);
   // Every drawing call passes here first with what it draws and where: while
   // the frame is only being surveyed, it draws nothing.
   bool Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact = true,
@@ -140,7 +142,8 @@ class Painter {
   SDL_Surface* OwnBlendSurface();
   // Blends w x h ARGB8888 pixels with their corner where SDL puts `at`'s, as SDL_RenderCopyF
   // of the same picture, blended and unmodulated, would; false when that is not possible here.
-  bool BlendOnto(const std::vector<Uint32>& pixels, int w, int h, const SDL_FRect& at);
+  // `pitch` in pixels.
+  bool BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at);
   void FillRect(const Affine& m, Rect r, Color c);
   void FillRounded(const Affine& m, Rect r, float radius, Color c);
   void FillRoundedUpright(const Affine& m, Rect r, float radius, Color c);

@@ -1,4 +1,4 @@
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 
 #include <algorithm>
 #include <limits>
@@ -292,11 +292,6 @@ bool UsWin(int us, int them, int target) {
   if (us < target) return false;
   if (them < target) return true;
   return us >= them;
-}
-
-int64_t Payout(int64_t stake) {
-  if (stake > std::numeric_limits<int64_t>::max() / 2) return std::numeric_limits<int64_t>::max();
-  return 2 * stake;
 }
 
 std::string SuitName(CardType type) {

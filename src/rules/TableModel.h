@@ -10,19 +10,12 @@
 #include <vector>
 
 #include "cards/Card.h"
+#include "cards/Seats.h"
 
-// The rule set a deal is played by (hand/Rules.h): Own, the default, or Official.
+// The rule set a deal is played by (rules/Rules.h): Own, the default, or Official.
 namespace rules {
 enum class Variant : int32_t;
 }
-
-// Seat 0 is the user, 1 right, 2 the partner, 3 left; Us = 0 and 2, Them = 1 and 3.
-namespace seats {
-inline int Side(int seat) { return seat % 2; }  // 0 Us, 1 Them
-inline bool Us(int seat) { return seat == 0 || seat == 2; }
-inline bool Them(int seat) { return seat == 1 || seat == 3; }
-inline int Next(int seat) { return (seat + 1) % 4; }
-}  // namespace seats
 
 // The auction of one deal and, once it closes, the contract.
 struct Contract {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "platform/Random.h"
 
 namespace {
@@ -306,8 +306,6 @@ TEST(GameRule, ATotalOnTheTargetEndsTheGame) {
       EXPECT_EQ(rules::UsWin(c.us, c.them, c.target), c.usWin) << c.us << ":" << c.them;
     }
   }
-  EXPECT_EQ(rules::Payout(500), 1000);
-  EXPECT_EQ(rules::Payout(INT64_MAX / 2 + 1), INT64_MAX) << "a payout never wraps";
 }
 
 TEST(ScoreRule, ContractCaptionsFitTenCharacters) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "hand/TableModel.h"
+#include "rules/TableModel.h"
 
 namespace rules {
 
@@ -152,8 +152,6 @@ bool GameOver(int us, int them, int target);
 // Us win when past the target and Them are not, or both are and Us have at
 // least as many points.
 bool UsWin(int us, int them, int target);
-// What each winner receives: twice the stake (their own back and the loser's).
-int64_t Payout(int64_t stake);
 
 // Captions.
 std::string SuitName(CardType type);   // "Hearts"
