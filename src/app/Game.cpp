@@ -407,6 +407,7 @@ int RunGame(const Options& o) {
   run.headless = o.headless;
   run.signIn = o.signIn;
   run.probeUrl = ResolveProbeUrl(o);
+  run.rules = o.rules;
   if (replaying) {
     run.replay = true;
     run.tableStart = true;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "state/RuleSet.h"
+
 namespace coinche::app {
 
 enum class NetworkOverride { Auto, On, Off };
@@ -38,6 +40,7 @@ struct Options {
   bool version = false;
   bool help = false;
   std::string replay;               // a game log to play back
+  std::optional<RuleSet> rules;     // --rules own|official, for this run
   std::optional<int> replayGame;    // which game of it, from 1; only with --replay
 };
 

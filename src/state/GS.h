@@ -18,6 +18,7 @@
 #include "platform/Resources.h"
 #include "platform/Services.h"
 #include "state/GameSpeed.h"
+#include "state/RuleSet.h"
 #include "state/Hooks.h"
 #include "state/Records.h"
 #include "state/Utilities.h"
@@ -35,6 +36,7 @@ inline constexpr const char* kProfilePicIndex = "profilePicIndex";
 inline constexpr const char* kSound = "sound";
 inline constexpr const char* kVibrate = "vibrate";
 inline constexpr const char* kSpeed = "speed";
+inline constexpr const char* kRules = "rules";
 inline constexpr const char* kShowCount = "showCount";
 inline constexpr const char* kFirstInstall = "firstinstall";
 inline constexpr const char* kGplusCount = "GplusCount";
@@ -79,6 +81,8 @@ class GS : public eng::Behaviour {
   bool isVibrateOn = true;
   bool isSoundOn = true;
   GameSpeed gameSpeed = GameSpeed::Normal;
+  // The rules the next deal is played by: the stored choice, or --rules for one run.
+  RuleSet ruleSet = RuleSet::Own;
   std::string GameIconPath;
   PlayerDetail myProfile;
   // The only way the profile's coins change.
@@ -119,10 +123,13 @@ class GS : public eng::Behaviour {
   void PlaySFX(int id);
   // The speed acts at once on a table being played; it is stored with the other switches.
   void SetGameSpeed(GameSpeed s);
+  // The player's choice in the settings: played from the next deal and stored.
+  void SetRuleSet(RuleSet r);
   // The table's game time runs at the chosen pace while a table is up, and
   // at the real clock's everywhere else.
   void PaceTable(bool atTable);
   bool internetAvail() const;
+  bool atTable() const { return atTable_; }
   void AuthenticateGPG();
   void LoadNextScene(const std::string& name);
   void FabricCustomeEvents(const std::string& eventName,
@@ -185,6 +192,8 @@ class GS : public eng::Behaviour {
   GSAssets assets_;
   bool launchPending_ = false;  // from a launch until its scene has loaded
   bool atTable_ = false;
+  // What the store holds for "rules"; --rules changes ruleSet for the run only.
+  RuleSet storedRules_ = RuleSet::Own;
 };
 
 // Shows a toast through the engine; code 1 is long, any other short.

@@ -82,7 +82,6 @@ Events& Notices() {
 
 namespace {
 
-std::string Letter(char c) { return std::string(1, c); }
 
 eng::Json Names(const std::vector<std::string>& names) {
   eng::Json out = eng::Json::array();
@@ -99,20 +98,25 @@ void GameLogWriter::Listen(Wallet& wallet) {
   subs_.push_back(ev.tableStarted.Subscribe([](const table::TableStarted& t) {
     eng::Json seats = eng::Json::array();
     for (const auto& s : t.seats) seats.push_back({{"id", s.id}, {"name", s.name}, {"chip", s.chip}});
-    Write("table", {{"boot", t.boot}, {"target", t.target}, {"dealer", t.dealer}, {"seats", std::move(seats)}});
+    eng::Json line = {{"boot", t.boot}, {"target", t.target}, {"dealer", t.dealer}, {"seats", std::move(seats)}};
+    // Written only when not the default, so the game's own rules log as they always have.
+    if (!t.rules.empty()) line["rules"] = t.rules;
+    Write("table", std::move(line));
   }));
   subs_.push_back(ev.dealt.Subscribe([](const table::DealDealt& d) {
     eng::Json hands = eng::Json::array();
     for (const auto& h : d.hands) hands.push_back(Names(h));
-    Write("deal", {{"round", d.round},
-                   {"dealer", d.dealer},
-                   {"first", d.first},
-                   {"deck", Names(d.deck)},
-                   {"hands", std::move(hands)}});
+    eng::Json line = {{"round", d.round},
+                      {"dealer", d.dealer},
+                      {"first", d.first},
+                      {"deck", Names(d.deck)},
+                      {"hands", std::move(hands)}};
+    if (!d.rules.empty()) line["rules"] = d.rules;
+    Write("deal", std::move(line));
   }));
   subs_.push_back(ev.spoke.Subscribe([](const table::Speech& s) {
     if (s.action == "bid")
-      Write("speak", {{"seat", s.seat}, {"action", s.action}, {"value", s.value}, {"suit", Letter(s.suit)}});
+      Write("speak", {{"seat", s.seat}, {"action", s.action}, {"value", s.value}, {"suit", s.suit}});
     else
       Write("speak", {{"seat", s.seat}, {"action", s.action}});
   }));
@@ -120,7 +124,7 @@ void GameLogWriter::Listen(Wallet& wallet) {
   subs_.push_back(ev.contractFixed.Subscribe([](const table::ContractFixed& c) {
     Write("contract", {{"holder", c.holder},
                        {"value", c.value},
-                       {"suit", Letter(c.suit)},
+                       {"suit", c.suit},
                        {"coinche", c.coinche},
                        {"surcoinche", c.surcoinche}});
   }));

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "state/GameLog.h"
+#include "state/RuleSet.h"
 
 namespace replay {
 namespace {
@@ -42,6 +43,12 @@ bool ReadTable(const LogLine& line, LoggedGame& out, std::string& error) {
   }
   if (out.seats[0].id != 0) {
     error = At(line.number, "seat 0 is not the player (id 0)");
+    return false;
+  }
+  // Absent for the game's own rules; anything but a rule set's word is refused.
+  if (j.contains("rules") && (!eng::ReadString(j, "rules", out.rules) || out.rules == "own" ||
+                              !ruleset::FromWord(out.rules))) {
+    error = At(line.number, "the table's rules are not \"official\"");
     return false;
   }
   out.boot = boot;

@@ -46,7 +46,12 @@ TableUserData::TableUserData() : _ID(NewGuid()) {}
 
 void HUDPlayer::setBidderPlayer(CardType trump, int value) {
   const int t = static_cast<int>(trump);
-  if (_makerImg && GS::Inst) _makerImg->picture = t >= 0 && t < 4 ? GS::Inst->TrumpSprites[t] : nullptr;
+  if (_makerImg && GS::Inst) {
+    if (trump == CardType::AT || trump == CardType::NT)
+      _makerImg->picture = GetWorld().resources.Load(trump == CardType::AT ? "UI/trump_AT" : "UI/trump_NT");
+    else
+      _makerImg->picture = t >= 0 && t < 4 ? GS::Inst->TrumpSprites[t] : nullptr;
+  }
   if (contractObj) contractObj->SetActive(true);
   if (contrctTxt) contrctTxt->SetText(std::to_string(value));
 }
@@ -97,6 +102,7 @@ void PlayUI::Start() {
     t.boot = gs->_tableInfo.boot_amount;
     t.target = gs->_tableInfo.scorePoint;
     t.dealer = gs->_Dealer;
+    if (gs->ruleSet != RuleSet::Own) t.rules = ruleset::Word(gs->ruleSet);
     for (int k = 0; k < static_cast<int>(gs->_playersUIInfo.size()); ++k) {
       const auto& seat = gs->_playersUIInfo[k];
       t.seats.push_back({seat.detail->userId, seat.detail->username, gs->SeatChip(k)});

@@ -52,6 +52,7 @@ class PlayUI : public eng::Behaviour {
   std::array<HUDPlayer*, 4> _players{};
   eng::Text* TableBootvalue = nullptr;
   eng::Text* TargetText = nullptr;  // "to 1,500"
+  eng::Text* RulesText = nullptr;   // beside it: "Own rules" or "Official rules", the deal's
   eng::Node* optionParent = nullptr;
   std::vector<TableUserData> PlayersData;
   bool isMyTurn = false;
