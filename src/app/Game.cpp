@@ -467,6 +467,7 @@ void Game::Start() {
   run.signIn = o.signIn;
   run.robots = o.robots;
   run.probeUrl = ResolveProbeUrl(o);
+  run.rules = o.rules;
   if (p.replaying) {
     run.replay = true;
     run.tableStart = true;

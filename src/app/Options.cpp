@@ -10,6 +10,7 @@
 #include "platform/Decimal.h"
 #include "services/HouseAds.h"
 #include "state/Dates.h"
+#include "state/RuleSet.h"
 
 namespace coinche::app {
 namespace {
@@ -167,6 +168,11 @@ const std::vector<OptionRule>& Rules() {
        [](Options& o, const std::string& v) {
          o.probeUrl = v;
          return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+       }},
+      {"--rules", true,
+       [](Options& o, const std::string& v) {
+         o.rules = ruleset::FromWord(v);
+         return o.rules.has_value();
        }},
       {"--replay", true,
        [](Options& o, const std::string& v) {
@@ -361,6 +367,9 @@ std::string UsageText() {
                           $COINCHE_SAVES_DIR, else saves/ in the data folder)
   --probe-url URL         probe URL + "check" every few seconds for the connection's
                           quality (default $COINCHE_PROBE_URL; none: no probe)
+  --rules own|official    play this run by the game's own rules or the official ones
+                          (duty to trump, All trumps and No trumps), whatever the
+                          settings say; the stored choice is left as it is
   --replay LOG [--game K] play game K (default 1) of a game log back, every hand face up;
                           touches no coins, store or quests; Space pauses, Right arrow
                           goes to the next trick, Escape leaves

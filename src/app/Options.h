@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "state/RobotLevel.h"
+#include "state/RuleSet.h"
 
 namespace coinche::app {
 
@@ -43,13 +44,13 @@ struct Options {
   bool version = false;
   bool help = false;
   std::string replay;               // a game log to play back
+  std::optional<RuleSet> rules;     // --rules own|official, for this run
   std::optional<int> replayGame;    // which game of it, from 1; only with --replay
   std::optional<RobotLevel> robots;  // the robots' level for this run, instead of the stored one
   // A duel of two robot levels (--duel A:B) instead of a game.
   bool duel = false;
   RobotLevel duelA = RobotLevel::Classic, duelB = RobotLevel::Classic;
   std::optional<int> deals;         // duplicate deals of the duel (default 100)
-  std::optional<std::string> rules;  // the rule set the duel plays: own (default) | official
 };
 
 struct ParseResult {

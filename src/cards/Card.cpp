@@ -91,6 +91,18 @@ char SuitLetter(CardType s) {
   }
 }
 
+std::string SuitCode(CardType s) {
+  if (s == CardType::AT) return "AT";
+  if (s == CardType::NT) return "NT";
+  return std::string(1, SuitLetter(s));
+}
+
+CardType SuitOfCode(const std::string& code) {
+  for (CardType t : {CardType::L, CardType::K, CardType::S, CardType::F, CardType::AT, CardType::NT})
+    if (code == SuitCode(t)) return t;
+  return CardType::N;
+}
+
 std::string NameOf(CardType suit, int value) {
   return std::string(1, SuitLetter(suit)) + "_" + std::to_string(value);
 }

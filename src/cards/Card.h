@@ -43,6 +43,9 @@ CardType SuitOfName(const std::string& name);
 int ValueOfName(const std::string& name);
 std::string NameOf(CardType suit, int value);  // "K_14"
 char SuitLetter(CardType suit);
+// A contract's suit in the game log: "L", "K", "S", "F", "AT", "NT" ("N" none).
+std::string SuitCode(CardType suit);
+CardType SuitOfCode(const std::string& code);  // N for anything else
 }  // namespace cardrules
 
 class CARD {

@@ -237,7 +237,7 @@ void DistributUI::TrumpValueWithType(CardType type, int seat, int value) {
   s.seat = seat;
   s.action = "bid";
   s.value = value;
-  s.suit = cardrules::SuitLetter(type);
+  s.suit = cardrules::SuitCode(type);
   table::Notices().spoke.Raise(s);
 }
 
@@ -288,7 +288,7 @@ void DistributUI::ShowTrump() {
   table::ContractFixed fixed;
   fixed.holder = c.holder;
   fixed.value = c.value;
-  fixed.suit = cardrules::SuitLetter(c.suit);
+  fixed.suit = cardrules::SuitCode(c.suit);
   fixed.coinche = c.coincher;
   fixed.surcoinche = c.surcoincher;
   table::Notices().contractFixed.Raise(fixed);

@@ -67,7 +67,9 @@ class AuctionAutoplay : public eng::Behaviour {
     // now and then a strong hand jumps high, where the robots may coinche it.
     int steps = std::max(0, r.Range(-3, 2));
     if (strong && r.Range(0, 4) == 0) steps = r.Range(4, 9);
-    const int value = std::min(lowest + 10 * steps, panel->MaxVal);
+    // Under the official rules the numbers stop at 160: the step above is the capot, never bid by chance.
+    const bool official = Shown(panel->allTrumpsButton ? panel->allTrumpsButton->GetNode() : nullptr);
+    const int value = std::min(lowest + 10 * steps, official ? robotbid::kRobotTopBid : panel->MaxVal);
     if (value != lowest) {
       // The knob goes to the middle of the value's step, wherever the panel sits.
       eng::Slider* s = panel->_valueSlider;
@@ -82,6 +84,12 @@ class AuctionAutoplay : public eng::Behaviour {
     // Mostly the strongest suit; now and then another, as people do.
     int suit = static_cast<int>(best._type);
     if (suit < 0 || suit > 3 || r.Range(0, 9) == 0) suit = r.Range(0, 3);
+    // Official rules: one bid in five is All trumps or No trumps, so those deals get played too.
+    if (official && r.Range(0, 4) == 0) {
+      if (eng::Button* b = r.Range(0, 1) == 0 ? panel->allTrumpsButton : panel->noTrumpsButton)
+        w.input.Tap(b->GetNode());
+      co_return;
+    }
     if (eng::Button* b = panel->suitButtons[suit]) w.input.Tap(b->GetNode());
   }
 

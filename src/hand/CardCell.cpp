@@ -134,7 +134,7 @@ void CardCell::OnPointerClick(const eng::PointerEvent& e) {
   GS* gs = GS::Inst;
   if (!gs || !_card || !UserToPlay() || !isAbleToclick) return;
   if (card_Btn && !card_Btn->interactable) {
-    ToastHelper::ShowToast(kFollowSuitToast, 1);
+    ToastHelper::ShowToast(DistributUI::Inst ? DistributUI::Inst->RefusalToast(*_card) : kFollowSuitToast, 1);
     return;
   }
   const float now = static_cast<float>(e.clickTime);

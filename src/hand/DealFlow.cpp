@@ -23,6 +23,10 @@ TableScript* DistributUI::Script = nullptr;
 
 namespace {
 
+// The stored choice and the rules' variant are the same numbers.
+static_assert(static_cast<int>(rules::Variant::Own) == static_cast<int>(RuleSet::Own));
+static_assert(static_cast<int>(rules::Variant::Official) == static_cast<int>(RuleSet::Official));
+
 constexpr float kDeckScale = 0.7f;
 constexpr float kCoinScale = 0.4f;
 
@@ -67,6 +71,7 @@ eng::Task DistributUI::PlayGame() {
     model.stake = gs->_tableInfo.boot_amount;
     model.target = gs->_tableInfo.scorePoint;
     model.dealer = gs->_Dealer;
+    model.variant = static_cast<rules::Variant>(gs->ruleSet);
     robots_ = gs->tableRobots;
   }
   while (gameOn_) {
@@ -120,6 +125,10 @@ eng::Task DistributUI::StartCardDistribution() {
     model.deal.deck.clear();
     for (auto& c : model.deal.cards) model.deal.deck.push_back(c.get());
   }
+  // A change in the settings counts from the next deal on.
+  model.deal.variant = gs ? static_cast<rules::Variant>(gs->ruleSet) : model.variant;
+  if (PlayUI::Inst && PlayUI::Inst->RulesText)
+    PlayUI::Inst->RulesText->SetText(model.deal.variant == rules::Variant::Official ? "Official rules" : "Own rules");
   isDistribution = true;
   co_await eng::WaitGame{1.0};
 
@@ -383,6 +392,8 @@ void DistributUI::UserCardRepositioning() {
   for (auto& c : deal.cards) dealt.deck.push_back(c->card_name);
   for (int k = 0; k < 4; ++k)
     for (const CARD* c : deal.hands[k]) dealt.hands[k].push_back(c->card_name);
+  if (deal.variant != model.variant)
+    dealt.rules = ruleset::Word(static_cast<RuleSet>(deal.variant));
   table::Notices().dealt.Raise(dealt);
 
   StartSequence(

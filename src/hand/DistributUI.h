@@ -144,6 +144,8 @@ class DistributUI : public eng::Behaviour {
   void RobotThrowCard(int seat, CARD* chosen = nullptr);
   void SetHighCardShadow();
   void UpdateUserCards(bool reset);
+  // Why the user may not play `card` now: the refused duty's toast.
+  std::string RefusalToast(const CARD& card) const;
   bool AwaitingCard() const { return awaitingCard_; }
 
   // ---- End of trick and deal ----

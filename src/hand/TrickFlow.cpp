@@ -180,8 +180,9 @@ void DistributUI::UserThrowCard(CardCell* view) {
   CARD* card = view->_card;
   DealModel& deal = model.deal;
   // The views grey what may not be played; the rule is enforced here too.
-  if (!rules::IsPlayable(*card, deal.hands[0], deal.trick)) {
-    ToastHelper::ShowToast(kFollowSuitToast, 1);
+  const rules::Duty refused = rules::RefusedDuty(*card, deal.hands[0], deal.trick, deal.contract.Trump(), deal.variant);
+  if (refused != rules::Duty::None) {
+    ToastHelper::ShowToast(rules::DutyToast(refused), 1);
     view->isAbleToclick = true;
     return;
   }
@@ -221,6 +222,8 @@ void DistributUI::RobotThrowCard(int seat, CARD* chosen) {
       case RobotLevel::Expert: card = robots::ExpertCard(SeatViewOf(seat)); break;
       default: card = robomove_->RobotChooseCard(seat, View()); break;
     }
+    // Under the official rules a level's choice may be refused: the nearest allowed card instead.
+    card = rules::AllowedChoice(card, deal.hands[seat], deal.trick, deal.contract.Trump(), deal.variant);
   }
   if (!card) {
     // Only an empty hand gives nothing; play cannot go on without a card.
@@ -278,13 +281,22 @@ void DistributUI::UpdateUserCards(bool reset) {
   const eng::Color normal = coinche::HexToColor(colors.Normal);
   const eng::Color disabled = coinche::HexToColor(colors.NormalDisable);
   static const std::vector<CARD*> kNoTrick;
-  const std::vector<CARD*>& trick = reset ? kNoTrick : model.deal.trick;
+  const DealModel& deal = model.deal;
+  const std::vector<CARD*>& trick = reset ? kNoTrick : deal.trick;
+  const std::vector<CARD*> allowed = rules::PlayableCards(deal.hands[0], trick, deal.contract.Trump(), deal.variant);
   for (CardCell* v : UserCards) {
     if (!v) continue;
-    const bool playable = v->_card && rules::IsPlayable(*v->_card, model.deal.hands[0], trick);
+    const bool playable = v->_card && std::find(allowed.begin(), allowed.end(), v->_card) != allowed.end();
     if (v->card_Btn) v->card_Btn->interactable = playable;
     if (v->card_Img) v->card_Img->color = playable ? normal : disabled;
   }
+}
+
+std::string DistributUI::RefusalToast(const CARD& card) const {
+  const DealModel& deal = model.deal;
+  const std::string toast =
+      rules::DutyToast(rules::RefusedDuty(card, deal.hands[0], deal.trick, deal.contract.Trump(), deal.variant));
+  return toast.empty() ? kFollowSuitToast : toast;
 }
 
 CARD* DistributUI::HintCard() const {

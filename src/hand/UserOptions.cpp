@@ -39,6 +39,9 @@ int KeySteps(const eng::Input& in) {
   return steps;
 }
 
+// Official rules: the numbers stop at 160 and the step after is the capot.
+constexpr int kOfficialCapotStep = 170;
+
 void Say(const UserSpeech& speech) {
   if (DistributUI* d = DistributUI::Inst) d->UserSpoke(speech);
 }
@@ -60,17 +63,43 @@ void UserOptions::OnDestroy() {
   if (Inst == this) Inst = nullptr;
 }
 
+bool UserOptions::Official() const {
+  return DistributUI::Inst && DistributUI::Inst->model.deal.variant == rules::Variant::Official;
+}
+
+int UserOptions::TopStep() const { return Official() ? kOfficialCapotStep : MaxVal; }
+
 void UserOptions::Setup() {
   if (setUp_) return;
   setUp_ = true;
+  // The official rules add All trumps and No trumps to the row of suits, which closes up to make room.
+  const bool official = Official();
+  for (eng::Button* b : {allTrumpsButton, noTrumpsButton})
+    if (b) b->GetNode()->SetActive(official);
+  if (official) {
+    eng::Button* row[6] = {suitButtons[0], suitButtons[1], suitButtons[2], suitButtons[3], allTrumpsButton,
+                           noTrumpsButton};
+    for (int i = 0; i < 6; ++i)
+      if (row[i]) {
+        row[i]->GetNode()->localPosition = {-282.f + 74.f * static_cast<float>(i), 52, 0};
+        row[i]->GetNode()->size = {68, 72};
+      }
+    if (passButton) {
+      passButton->GetNode()->localPosition = {240, 52, 0};
+      passButton->GetNode()->size = {140, 72};
+    }
+  }
   if (_coincherOptionObj && _coincherOptionObj->ActiveSelf()) ShowCoinchedContract();
   if (!_valueSlider) return;
   const int lowest = LowestBid();
+  const int top = TopStep();
   _valueSlider->minValue = static_cast<float>(Standing() - 20);
-  _valueSlider->maxValue = static_cast<float>(MaxVal);
-  if (lowest > MaxVal) {
+  _valueSlider->maxValue = static_cast<float>(top);
+  if (lowest > top) {
     // Nothing is left to bid: the suit buttons go, pass (and coinche) remain.
     for (eng::Button* b : suitButtons)
+      if (b) b->GetNode()->SetActive(false);
+    for (eng::Button* b : {allTrumpsButton, noTrumpsButton})
       if (b) b->GetNode()->SetActive(false);
     _valueSlider->GetNode()->SetActive(false);
     if (_valueTxt) _valueTxt->SetText("No higher bid");
@@ -133,13 +162,15 @@ void UserOptions::OnSlidervalueChange(float value) {
   const int a = static_cast<int>(value);
   const int lowest = LowestBid();
   if (a < lowest) {
-    if (lowest <= MaxVal) _valueSlider->SetValue(static_cast<float>(lowest));
+    if (lowest <= TopStep()) _valueSlider->SetValue(static_cast<float>(lowest));
     return;
   }
   const int bid = a - a % kBidStep;
   RefreshSteps();
   if (!_valueTxt) return;
-  if (bid == MaxVal)
+  if (Official())
+    _valueTxt->SetText(bid >= kOfficialCapotStep ? "Capot" : std::to_string(bid));
+  else if (bid == MaxVal)
     _valueTxt->SetText("Capot Belote");
   else if (bid + 10 == MaxVal)
     _valueTxt->SetText("Capot");
@@ -148,12 +179,16 @@ void UserOptions::OnSlidervalueChange(float value) {
 }
 
 void UserOptions::OnCardOptionsClick(int suit) {
-  if (chosen_ || suit < 0 || suit > 3 || !_valueSlider) return;
+  const auto type = static_cast<CardType>(suit);
+  const bool allOrNo = type == CardType::AT || type == CardType::NT;
+  if (chosen_ || !_valueSlider || !((suit >= 0 && suit <= 3) || (allOrNo && Official()))) return;
   Setup();
-  if (LowestBid() > MaxVal) return;
-  const float v = _valueSlider->Value();
+  if (LowestBid() > TopStep()) return;
+  int bid = RoundedBid(_valueSlider->Value());
+  // The capot step is recorded and scored as the capot's 250.
+  if (Official() && bid >= kOfficialCapotStep) bid = rules::kCapotContract;
   Leave();
-  Say({UserSpeech::Kind::Bid, static_cast<CardType>(suit), RoundedBid(v)});
+  Say({UserSpeech::Kind::Bid, type, bid});
 }
 
 void UserOptions::OnFirstOptionsClick(const std::string& word) {
@@ -245,6 +280,16 @@ void RegisterAuctionTemplates(eng::World& world) {
                                       {-255.f + 102.f * s, 52, 0}, {92, 76}, [panel, s] { panel->OnCardOptionsClick(s); });
       ui::Picture(b->GetNode(), "Pip", kSuitPictures[s], {0, 0, 0}, {50, 50})->raycastTarget = false;
       panel->suitButtons[s] = b;
+    }
+    // All trumps and No trumps: hidden until an official deal's panel shows them.
+    const std::pair<CardType, const char*> extras[2] = {{CardType::AT, "UI/trump_AT"}, {CardType::NT, "UI/trump_NT"}};
+    for (const auto& [type, picture] : extras) {
+      const int code = static_cast<int>(type);
+      eng::Button* b = ui::ButtonWith(first, type == CardType::AT ? "AllTrumps" : "NoTrumps", "UI/btn_blue", "",
+                                      {0, 52, 0}, {68, 72}, [panel, code] { panel->OnCardOptionsClick(code); });
+      ui::Picture(b->GetNode(), "Pip", picture, {0, 0, 0}, {50, 50})->raycastTarget = false;
+      b->GetNode()->SetActive(false);
+      (type == CardType::AT ? panel->allTrumpsButton : panel->noTrumpsButton) = b;
     }
     panel->passButton = ui::ButtonWith(first, "Pass", "UI/btn_grey", "Pass", {205, 52, 0}, {170, 76},
                                        [panel] { panel->OnFirstOptionsClick("pass"); });

@@ -24,6 +24,9 @@ class UserOptions : public eng::Behaviour {
   int32_t MaxVal = 180;
   // The suit buttons (by suit number) and the word buttons, for the autoplayer and tests.
   eng::Button* suitButtons[4] = {};
+  // All trumps and No trumps, shown under the official rules only.
+  eng::Button* allTrumpsButton = nullptr;
+  eng::Button* noTrumpsButton = nullptr;
   eng::Button* passButton = nullptr;
   eng::Button* coincheButton = nullptr;
   eng::Button* surcoincheButton = nullptr;
@@ -45,12 +48,16 @@ class UserOptions : public eng::Behaviour {
   void OnSlidervalueChange(float value);
   // Moves the bid `steps` bid steps up (or down), within what may be bid.
   void Nudge(int steps);
+  // suit: a CardType number, 0 to 3, or under the official rules AT (5) and NT (6).
   void OnCardOptionsClick(int suit);
   void OnFirstOptionsClick(const std::string& word);
 
  private:
   // Sets the slider from the standing contract; once, before the first choice.
   void Setup();
+  // The slider's top step: MaxVal, or under the official rules the "Capot" step after 160.
+  int TopStep() const;
+  bool Official() const;
   // Makes the controls dead, plays the leave animation and removes the panel.
   void Leave();
   // The − and + buttons fade at the ends of the range.

@@ -125,6 +125,27 @@ Duty RefusedDuty(const CARD& card, const Hand& hand, const Hand& trick, CardType
   return Duty::Overtrump;
 }
 
+CARD* AllowedChoice(CARD* want, const Hand& hand, const Hand& trick, CardType trump, Variant variant) {
+  const Hand allowed = PlayableCards(hand, trick, trump, variant);
+  if (allowed.empty()) return want;
+  if (want && std::find(allowed.begin(), allowed.end(), want) != allowed.end()) return want;
+  const CARD* high = TrickWinner(trick, trump);
+  auto takes = [high, trump](const CARD* c) { return !high || Beats(*c, *high, trump); };
+  const bool meantToTake = want && high && takes(want);
+  CARD* best = nullptr;
+  auto lower = [trump](const CARD* a, const CARD* b) {
+    const int ra = Rank(*a, trump), rb = Rank(*b, trump);
+    return ra != rb ? ra < rb : CardPoints(*a, trump) < CardPoints(*b, trump);
+  };
+  if (meantToTake)
+    for (CARD* c : allowed)
+      if (takes(c) && (!best || lower(c, best))) best = c;
+  if (!best)
+    for (CARD* c : allowed)
+      if (!best || lower(c, best)) best = c;
+  return best;
+}
+
 std::string DutyToast(Duty duty) {
   switch (duty) {
     case Duty::FollowSuit: return "You must follow the suit that was led.";
@@ -299,6 +320,8 @@ std::string SuitName(CardType type) {
     case CardType::K: return "Spades";
     case CardType::F: return "Clubs";
     case CardType::L: return "Hearts";
+    case CardType::AT: return "All trumps";
+    case CardType::NT: return "No trumps";
     default: return "Diamonds";
   }
 }
@@ -308,11 +331,22 @@ std::string TrumpToast(CardType type) {
     case CardType::F: return "CLUBS is Trump!";
     case CardType::K: return "SPADES is Trump!";
     case CardType::S: return "DIAMONDS is Trump!";
+    case CardType::AT: return "ALL TRUMPS!";
+    case CardType::NT: return "NO TRUMPS!";
     default: return "HEARTS is Trump!";
   }
 }
 
 std::string ContractCaption(const ScoreRow& row) {
+  if (row.suit == CardType::AT || row.suit == CardType::NT) {
+    // Two words would shorten to "All tru.": these short forms read better.
+    std::string contract = std::to_string(row.value) + (row.suit == CardType::AT ? " All tr." : " No tr.");
+    if (row.surcoinched)
+      contract += " Sur.";
+    else if (row.coinched)
+      contract += " Coi.";
+    return contract;
+  }
   std::string contract = std::to_string(row.value) + " " + SuitName(row.suit);
   if (row.surcoinched)
     contract += " Surcoinche";

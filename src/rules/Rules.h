@@ -19,8 +19,8 @@
 
 namespace rules {
 
-// The rule set a deal is played by.
-enum class Variant : int32_t { Own, Official };
+// The rule set a deal is played by; the same numbers as the stored RuleSet.
+enum class Variant : int32_t { Own = 0, Official = 1 };
 
 // Card points of a whole deal (152) and the last trick's 10.
 inline constexpr int kDealPoints = 162;
@@ -82,6 +82,14 @@ Duty RefusedDuty(const CARD& card, const std::vector<CARD*>& hand, const std::ve
 // The toast that explains it: "You must follow the suit that was led.",
 // "You must trump", "You must play a higher trump"; empty for None.
 std::string DutyToast(Duty duty);
+
+// A robot's (or the autoplayer's) choice, kept when allowed; otherwise the
+// nearest allowed card to what it meant: a card that would have taken the
+// trick gives the lowest allowed card that takes it, anything else the
+// lowest allowed card (smallest rank, then fewest points, first in hand
+// order). Null only for an empty hand.
+CARD* AllowedChoice(CARD* want, const std::vector<CARD*>& hand, const std::vector<CARD*>& trick, CardType trump,
+                    Variant variant);
 
 // `card`, played after `high`, takes the trick from it.
 bool Beats(const CARD& card, const CARD& high, CardType trump);
@@ -154,8 +162,8 @@ bool GameOver(int us, int them, int target);
 bool UsWin(int us, int them, int target);
 
 // Captions.
-std::string SuitName(CardType type);   // "Hearts"
-std::string TrumpToast(CardType type); // "HEARTS is Trump!"
+std::string SuitName(CardType type);   // "Hearts", "All trumps", "No trumps"
+std::string TrumpToast(CardType type); // "HEARTS is Trump!", "ALL TRUMPS!", "NO TRUMPS!"
 // The score card's contract caption: "120 Hearts", "+ Coinche"/"+ Surcoinche",
 // shortened when longer than 10 characters.
 std::string ContractCaption(const ScoreRow& row);

@@ -80,6 +80,7 @@ struct ScoreRow {
 struct TableModel {
   int64_t stake = 0;
   int32_t target = 0;
+  rules::Variant variant{};  // the rules the table started with; each deal takes the player's choice then
   int32_t dealer = 0;  // of the deal being played
   DealModel deal;
   ScoreCard score;

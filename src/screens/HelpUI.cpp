@@ -234,8 +234,8 @@ void BuildPages(eng::Node* content) {
   p = Page(
       content, 5, "Scoring a deal",
       "Each side counts the points of its tricks. The last trick brings 10 more (162 in a deal); "
-      "taking "
-      "all eight tricks, the capot, brings 90 more (252). King and queen of trumps in one hand "
+      "leaving "
+      "the others no points at all, the capot, brings 90 more (252). King and queen of trumps in one hand "
       "are the "
       "belote: 20 more, which never help to make the contract.\n\nContract made: the holders "
       "score their "
@@ -258,6 +258,17 @@ void BuildPages(eng::Node* content) {
       340);
   Art(p, "UI/pot", {-60, 140, 0}, {110, 110});
   Art(p, "UI/coin", {60, 150, 0}, {80, 80});
+
+  p = Page(content, 7, "Official rules",
+           "Choose them under Rules in the settings. Void in the suit led, you must trump unless "
+           "your partner is winning: above an opponent's trump if you can, else under it. When "
+           "trumps are led, go above the best one if you can. All trumps: every suit is trump "
+           "(J 14, 9 9, A 6, 10 5, K 3, Q 1). No trumps: A 19, 10 10, K 4, Q 3, J 2, nothing "
+           "trumps. The belote counts toward the contract; capot is all eight tricks, 250, and "
+           "the slider's top step.",
+           250);
+  Art(p, "UI/trump_AT", {-60, 160, 0}, {84, 84});
+  Art(p, "UI/trump_NT", {60, 160, 0}, {84, 84});
 }
 
 eng::Node* BuildHelpUI(eng::Node* parent) {

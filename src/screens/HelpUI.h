@@ -22,7 +22,7 @@ class HelpUI : public eng::Behaviour {
   eng::FadingGroup* _blurBG = nullptr;
   eng::FadingGroup* helpOBJ = nullptr;
   eng::Vec2 touchPos;
-  float noOfPage = 6;  // index of the last page
+  float noOfPage = 7;  // index of the last page
   float page = 0;
   eng::Button* closeButton = nullptr;
   eng::Button* playButton = nullptr;

@@ -33,6 +33,7 @@ void SettingUI::Start() {
     SoundOnOff->SetActive(gs->isSoundOn);
     VibrateOnOff->SetActive(gs->isVibrateOn);
     speedText->SetText(speed::Name(gs->gameSpeed));
+    rulesText->SetText(ruleset::Name(gs->ruleSet));
     robotsText->SetText(robotlevel::Name(gs->robotLevel));
   }
   version->SetText("Version : " + (w.device ? w.device->Version() : std::string()));
@@ -73,6 +74,11 @@ void SettingUI::OnSettingBtnClick(const std::string& str) {
   } else if (str == "speed") {
     gs->SetGameSpeed(speed::Next(gs->gameSpeed));
     speedText->SetText(speed::Name(gs->gameSpeed));
+  } else if (str == "rules") {
+    gs->SetRuleSet(ruleset::Next(gs->ruleSet));
+    rulesText->SetText(ruleset::Name(gs->ruleSet));
+    // At a table the deal under way keeps its rules.
+    if (gs->atTable()) ToastHelper::ShowToast("The new rules apply from the next deal", 2);
   } else if (str == "robots") {
     // Stored on close with the switches; the table playing now keeps its robots.
     gs->robotLevel = robotlevel::Next(gs->robotLevel);
@@ -124,18 +130,19 @@ eng::Node* SwitchRow(eng::Node* panel, SettingUI* ui, const std::string& name,
   return mark->GetNode();
 }
 
-// The speed row: its button names the speed and steps to the next one.
-void SpeedRow(eng::Node* panel, SettingUI* ui, float y) {
-  eng::Node* row = panel->AddChild("speedRow");
+// A choice row: its button names the choice and steps to the next one.
+void ChoiceRow(eng::Node* panel, SettingUI* ui, const std::string& name, const std::string& icon,
+               const std::string& title, const std::string& caption, float y, eng::Button** button,
+               eng::Text** text) {
+  eng::Node* row = panel->AddChild(name + "Row");
   row->localPosition = {0, y, 0};
   ui::Picture(row, "Pill", "UI/option_pill", {0, 0, 0}, {440, 76});
-  ui::Picture(row, "Icon", "UI/icon_speed", {-168, 0, 0}, {48, 48})->raycastTarget = false;
-  ui::Label(row, "Title", "Speed", {-60, 0, 0}, {160, 50}, 30, ui::kCream, true)->raycastTarget = false;
-  ui->speedButton = ui::ButtonWith(row, "speed", "UI/btn_green", "", {112, 0, 0}, {168, 58},
-                                   [ui] { ui->OnSettingBtnClick("speed"); });
-  ui->speedText = ui::Label(ui->speedButton->GetNode(), "Name", speed::Name(GameSpeed::Normal), {0, -2, 0},
-                            {160, 50}, 26, eng::Color::White(), true);
-  ui->speedText->raycastTarget = false;
+  ui::Picture(row, "Icon", icon, {-168, 0, 0}, {48, 48})->raycastTarget = false;
+  ui::Label(row, "Title", title, {-60, 0, 0}, {160, 50}, 30, ui::kCream, true)->raycastTarget = false;
+  *button = ui::ButtonWith(row, name, "UI/btn_green", "", {112, 0, 0}, {168, 58},
+                           [ui, name] { ui->OnSettingBtnClick(name); });
+  *text = ui::Label((*button)->GetNode(), "Name", caption, {0, -2, 0}, {160, 50}, 26, eng::Color::White(), true);
+  (*text)->raycastTarget = false;
 }
 
 // The robots row: its button names the level and steps to the next one.
@@ -163,12 +170,15 @@ eng::Node* BuildSetting(eng::Node* parent) {
   eng::Node* p = ui::Picture(root, "Panel", "UI/panel_rate", {640, 360, 0}, {640, 664})->GetNode();
   ui->settingOBJ = p->Add<eng::FadingGroup>();
   ui::Label(p, "Title", "Settings", {0, -274, 0}, {400, 56}, 40, ui::kGold, true);
-  ui->SoundOnOff = SwitchRow(p, ui, "sound", "UI/icon_sound", "Sound", -188, &ui->soundButton);
+  ui->SoundOnOff = SwitchRow(p, ui, "sound", "UI/icon_sound", "Sound", -200, &ui->soundButton);
   ui->VibrateOnOff =
-      SwitchRow(p, ui, "vibrate", "UI/icon_vibrate", "Vibration", -104, &ui->vibrateButton);
-  SpeedRow(p, ui, -20);
-  RobotsRow(p, ui, 64);
-  ui->gplusButton = ui::ButtonWith(p, "gplus", "UI/btn_green", "", {0, 158, 0}, {360, 80},
+      SwitchRow(p, ui, "vibrate", "UI/icon_vibrate", "Vibration", -122, &ui->vibrateButton);
+  ChoiceRow(p, ui, "speed", "UI/icon_speed", "Speed", speed::Name(GameSpeed::Normal), -44, &ui->speedButton,
+            &ui->speedText);
+  RobotsRow(p, ui, 34);
+  ChoiceRow(p, ui, "rules", "UI/icon_rules", "Rules", ruleset::Name(RuleSet::Own), 112, &ui->rulesButton,
+            &ui->rulesText);
+  ui->gplusButton = ui::ButtonWith(p, "gplus", "UI/btn_green", "", {0, 196, 0}, {360, 80},
                                    [ui] { ui->OnSettingBtnClick("gplus"); });
   eng::Node* g = ui->gplusButton->GetNode();
   ui::Picture(g, "Icon", "UI/icon_games", {-130, -2, 0}, {48, 48})->raycastTarget = false;

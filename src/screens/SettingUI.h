@@ -28,6 +28,9 @@ class SettingUI : public eng::Behaviour {
   eng::Button* vibrateButton = nullptr;
   eng::Button* speedButton = nullptr;
   eng::Text* speedText = nullptr;
+  // The rule set: "Game's own" or "Official", from the next deal.
+  eng::Button* rulesButton = nullptr;
+  eng::Text* rulesText = nullptr;
   eng::Button* robotsButton = nullptr;
   eng::Text* robotsText = nullptr;
   eng::Button* gplusButton = nullptr;
@@ -36,7 +39,8 @@ class SettingUI : public eng::Behaviour {
   void Start() override;
   void OnDestroy() override;
 
-  // "sound", "vibrate", "speed" (the next speed, round), "robots" (the next level, round), "gplus" or "close"; every press clicks, any other string does nothing more.
+  // "sound", "vibrate", "speed" (the next speed, round), "robots" (the next level, round), "rules" (the other
+  // rule set), "gplus" or "close"; every press clicks, any other string does nothing more.
   void OnSettingBtnClick(const std::string& str);
   bool Closing() const { return closing_; }
 

@@ -12,6 +12,7 @@
 #include "state/Dates.h"
 #include "state/FreeCoinsOffer.h"
 #include "state/GPGSIds.h"
+#include "state/RunOptions.h"
 #include "state/Utilities.h"
 
 GS* GS::Inst = nullptr;
@@ -81,8 +82,10 @@ void GS::Awake() {
     isVibrateOn = w.store->GetInt(keys::kVibrate, 1) == 1;
     isSoundOn = w.store->GetInt(keys::kSound, 1) == 1;
     gameSpeed = speed::FromStored(w.store->GetInt(keys::kSpeed, 0));
+    storedRules_ = ruleset::FromStored(w.store->GetInt(keys::kRules, 0));
     robotLevel = robotlevel::FromStored(w.store->GetInt(keys::kRobots, 0));
   }
+  ruleSet = Run().rules.value_or(storedRules_);
   // The player follows the stored switch from the start, not only once it is pressed.
   if (SFX) SFX->SetMute(!isSoundOn);
 
@@ -142,6 +145,8 @@ void GS::updatePrefsData(bool /*isQuit*/) {
   s.SetInt(keys::kSound, isSoundOn ? 1 : 0);
   // A player who never chose a speed keeps a store without the key.
   if (gameSpeed != GameSpeed::Normal || s.HasKey(keys::kSpeed)) s.SetInt(keys::kSpeed, static_cast<int>(gameSpeed));
+  // Likewise the rules: a store without the key plays the game's own.
+  if (storedRules_ != RuleSet::Own || s.HasKey(keys::kRules)) s.SetInt(keys::kRules, static_cast<int>(storedRules_));
   if (robotLevel != RobotLevel::Classic || s.HasKey(keys::kRobots)) s.SetInt(keys::kRobots, static_cast<int>(robotLevel));
   s.SetInt(keys::kProfilePicIndex, profilePicIndex);
   s.SetString(keys::kMyProfile, ToJson(myProfile));
@@ -151,6 +156,11 @@ void GS::updatePrefsData(bool /*isQuit*/) {
 void GS::SetGameSpeed(GameSpeed s) {
   gameSpeed = s;
   PaceTable(atTable_);
+}
+
+void GS::SetRuleSet(RuleSet r) {
+  ruleSet = r;
+  storedRules_ = r;
 }
 
 void GS::PaceTable(bool atTable) {

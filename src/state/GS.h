@@ -19,6 +19,7 @@
 #include "platform/Services.h"
 #include "state/RobotLevel.h"
 #include "state/GameSpeed.h"
+#include "state/RuleSet.h"
 #include "state/Hooks.h"
 #include "state/Records.h"
 #include "state/Utilities.h"
@@ -36,6 +37,7 @@ inline constexpr const char* kProfilePicIndex = "profilePicIndex";
 inline constexpr const char* kSound = "sound";
 inline constexpr const char* kVibrate = "vibrate";
 inline constexpr const char* kSpeed = "speed";
+inline constexpr const char* kRules = "rules";
 inline constexpr const char* kRobots = "robots";
 inline constexpr const char* kShowCount = "showCount";
 inline constexpr const char* kFirstInstall = "firstinstall";
@@ -81,6 +83,8 @@ class GS : public eng::Behaviour {
   bool isVibrateOn = true;
   bool isSoundOn = true;
   GameSpeed gameSpeed = GameSpeed::Normal;
+  // The rules the next deal is played by: the stored choice, or --rules for one run.
+  RuleSet ruleSet = RuleSet::Own;
   // The robots' level chosen in the settings, and the one the table now
   // playing took when it started (a change waits for the next table).
   RobotLevel robotLevel = RobotLevel::Classic;
@@ -127,10 +131,13 @@ class GS : public eng::Behaviour {
   // A table screen is up.
   bool AtTable() const { return atTable_; }
   void SetGameSpeed(GameSpeed s);
+  // The player's choice in the settings: played from the next deal and stored.
+  void SetRuleSet(RuleSet r);
   // The table's game time runs at the chosen pace while a table is up, and
   // at the real clock's everywhere else.
   void PaceTable(bool atTable);
   bool internetAvail() const;
+  bool atTable() const { return atTable_; }
   void AuthenticateGPG();
   void LoadNextScene(const std::string& name);
   void FabricCustomeEvents(const std::string& eventName,
@@ -197,6 +204,8 @@ class GS : public eng::Behaviour {
   GSAssets assets_;
   bool launchPending_ = false;  // from a launch until its scene has loaded
   bool atTable_ = false;
+  // What the store holds for "rules"; --rules changes ruleSet for the run only.
+  RuleSet storedRules_ = RuleSet::Own;
 };
 
 // Shows a toast through the engine; code 1 is long, any other short.

@@ -129,7 +129,6 @@ Events& Notices() {
 
 namespace {
 
-std::string Letter(char c) { return std::string(1, c); }
 
 eng::Json Names(const std::vector<std::string>& names) {
   eng::Json out = eng::Json::array();
@@ -149,6 +148,8 @@ void ListenToTable(std::vector<eng::Subscription>& subs) {
     eng::Json fields = {{"boot", t.boot}, {"target", t.target}, {"dealer", t.dealer}, {"seats", std::move(seats)}};
     // Written only for a level other than the game's own, so those logs stay as they were.
     if (!t.robots.empty()) fields["robots"] = t.robots;
+    // Likewise the rules: only the official ones are named.
+    if (!t.rules.empty()) fields["rules"] = t.rules;
     Write("table", fields);
   }));
   subs.push_back(ev.dealt.Subscribe([](const table::DealDealt& d) {
@@ -160,11 +161,12 @@ void ListenToTable(std::vector<eng::Subscription>& subs) {
                         {"deck", Names(d.deck)},
                         {"hands", std::move(hands)}};
     if (d.duelPair > 0) fields["duel"] = {{"pair", d.duelPair}, {"a", d.duelSeats}};
+    if (!d.rules.empty()) fields["rules"] = d.rules;
     Write("deal", fields);
   }));
   subs.push_back(ev.spoke.Subscribe([](const table::Speech& s) {
     if (s.action == "bid")
-      Write("speak", {{"seat", s.seat}, {"action", s.action}, {"value", s.value}, {"suit", Letter(s.suit)}});
+      Write("speak", {{"seat", s.seat}, {"action", s.action}, {"value", s.value}, {"suit", s.suit}});
     else
       Write("speak", {{"seat", s.seat}, {"action", s.action}});
   }));
@@ -172,7 +174,7 @@ void ListenToTable(std::vector<eng::Subscription>& subs) {
   subs.push_back(ev.contractFixed.Subscribe([](const table::ContractFixed& c) {
     Write("contract", {{"holder", c.holder},
                        {"value", c.value},
-                       {"suit", Letter(c.suit)},
+                       {"suit", c.suit},
                        {"coinche", c.coinche},
                        {"surcoinche", c.surcoinche}});
   }));

@@ -5,6 +5,7 @@
 #include "state/RobotLevel.h"
 #include "platform/Files.h"
 #include "state/GameLog.h"
+#include "state/RuleSet.h"
 
 namespace replay {
 namespace {
@@ -45,6 +46,10 @@ bool ReadTable(const LogLine& line, LoggedGame& out, std::string& error) {
     error = At(line.number, "seat 0 is not the player (id 0)");
     return false;
   }
+  // Absent for the game's own rules; anything but a rule set's word is refused.
+  if (j.contains("rules") && (!eng::ReadString(j, "rules", out.rules) || out.rules == "own" ||
+                              !ruleset::FromWord(out.rules))) {
+    error = At(line.number, "the table's rules are not \"official\"");
   // A level other than the game's own is named; a name no level has is refused.
   if (j.contains("robots") &&
       (!eng::ReadString(j, "robots", out.robots) || out.robots == "classic" || !robotlevel::FromWord(out.robots))) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "state/RobotLevel.h"
+#include "state/RuleSet.h"
 
 struct RunOptions {
   bool autoplay = false;    // the program plays the user's part through the controls
@@ -20,6 +21,7 @@ struct RunOptions {
   bool screensVisited = false;  // with autoplay: the profile and settings looked at once
   bool signIn = false;          // with autoplay: the sign-in prompt is accepted
   std::string probeUrl;         // the connection probe's address; empty: no probe
+  std::optional<RuleSet> rules; // --rules: played this run instead of the stored choice
   // The robots' level for this run's tables instead of the stored one: from
   // the command line, or a replay's log.
   std::optional<RobotLevel> robots;

@@ -21,12 +21,14 @@ struct TableStarted {
   int32_t target = 0;
   int32_t dealer = 0;
   std::vector<SeatInfo> seats;
+  std::string rules;  // "official"; empty for the game's own (the default, not logged)
   std::string robots;  // the robots' level: empty for the game's own (Classic)
 };
 struct DealDealt {
   int32_t round = 0, dealer = 0, first = 0;
   std::vector<std::string> deck;                 // front of the shuffled deck first
   std::array<std::vector<std::string>, 4> hands; // in sorted hand order
+  std::string rules;  // "own" or "official" only when the deal's rules are not the table's
   // A duel's deal: its duplicate pair (from 1) and the seats of the first level.
   int32_t duelPair = 0;
   std::vector<int32_t> duelSeats;
@@ -35,11 +37,11 @@ struct Speech {
   int32_t seat = 0;
   std::string action;  // pass, bid, coinche, surcoinche, passcoinche
   int32_t value = 0;   // bid only
-  char suit = 'N';     // bid only
+  std::string suit;    // bid only: "L", "K", "S", "F", "AT" or "NT"
 };
 struct ContractFixed {
   int32_t holder = -1, value = 0;
-  char suit = 'N';
+  std::string suit;
   int32_t coinche = -1, surcoinche = -1;
 };
 struct CardPlayed {

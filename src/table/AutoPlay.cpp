@@ -5,6 +5,7 @@
 
 #include "hand/CardCell.h"
 #include "hand/DistributUI.h"
+#include "rules/Rules.h"
 #include "platform/World.h"
 #include "robots/RobotMove.h"
 #include "state/RunOptions.h"
@@ -36,14 +37,17 @@ class PlayAutoplay : public eng::Behaviour {
     if (!d) return nullptr;
     // The robot rules from seat 0, drawing from the autoplayer's own stream.
     RobotMove robot(GetWorld().Stream("autoplay"));
-    CARD* want = robot.RobotChooseCard(0, d->View());
+    // Under the official rules its choice may be refused: the nearest allowed card instead.
+    const DealModel& deal = d->model.deal;
+    CARD* want = rules::AllowedChoice(robot.RobotChooseCard(0, d->View()), deal.hands[0], deal.trick,
+                                      deal.contract.Trump(), deal.variant);
     CardCell* fallback = nullptr;
     for (CardCell* v : d->UserCards) {
       if (!Playable(v)) continue;
       if (want && v->_card->card_name == want->card_name) return v;
       if (!fallback) fallback = v;
     }
-    // The rules always follow suit, so this only guards against a greyed choice.
+    // Only guards against a view out of step with the hand.
     return fallback;
   }
 

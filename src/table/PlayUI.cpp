@@ -90,6 +90,7 @@ void PlayUI::Start() {
     t.boot = gs->_tableInfo.boot_amount;
     t.target = gs->_tableInfo.scorePoint;
     t.dealer = gs->_Dealer;
+    if (gs->ruleSet != RuleSet::Own) t.rules = ruleset::Word(gs->ruleSet);
     gs->tableRobots = Run().robots.value_or(gs->robotLevel);
     if (gs->tableRobots != RobotLevel::Classic) t.robots = robotlevel::Word(gs->tableRobots);
     for (int k = 0; k < static_cast<int>(gs->_playersUIInfo.size()); ++k) {

@@ -25,6 +25,7 @@ class PlayUI : public eng::Behaviour, public TableScreen {
   std::array<HUDPlayer*, 4> _players{};
   eng::Text* TableBootvalue = nullptr;
   eng::Text* TargetText = nullptr;  // "to 1,500"
+  eng::Text* RulesText = nullptr;   // beside it: "Own rules" or "Official rules", the deal's
   eng::Node* optionParent = nullptr;
   std::vector<TableUserData> PlayersData;
 

@@ -17,6 +17,7 @@ ReplayDirector* ReplayDirector::Inst = nullptr;
 namespace {
 
 constexpr int kTopBid = 180;  // the bidding panel's highest: capot with belote
+constexpr int kOfficialTopValue = 160;  // official: numbers up to 160, then the capot
 constexpr double kScoreCardSeconds = 2.5;
 
 bool IsCardName(const std::string& name) {
@@ -25,11 +26,14 @@ bool IsCardName(const std::string& name) {
   return suit != CardType::N && value >= 7 && value <= 14 && cardrules::NameOf(suit, value) == name;
 }
 
-CardType SuitOfLetter(const std::string& letter) {
-  for (CardType t : {CardType::L, CardType::K, CardType::S, CardType::F})
-    if (letter.size() == 1 && letter[0] == cardrules::SuitLetter(t)) return t;
-  return CardType::N;
+// Under the official rules a bid may also be All trumps or No trumps.
+CardType SuitOfCode(const std::string& code, bool official) {
+  const CardType t = cardrules::SuitOfCode(code);
+  if (!official && (t == CardType::AT || t == CardType::NT)) return CardType::N;
+  return t;
 }
+
+RuleSet RulesOf(const std::string& word) { return ruleset::FromWord(word).value_or(RuleSet::Own); }
 
 std::string Seat(int seat) {
   return "seat " + std::to_string(seat);
@@ -88,6 +92,8 @@ void ReplayDirector::SeatTable() {
     gs->_playersUIInfo[k].pp = gs->RobotPicture(want.id);
   }
   gs->_Dealer = game_.dealer;
+  // The logged game's rules, for this replay only: the player's choice stays stored as it was.
+  gs->ruleSet = RulesOf(game_.rules);
 }
 
 void ReplayDirector::Update() {
@@ -167,6 +173,13 @@ void ReplayDirector::OnLine(const std::string& ev, const std::string& text) {
 bool ReplayDirector::NextDeck(std::vector<std::string>& deck) {
   const replay::LogLine* line = Expect("deal", "a deal is dealt");
   if (!line) return false;
+  // A deal played after a change in the settings names its rules.
+  if (GS* gs = GS::Inst) {
+    std::string word = game_.rules;
+    if (line->json.contains("rules") && (!eng::ReadString(line->json, "rules", word) || !ruleset::FromWord(word)))
+      return Fail(line->number, "the deal's rules are not \"own\" or \"official\"");
+    gs->ruleSet = RulesOf(word);
+  }
   deck.clear();
   const auto it = line->json.find("deck");
   if (it == line->json.end() || !it->is_array() || it->size() != 32)
@@ -208,15 +221,21 @@ bool ReplayDirector::NextSpeech(int seat, const TableModel& model, ScriptSpeech&
     out.kind = K::Pass;
   } else if (action == "bid") {
     std::string letter;
+    const bool official = model.deal.variant == rules::Variant::Official;
     if (!eng::ReadInt(line->json, "value", out.value) ||
         !eng::ReadString(line->json, "suit", letter) ||
-        (out.suit = SuitOfLetter(letter)) == CardType::N)
+        (out.suit = SuitOfCode(letter, official)) == CardType::N)
       return Fail(line->number, "a bid without a value and a suit");
-    if (out.value % 10 != 0 || out.value <= c.value || out.value > kTopBid)
+    const bool inRange = official ? out.value <= kOfficialTopValue || out.value == rules::kCapotContract
+                                  : out.value <= kTopBid;
+    if (out.value % 10 != 0 || out.value <= c.value || !inRange)
       return Fail(line->number,
                   "a bid of " + std::to_string(out.value) + " over " + std::to_string(c.value) +
                       " is not allowed (a multiple of 10 above the standing bid, at most " +
-                      std::to_string(kTopBid) + ")");
+                      (official ? std::to_string(kOfficialTopValue) + ", or the capot's " +
+                                      std::to_string(rules::kCapotContract)
+                                : std::to_string(kTopBid)) +
+                      ")");
     out.kind = K::Bid;
   } else if (action == "coinche") {
     if (c.holder == -1 || seats::Side(c.holder) == seats::Side(said))
@@ -249,7 +268,8 @@ CARD* ReplayDirector::NextCard(int seat, const TableModel& model) {
     Fail(line->number, name + " is not in " + Seat(seat) + "'s hand");
     return nullptr;
   }
-  if (!rules::IsPlayable(**it, hand, model.deal.trick)) {
+  const DealModel& deal = model.deal;
+  if (rules::RefusedDuty(**it, hand, deal.trick, deal.contract.Trump(), deal.variant) != rules::Duty::None) {
     Fail(line->number, Seat(seat) + " may not play " + name + " on this trick");
     return nullptr;
   }

@@ -122,6 +122,34 @@ TEST_F(ReplayTest, AReplayRunsBesideACopyThatHoldsTheDataFolder) {
   EXPECT_EQ(ReadAll(out), RuleLinesOfGame(log, 1));
 }
 
+// A game of the official rules is replayed by them, whatever the data folder's
+// settings say, and the stored choice is left alone.
+TEST_F(ReplayTest, AnOfficialGameIsReplayedByTheOfficialRules) {
+  const fs::path data = scratch_ / "official";
+  const fs::path logFile = scratch_ / "official.jsonl";
+  Outcome o = Run({"--data-dir", data.string(), "--headless", "--autoplay", "--games", "1", "--table", "500",
+                   "--seed", "9", "--rules", "official", "--game-log", logFile.string()});
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const std::string log = ReadAll(logFile);
+  ASSERT_NE(log.find("\"rules\":\"official\""), std::string::npos);
+  ASSERT_TRUE(log.find("\"suit\":\"AT\"") != std::string::npos || log.find("\"suit\":\"NT\"") != std::string::npos)
+      << "this seed's game is meant to hold an All trumps or No trumps contract";
+  const std::string store = ReadAll(data / "prefs.sqlite");
+  EXPECT_EQ(store.find("\"rules\""), std::string::npos) << "--rules was stored";
+  const fs::path out = scratch_ / "official-replay.jsonl";
+  o = Run({"--data-dir", data.string(), "--headless", "--replay", logFile.string(), "--game-log", out.string()});
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(ReadAll(out), RuleLinesOfGame(log, 1));
+
+  // Without its rules the same log is played by the game's own, which bid no All trumps or No trumps.
+  std::string own = log;
+  const std::string tag = ",\"rules\":\"official\"";
+  own.erase(own.find(tag), tag.size());
+  { std::ofstream(scratch_ / "own.jsonl", std::ios::binary) << own; }
+  o = Run({"--data-dir", data.string(), "--headless", "--replay", (scratch_ / "own.jsonl").string()});
+  EXPECT_EQ(o.exitCode, 1) << "an official game passed for one of the game's own rules";
+}
+
 TEST_F(ReplayTest, ALogThatCannotBeReplayedIsRefusedAtItsLine) {
   const std::vector<std::string> log = Lines(Autoplay(7, 1, scratch_ / "data"));
   auto first = [&](const std::function<bool(const eng::Json&)>& match) {

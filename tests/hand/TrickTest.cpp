@@ -147,6 +147,51 @@ INSTANTIATE_TEST_SUITE_P(
         PlayableCase{"VoidInSpades", "K_10", {"L_7", "S_9", "F_11", "F_14"}, {"L_7", "S_9", "F_11", "F_14"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Under the official rules the views grey what the duties forbid, and a tap on
+// a greyed card names the duty.
+TEST_F(StillTable, OfficialDutiesGreyTheCardsAndTheToastNamesTheDuty) {
+  struct Case {
+    const char* why;
+    std::vector<const char*> trick;  // the cards before the user's
+    std::vector<const char*> hand;
+    std::set<std::string> playable;
+    const char* tried;
+    const char* toast;
+  };
+  const Case cases[] = {
+      {"void in clubs, holding the trump ten", {"F_13"}, {"K_10", "L_12"}, {"K_10"}, "L_12", "You must trump"},
+      // The card tried is the last laid, on top of the others.
+      {"an opponent's trump to beat", {"S_7", "K_10"}, {"K_14", "L_8", "K_7"}, {"K_14"}, "K_7",
+       "You must play a higher trump"},
+      {"the led suit first", {"L_7"}, {"L_8", "K_11"}, {"L_8"}, "K_11", "You must follow the suit that was led."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Dist().UserCards.clear();
+    Dist()._4DeckCardlist.clear();
+    Dist().model.deal.trick.clear();
+    Dist().model.deal.hands[0].clear();
+    Dist().model.deal.variant = rules::Variant::Official;
+    SetTrump(CardType::K);
+    for (const char* n : c.hand) HandCard(n);
+    // Played by the seats before the user's: the partner (seat 2) two places back.
+    const int n = static_cast<int>(c.trick.size());
+    for (int i = 0; i < n; ++i) Lay(Card(c.trick[i]), 4 - n + i);
+    Dist().UpdateUserCards(false);
+    CardCell* tried = nullptr;
+    for (CardCell* v : Dist().UserCards) {
+      EXPECT_EQ(v->card_Btn->interactable, c.playable.count(v->_card->card_name) > 0) << v->_card->card_name;
+      if (v->_card->card_name == c.tried) tried = v;
+    }
+    ASSERT_NE(tried, nullptr);
+    Play().isMyTurn = true;
+    world.input.Tap(tried->GetNode());
+    ASSERT_FALSE(world.Toasts().empty());
+    EXPECT_EQ(world.Toasts().back().text, c.toast);
+    Play().isMyTurn = false;
+  }
+}
+
 // ---- The winning card ----
 
 struct WinnerCase {

@@ -57,7 +57,7 @@ TEST_P(HelpSwipe, TurnsPastTwoHundredPixelsAndHoldsAtTheEnds) {
   ASSERT_EQ(HelpUI::Inst->page, c.from);
   Swipe(c.dx);
   EXPECT_EQ(HelpUI::Inst->page, c.to);
-  EXPECT_NEAR(HelpUI::Inst->_scrolbar->value, c.to / 6.f, 1e-3);
+  EXPECT_NEAR(HelpUI::Inst->_scrolbar->value, c.to / HelpUI::Inst->noOfPage, 1e-3);
   EXPECT_NEAR(PageShown(), c.to, 1e-2);
   EXPECT_EQ(WhiteDot(), c.to);
 }
@@ -66,8 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Swipes, HelpSwipe,
                          ::testing::Values(SwipeCase{0, -201, 1}, SwipeCase{0, -200, 0},
                                            SwipeCase{0, 201, 0}, SwipeCase{3, 201, 2},
                                            SwipeCase{3, 200, 3}, SwipeCase{3, -200, 3},
-                                           SwipeCase{3, -201, 4}, SwipeCase{6, -201, 6},
-                                           SwipeCase{6, -900, 6}, SwipeCase{6, 201, 5},
+                                           SwipeCase{3, -201, 4}, SwipeCase{6, -201, 7},
+                                           SwipeCase{7, -201, 7}, SwipeCase{7, -900, 7},
+                                           SwipeCase{7, 201, 6},
                                            SwipeCase{3, 0, 3}));
 
 // Besides swipes: the arrows at the pages' sides, the Left and Right keys and

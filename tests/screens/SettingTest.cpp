@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "services/AdmobManagar.h"
@@ -102,6 +103,55 @@ TEST_F(Setting, TheSpeedStepsRoundAndIsStoredOnlyOnceChosen) {
   Close();
   EXPECT_EQ(Flushed(keys::kSpeed), 0) << "back to Normal, the choice is still stored";
 }
+
+TEST_F(Setting, TheRulesRowSwitchesRuleSetsAndStoresTheChoiceOnlyOnceMade) {
+  StartLobby();
+  Open();
+  EXPECT_EQ(Ui().rulesText->GetText(), "Game's own");
+  Close();
+  EXPECT_EQ(store.Flushed().count(keys::kRules), 0u) << "rules nobody chose were stored";
+
+  Open();
+  Press(Ui().rulesButton);
+  EXPECT_EQ(Ui().rulesText->GetText(), "Official");
+  EXPECT_EQ(Gs().ruleSet, RuleSet::Official);
+  Close();
+  EXPECT_EQ(Flushed(keys::kRules), 1);
+  Open();
+  EXPECT_EQ(Ui().rulesText->GetText(), "Official") << "reopened, it forgot the rules";
+  Press(Ui().rulesButton);
+  Close();
+  EXPECT_EQ(Flushed(keys::kRules), 0) << "back to the game's own, the choice is still stored";
+}
+
+struct StoredRules {
+  const char* name;
+  std::variant<std::monostate, int, std::string> stored;
+  RuleSet rules;
+};
+void PrintTo(const StoredRules& c, std::ostream* os) { *os << c.name; }
+
+class StoredRuleSet : public Setting, public ::testing::WithParamInterface<StoredRules> {};
+
+TEST_P(StoredRuleSet, IsReadAtStartAndAnythingUnknownPlaysTheGamesOwn) {
+  const auto& v = GetParam().stored;
+  if (const int* i = std::get_if<int>(&v)) store.SetInt(keys::kRules, *i);
+  if (const std::string* t = std::get_if<std::string>(&v)) store.SetString(keys::kRules, *t);
+  store.Flush();
+  StartLobby();
+  EXPECT_EQ(Gs().ruleSet, GetParam().rules);
+  Open();
+  EXPECT_EQ(Ui().rulesText->GetText(), ruleset::Name(GetParam().rules));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredRuleSet,
+                         ::testing::Values(StoredRules{"Missing", std::monostate{}, RuleSet::Own},
+                                           StoredRules{"Own", 0, RuleSet::Own},
+                                           StoredRules{"Official", 1, RuleSet::Official},
+                                           StoredRules{"ALaterVersions", 2, RuleSet::Own},
+                                           StoredRules{"Negative", -1, RuleSet::Own},
+                                           StoredRules{"AString", std::string("1"), RuleSet::Own}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Setting, TheRobotsStepRoundAndAreStoredOnlyOnceChosen) {
   StartLobby();

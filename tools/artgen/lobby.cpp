@@ -382,6 +382,18 @@ std::vector<NamedImage> icons() {
                    const float needle = sd_segment(p, c, {35, 18}, 2.2f);
                    return op_union(op_union(arc, ticks), op_union(needle, sd_circle(p, c, 3.5f)));
                  })});
+  // A rule book: an open book with lines of text on its pages.
+  out.push_back({"icon_rules", icon([](Vec2 p) {
+                   const float left = sd_polygon(p, {{5, 12}, {23, 15}, {23, 40}, {5, 37}});
+                   const float right = sd_polygon(p, {{25, 15}, {43, 12}, {43, 37}, {25, 40}});
+                   float lines = 1e9f;
+                   for (int i = 0; i < 4; ++i) {
+                     const float y = 20.f + 5.f * static_cast<float>(i);
+                     lines = op_union(lines, sd_segment(p, {9, y}, {19, y + 1.f}, 0.9f));
+                     lines = op_union(lines, sd_segment(p, {29, y + 1.f}, {39, y}, 0.9f));
+                   }
+                   return op_sub(op_union(left, right), lines);
+                 })});
   // A game pad, for the games service.
   out.push_back(
       {"icon_games", icon([](Vec2 p) {

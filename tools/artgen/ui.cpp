@@ -240,14 +240,25 @@ Canvas badge_coinche() {
   return cv;
 }
 
-Canvas trump_badge(Suit s) {
+// The badge's face: one suit's pip, or (All trumps, No trumps) all four.
+enum class BadgeFace { Suit, AllTrumps, NoTrumps };
+
+Canvas trump_badge(Suit s, BadgeFace face = BadgeFace::Suit) {
   Canvas cv(96, 96);
   const Vec2 c{48, 47};
   shadow(cv, [&](Vec2 p) { return sd_circle(p, c, 44); }, {0, 2}, 2.5f, 0.4f);
   fill_all(cv, [&](Vec2 p) { return sd_circle(p, c, 44); }, Linear{{20, 4}, {76, 92}, kGoldHi, kGoldLo});
   fill_all(cv, [&](Vec2 p) { return sd_circle(p, c, 38); }, Linear{{0, 9}, {0, 85}, hex(0xA87416), hex(0xF7D27A)});
   fill_all(cv, [&](Vec2 p) { return sd_circle(p, c, 36); }, Radial{{48, 38}, 44, hex(0xFFFEF8), hex(0xEDE3CC)});
-  draw_pip(cv, s, {48, 48}, 44);
+  if (face == BadgeFace::Suit) {
+    draw_pip(cv, s, {48, 48}, 44);
+  } else {
+    // Four small pips round the middle: every suit counts.
+    const Vec2 at[4] = {{35, 35}, {61, 35}, {35, 61}, {61, 61}};
+    for (int i = 0; i < 4; ++i) draw_pip(cv, kSuits[i], at[i], 22);
+    if (face == BadgeFace::NoTrumps)
+      fill_all(cv, [](Vec2 p) { return sd_segment(p, {24, 72}, {72, 24}, 3.2f); }, hex(0xC62828));
+  }
   fill_all(cv, [&](Vec2 p) { return op_inter(sd_ellipse(p, {48, 24}, 28, 14), sd_circle(p, c, 35)); },
            alpha(kWhite, 0.35f), 1.f);
   fill_all(cv, [&](Vec2 p) { return stroke(sd_circle(p, c, 44), 1.f); }, alpha(hex(0x6B4A0E), 0.7f));
@@ -398,6 +409,8 @@ Canvas felt_table(int w, int h) {
 std::vector<NamedImage> ui_images(Fonts& fonts) {
   std::vector<NamedImage> out;
   for (Suit s : kSuits) out.push_back({std::string("trump_") + suit_letter(s), trump_badge(s)});
+  out.push_back({"trump_AT", trump_badge(Suit::Hearts, BadgeFace::AllTrumps)});
+  out.push_back({"trump_NT", trump_badge(Suit::Hearts, BadgeFace::NoTrumps)});
   out.push_back({"coin", coin(64)});
   out.push_back({"belote", banner(fonts, "Belote", hex(0xF0524C), hex(0xC62828), hex(0x8E1616))});
   out.push_back({"capot", banner(fonts, "Capot", hex(0x7E57C2), hex(0x4527A0), hex(0x2A1670))});
