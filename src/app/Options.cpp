@@ -210,11 +210,6 @@ const std::vector<OptionRule>& Rules() {
          o.deals = n;
          return true;
        }},
-      {"--rules", true,
-       [](Options& o, const std::string& v) {
-         o.rules = v;
-         return v == "own" || v == "official";
-       }},
       {"--version", false, [](Options& o, const std::string&) { return o.version = true; }},
       {"--help", false, [](Options& o, const std::string&) { return o.help = true; }},
   };
@@ -317,11 +312,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
       }
   }
-  for (const auto& [given, name] : {std::pair{o.deals.has_value(), "--deals"}, std::pair{o.rules.has_value(), "--rules"}})
-    if (given && !o.duel) {
-      r.error = std::string(name) + " needs --duel A:B";
-      return r;
-    }
+  if (o.deals && !o.duel) {
+    r.error = "--deals needs --duel A:B";
+    return r;
+  }
   if (o.duel) {
     for (const auto& [given, name] : {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"},
                                       std::pair{!o.replay.empty(), "--replay"}, std::pair{o.robots.has_value(), "--robots"}})

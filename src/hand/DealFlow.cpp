@@ -127,8 +127,8 @@ eng::Task DistributUI::StartCardDistribution() {
   }
   // A change in the settings counts from the next deal on.
   model.deal.variant = gs ? static_cast<rules::Variant>(gs->ruleSet) : model.variant;
-  if (PlayUI::Inst && PlayUI::Inst->RulesText)
-    PlayUI::Inst->RulesText->SetText(model.deal.variant == rules::Variant::Official ? "Official rules" : "Own rules");
+  if (eng::Text* rulesText = screen ? screen->RulesText() : nullptr)
+    rulesText->SetText(model.deal.variant == rules::Variant::Official ? "Official rules" : "Own rules");
   isDistribution = true;
   co_await eng::WaitGame{1.0};
 

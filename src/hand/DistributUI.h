@@ -147,6 +147,8 @@ class DistributUI : public eng::Behaviour {
   // Why the user may not play `card` now: the refused duty's toast.
   std::string RefusalToast(const CARD& card) const;
   bool AwaitingCard() const { return awaitingCard_; }
+  // For a trick laid out by hand (tests): the user's card is awaited or not.
+  void SetAwaitingCard(bool on) { awaitingCard_ = on; }
 
   // ---- End of trick and deal ----
   // A full trick: a pause, then it goes to its winner and is counted.

@@ -19,6 +19,7 @@ class TableScreen {
   virtual eng::Node* OptionParent() = 0;  // where the bidding panel opens
   virtual eng::Node* Pot() = 0;           // where the stake coins fly
   virtual eng::Text* StakeText() = 0;     // the figure of what is at stake
+  virtual eng::Text* RulesText() = 0;     // the rule set the deal is played by
   // A game begins: the seat panels are cleared of the last game's marks.
   virtual void GameStart() = 0;
   virtual void SetTableInfo(int64_t amount) = 0;

@@ -50,6 +50,8 @@ bool ReadTable(const LogLine& line, LoggedGame& out, std::string& error) {
   if (j.contains("rules") && (!eng::ReadString(j, "rules", out.rules) || out.rules == "own" ||
                               !ruleset::FromWord(out.rules))) {
     error = At(line.number, "the table's rules are not \"official\"");
+    return false;
+  }
   // A level other than the game's own is named; a name no level has is refused.
   if (j.contains("robots") &&
       (!eng::ReadString(j, "robots", out.robots) || out.robots == "classic" || !robotlevel::FromWord(out.robots))) {

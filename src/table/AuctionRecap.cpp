@@ -20,18 +20,16 @@ constexpr float kLineHeight = 27;
 constexpr float kFade = 0.25f;
 
 // A bid as the card writes it: the value and the suit's pip in its colour.
-std::string BidText(int value, char suit) {
+std::string BidText(int value, const std::string& suit) {
   const char* pip = nullptr;
   bool red = false;
-  switch (suit) {
-    case 'L': pip = "\u2665", red = true; break;
-    case 'K': pip = "\u2660"; break;
-    case 'S': pip = "\u2666", red = true; break;
-    case 'F': pip = "\u2663"; break;
-    default: break;
-  }
+  if (suit == "L") pip = "\u2665", red = true;
+  else if (suit == "K") pip = "\u2660";
+  else if (suit == "S") pip = "\u2666", red = true;
+  else if (suit == "F") pip = "\u2663";
   std::string s = std::to_string(value);
-  if (!pip) return s + " " + std::string(1, suit);
+  // All trumps and No trumps are written by their letters.
+  if (!pip) return s + " " + suit;
   return s + (red ? "<color=#C62828>" : "<color=#1B1B1B>") + pip + "</color>";
 }
 

@@ -25,7 +25,7 @@ class PlayUI : public eng::Behaviour, public TableScreen {
   std::array<HUDPlayer*, 4> _players{};
   eng::Text* TableBootvalue = nullptr;
   eng::Text* TargetText = nullptr;  // "to 1,500"
-  eng::Text* RulesText = nullptr;   // beside it: "Own rules" or "Official rules", the deal's
+  eng::Text* rulesText = nullptr;   // beside it: "Own rules" or "Official rules", the deal's
   eng::Node* optionParent = nullptr;
   std::vector<TableUserData> PlayersData;
 
@@ -50,6 +50,7 @@ class PlayUI : public eng::Behaviour, public TableScreen {
   eng::Node* OptionParent() override { return optionParent; }
   eng::Node* Pot() override { return betCoinRef; }
   eng::Text* StakeText() override { return TableBootvalue; }
+  eng::Text* RulesText() override { return rulesText; }
   bool EnterDeal(bool usHold, bool made) override;
   void ShowTrickPoints(bool us, float from, float to) override;
   void OpenEndOfGame() override;

@@ -128,7 +128,7 @@ TEST_F(ReplayTest, AnOfficialGameIsReplayedByTheOfficialRules) {
   const fs::path data = scratch_ / "official";
   const fs::path logFile = scratch_ / "official.jsonl";
   Outcome o = Run({"--data-dir", data.string(), "--headless", "--autoplay", "--games", "1", "--table", "500",
-                   "--seed", "9", "--rules", "official", "--game-log", logFile.string()});
+                   "--seed", "7", "--rules", "official", "--game-log", logFile.string()});
   ASSERT_EQ(o.exitCode, 0) << o.err;
   const std::string log = ReadAll(logFile);
   ASSERT_NE(log.find("\"rules\":\"official\""), std::string::npos);

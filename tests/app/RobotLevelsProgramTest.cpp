@@ -169,7 +169,6 @@ TEST_F(RobotLevelsTest, BadLevelsAndDuelsAreUsageErrors) {
                                              {"--duel", "expert"},
                                              {"--duel", "expert:wizard"},
                                              {"--deals", "10"},
-                                             {"--rules", "official"},
                                              {"--duel", "fair:classic", "--deals", "0"},
                                              {"--duel", "fair:classic", "--autoplay"},
                                              {"--duel", "fair:classic", "--rules", "house"}}) {

@@ -184,11 +184,11 @@ TEST_F(StillTable, OfficialDutiesGreyTheCardsAndTheToastNamesTheDuty) {
       if (v->_card->card_name == c.tried) tried = v;
     }
     ASSERT_NE(tried, nullptr);
-    Play().isMyTurn = true;
+    Dist().SetAwaitingCard(true);
     world.input.Tap(tried->GetNode());
     ASSERT_FALSE(world.Toasts().empty());
     EXPECT_EQ(world.Toasts().back().text, c.toast);
-    Play().isMyTurn = false;
+    Dist().SetAwaitingCard(false);
   }
 }
 

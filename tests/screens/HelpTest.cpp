@@ -78,6 +78,8 @@ TEST_F(Help, ArrowsKeysAndDotsTurnThePages) {
   HelpUI& ui = *HelpUI::Inst;
   auto tap = [&](eng::Button* b) { return [this, b] { world.input.Tap(b->GetNode()); }; };
   auto key = [this](const char* k) { return [this, k] { world.input.Key(k); }; };
+  const int last = static_cast<int>(ui.dotButtons.size()) - 1;
+  ASSERT_GE(last, 3);
   struct Step {
     const char* what;
     std::function<void()> act;
@@ -88,9 +90,9 @@ TEST_F(Help, ArrowsKeysAndDotsTurnThePages) {
       {"left key", key("Left"), 1},            {"previous arrow", tap(ui.prevButton), 0},
       {"previous at the first page", tap(ui.prevButton), 0},
       {"left key at the first page", key("Left"), 0},
-      {"the sixth dot", tap(ui.dotButtons[5]), 5}, {"right key", key("Right"), 6},
-      {"right key at the last page", key("Right"), 6},
-      {"next at the last page", tap(ui.nextButton), 6},
+      {"the dot before the last", tap(ui.dotButtons[last - 1]), last - 1}, {"right key", key("Right"), last},
+      {"right key at the last page", key("Right"), last},
+      {"next at the last page", tap(ui.nextButton), last},
       {"the first dot", tap(ui.dotButtons[0]), 0}, {"the fourth dot", tap(ui.dotButtons[3]), 3},
   };
   for (const Step& st : steps) {
@@ -101,7 +103,7 @@ TEST_F(Help, ArrowsKeysAndDotsTurnThePages) {
     EXPECT_NEAR(PageShown(), st.page, 1e-2);
     EXPECT_EQ(WhiteDot(), st.page);
     EXPECT_EQ(ui.prevButton->interactable, st.page > 0);
-    EXPECT_EQ(ui.nextButton->interactable, st.page < 6);
+    EXPECT_EQ(ui.nextButton->interactable, st.page < last);
   }
   // A key is the rules' only while they are the top screen.
   eng::Node* other = world.CreateNode("Other");
