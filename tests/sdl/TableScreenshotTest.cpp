@@ -13,7 +13,7 @@
 #include "screens/SettingUI.h"
 #include "sdl/PixelTools.h"
 #include "state/TableEvents.h"
-#include "hand/Rules.h"
+#include "rules/Rules.h"
 #include "hand/UserOptions.h"
 #include "table/AuctionRecap.h"
 #include "table/LastTrickUI.h"
