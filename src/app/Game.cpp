@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "app/RunChecks.h"
 #include "app/Stall.h"
 #include "platform/Analytics.h"
+#include "platform/Files.h"
 #include "platform/FrameLoop.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
@@ -44,9 +44,12 @@ constexpr double kHeadlessStep = 1.0 / 60;
 // belongs to this machine's screen rather than to the player's progress.
 constexpr const char* kWindowFile = "window.json";
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// A window's place is a few dozen bytes; anything else there is not ours.
+std::string ReadWindowFile(const fs::path& p) {
+  std::string text, why;
+  if (eng::ReadFileSafely(p.string(), {4096}, &text, &why) == eng::ReadStatus::Refused)
+    eng::log::Notice(why + "; the window opens at its usual place");
+  return text;
 }
 
 // Ctrl-C or a polite kill ends the run the way closing the window does:
@@ -58,6 +61,12 @@ std::atomic<bool> gStopRequested{false};
 extern "C" void RequestStop(int sig) {
   gStopSignal = sig;
   gStopRequested = true;
+}
+
+// Past a file-size limit (ulimit -f) a write fails with EFBIG and is reported
+// like a full disk, instead of the system killing the run without a word.
+void IgnoreFileSizeSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void InstallStopHandlers() {
@@ -98,6 +107,20 @@ std::string ResolveProbeUrl(const Options& o) {
 bool IsDir(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);
+}
+
+// Why a data folder could not be made, in words: "File exists" says nothing of a dangling link.
+std::string DataFolderTrouble(const std::string& dir, const std::error_code& ec) {
+  std::error_code lec;
+  const fs::file_status st = fs::symlink_status(dir, lec);
+  if (fs::is_symlink(st)) {
+    std::error_code tec;
+    const fs::path target = fs::read_symlink(dir, tec);
+    return "it is a link to " + (tec ? std::string("somewhere") : target.string()) +
+           ", which is not a folder";
+  }
+  if (fs::exists(st) && !fs::is_directory(st)) return "a file of that name is in the way";
+  return ec ? ec.message() : std::string("not a folder");
 }
 
 // COINCHE_ASSETS wins; then the folder the build generated; then an assets
@@ -228,6 +251,7 @@ Game::Game(const Options& options) : p_(std::make_unique<Parts>(options)) {}
 Game::~Game() = default;
 
 std::unique_ptr<Game> Game::Open(const Options& options, int& exitCode) {
+  IgnoreFileSizeSignal();
   std::unique_ptr<Game> game(new Game(options));
   exitCode = 1;
   if (!game->OpenDataFolder(exitCode) || !game->OpenStore() || !game->OpenServices() ||
@@ -265,15 +289,17 @@ bool Game::OpenDataFolder(int& exitCode) {
     std::error_code ec;
     fs::create_directories(p.dataDir, ec);
     if (ec || !IsDir(p.dataDir)) {
-      Fail("cannot create the data folder " + p.dataDir + ": " +
-           (ec ? ec.message() : std::string("not a folder")));
+      Fail("cannot create the data folder " + p.dataDir + ": " + DataFolderTrouble(p.dataDir, ec));
       return false;
     }
     if (std::string why; !p.dataLock.Take(p.dataDir, &why)) {
       Fail(why);
       return false;
     }
-    eng::log::OpenFile((p.data / "coinche.log").string());
+    if (std::string why; !eng::log::OpenFile((p.data / "coinche.log").string(), &why))
+      std::fprintf(stderr, "coinche: warning: %s; this run keeps no log\n", why.c_str());
+    // What a killed run was writing when it died is of no use to anyone.
+    eng::RemoveStaleTemporaries(p.dataDir, std::time(nullptr), 0);
     eng::log::Info("coinche " COINCHE_VERSION " starting; data folder " + p.dataDir);
   } else {
     eng::log::Info("coinche " COINCHE_VERSION " replaying " + o.replay);
@@ -294,6 +320,11 @@ bool Game::OpenStore() {
     p.store = eng::SqliteStore::Open((p.data / "prefs.sqlite").string(), &storeError,
                                      &storeReadWhy,
                                      static_cast<int>(std::lround(p.o.storeWait * 1000)));
+  }
+  if (!p.store && eng::SqliteStore::WasHeldBusy(storeReadWhy)) {
+    // The player's profile is there, only busy: a fresh one must not be played instead.
+    Fail(storeError + "; not starting: close the other program and start again");
+    return false;
   }
   if (!p.store) {
     // The open has already logged why; the file stays as it is for the player to rescue.
@@ -320,6 +351,8 @@ bool Game::OpenServices() {
                                        (p.data / "leaderboard.json").string());
   houseads::ConfigureFailures(p.services->advertising.config, o.adsFail,
                               std::getenv("COINCHE_ADS_FAIL"));
+  houseads::ConfigureFill(p.services->advertising.config, o.adsFill,
+                          std::getenv("COINCHE_ADS_FILL"));
   p.device.emplace(DeviceNetwork(o.network));
   p.device->launchLinks = !o.headless;
 
@@ -380,7 +413,7 @@ bool Game::OpenFrontend() {
     fo.windowWidth = static_cast<int>(eng::World::kDesignWidth);
     fo.windowHeight = static_cast<int>(eng::World::kDesignHeight);
     fo.fitDisplay = true;
-    fo.savedWindow = eng::WindowRectFromJson(ReadText(p.data / kWindowFile));
+    fo.savedWindow = eng::WindowRectFromJson(ReadWindowFile(p.data / kWindowFile));
     std::string error;
     p.frontend = eng::sdl::Frontend::Create(world, fo, &error);
     if (!p.frontend) {
@@ -432,16 +465,22 @@ void Game::Start() {
   run.target = o.target;
   run.headless = o.headless;
   run.signIn = o.signIn;
+  run.robots = o.robots;
   run.probeUrl = ResolveProbeUrl(o);
   if (p.replaying) {
     run.replay = true;
     run.tableStart = true;
     run.stake = p.replayed.boot;
     run.target = p.replayed.target;
+    // The logged table's robots, so the replayed table logs as it did.
+    run.robots = p.replayed.robots.empty() ? RobotLevel::Classic : *robotlevel::FromWord(p.replayed.robots);
   }
   if (!o.recordInput.empty()) p.recorder.Attach(world.input);
   if (!o.inputScript.empty()) p.script.Attach(world);
   p.saveFailures.Attach(*p.store, o.headless ? nullptr : &world);
+  if (auto* sqlite = dynamic_cast<eng::SqliteStore*>(p.store.get());
+      sqlite && !sqlite->OpenNote().empty())
+    p.saveFailures.ReportEmptyStore(sqlite->Path(), sqlite->OpenNote());
   if (p.replaying) {
     eng::Node* node = world.CreateNode("Replay");
     world.KeepAcrossScenes(node);
@@ -517,10 +556,10 @@ int Game::Finish() {
   // The window opens where the player left it next time.
   if (p.frontend && !o.headless && !p.replaying)
     if (auto placed = p.frontend->WindowPlacement())
-      if (std::ofstream out(p.data / kWindowFile, std::ios::trunc);
-          !(out << eng::WindowRectToJson(*placed) << '\n'))
-        eng::log::Warn("cannot remember the window's place in " +
-                       (p.data / kWindowFile).string());
+      if (std::string why; !eng::WriteFileByRename((p.data / kWindowFile).string(),
+                                                   eng::WindowRectToJson(*placed) + "\n", &why))
+        eng::log::Warn("cannot remember the window's place in " + (p.data / kWindowFile).string() +
+                       ": " + why);
   // Whatever ended the run, what the player earned reaches the disk.
   p.saveFailures.StopAlerts();
   world.Suspend();
@@ -541,6 +580,7 @@ int Game::Finish() {
     told = true;
     if (code == 0) code = 1;
   }
+  if (p.saveFailures.KeptAside() && code == 0) code = 1;  // the player's record was not read
   if (gamelog::WriteFailed() && code == 0) code = 1;
   gamelog::Close();
   if (code != 0 && world.QuitRequested()) {

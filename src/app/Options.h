@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "robots/Level.h"
+#include "state/RobotLevel.h"
 
 namespace coinche::app {
 
 enum class NetworkOverride { Auto, On, Off };
+
+inline constexpr double kSlowestTimeScale = 0.01, kFastestTimeScale = 1000;
 
 struct Options {
   std::string dataDir;             // empty: the default folder
@@ -30,13 +32,14 @@ struct Options {
   std::optional<std::time_t> now;   // wall clock start
   NetworkOverride network = NetworkOverride::Auto;
   bool printStore = false;
-  double timeScale = 1.0;
+  double timeScale = 1.0;  // kSlowestTimeScale to kFastestTimeScale
   double storeWait = 5.0;           // seconds a save waits for another program holding the store
   std::string renderer = "auto";    // software | gpu | auto
   bool signIn = false;              // with autoplay: accept the games-service sign-in
   std::string savesDir;             // empty: COINCHE_SAVES_DIR, else saves/ in the data folder
   std::string probeUrl;             // empty: COINCHE_PROBE_URL, else no connection probe
   std::string adsFail;              // ad formats whose loads fail ("" : as the environment says)
+  std::string adsFill;              // "paced" or "always" ("" : as the environment says)
   bool version = false;
   bool help = false;
   std::string replay;               // a game log to play back
@@ -46,7 +49,7 @@ struct Options {
   bool duel = false;
   RobotLevel duelA = RobotLevel::Classic, duelB = RobotLevel::Classic;
   std::optional<int> deals;         // duplicate deals of the duel (default 100)
-  std::string rules = "own";        // the rule set the duel plays: own | official
+  std::optional<std::string> rules;  // the rule set the duel plays: own (default) | official
 };
 
 struct ParseResult {

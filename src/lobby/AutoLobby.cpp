@@ -52,7 +52,8 @@ class DashboardAutoplay : public eng::Behaviour {
     for (const char* want : {Run().signIn ? "gsign" : "gcancel", "no"})
       for (size_t i = 0; i < a->ButtonObjs.size(); ++i)
         if (a->ButtonObjs[i] && a->ButtonObjs[i]->GetNode()->ActiveInHierarchy() &&
-            AlertUI::kSlotStrings[i] == std::string(want)) {
+            AlertUI::kSlotStrings[i] == std::string(want) &&
+            Reachable(a->ButtonObjs[i]->GetNode())) {
           Tap(a->ButtonObjs[i]);
           return true;
         }
@@ -162,6 +163,11 @@ class DashboardAutoplay : public eng::Behaviour {
         co_await eng::WaitReal{0.5};
         continue;
       }
+      // A prompt over everything (a restore's notice may open over the offer) first.
+      if (DeclinePrompt()) {
+        co_await eng::WaitReal{R().Uniform(0.8f, 1.2f)};
+        continue;
+      }
       if (EarnFreeCoins* offer = EarnFreeCoins::Inst; offer && offer->Live()) {
         // Watched when the coins are needed, and now and then anyway; once fully shown.
         if (offer->_BG->alpha == 1.f && offer->_BG->interactable) {
@@ -170,10 +176,6 @@ class DashboardAutoplay : public eng::Behaviour {
                                                                   : offer->closeButton);
         }
         co_await eng::WaitReal{R().Uniform(0.6f, 1.0f)};
-        continue;
-      }
-      if (DeclinePrompt()) {
-        co_await eng::WaitReal{R().Uniform(0.8f, 1.2f)};
         continue;
       }
       if (BonusReady()) {

@@ -1,8 +1,8 @@
 #include "platform/Analytics.h"
 
 #include <ctime>
-#include <fstream>
 
+#include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 
@@ -10,12 +10,13 @@ namespace eng {
 
 void FileAnalytics::Append(const std::string& line) {
   if (path_.empty()) return;
-  std::ofstream f(path_, std::ios::app);
-  if (!f) {
-    log::Warn("analytics file cannot be written");
-    return;
+  // Opened afresh each time, like the phone's service: never through a link.
+  AppendFile f;
+  std::string why;
+  if (!f.Open(path_, &why) || !f.Append(line + "\n")) {
+    if (!warned_) log::Notice("analytics: " + (why.empty() ? "cannot write " + path_ : why));
+    warned_ = true;
   }
-  f << line << '\n';
 }
 
 void FileAnalytics::LogEvent(const std::string& name,

@@ -35,6 +35,7 @@ class FileAnalytics : public IAnalytics {
   std::string path_;
   std::string userId_;
   bool enabled_ = true;
+  bool warned_ = false;  // a file that cannot be written is reported once
   std::vector<std::string> events_;
 };
 

@@ -1,10 +1,18 @@
 #include "platform/InputScript.h"
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
+#include "platform/Decimal.h"
+#include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/World.h"
 
@@ -14,9 +22,7 @@ namespace {
 // The shortest text that reads back as the same value.
 template <class T>
 std::string Number(T v, bool keepPoint) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, r.ptr);
+  std::string s = ShortestDecimal(v);
   if (keepPoint && s.find_first_of(".e") == std::string::npos) s += ".0";
   return s;
 }
@@ -59,9 +65,14 @@ std::string InputLine(const InputEvent& e) {
 }
 
 bool ParseInputLine(const std::string& line, InputEvent& out, std::string& error) {
-  std::optional<Json> j = ParseJson(line);
+  if (line.size() > kMaxInputLineBytes) {
+    error = "longer than " + std::to_string(kMaxInputLineBytes) + " bytes, more than any event";
+    return false;
+  }
+  std::string why;
+  std::optional<Json> j = ParseJson(line, &why);
   if (!j || !j->is_object()) {
-    error = "not a JSON object";
+    error = j ? "not a JSON object" : "not a JSON object (" + why + ")";
     return false;
   }
   InputEvent e;
@@ -121,22 +132,57 @@ bool ParseInputLine(const std::string& line, InputEvent& out, std::string& error
 
 InputRecorder::~InputRecorder() {
   Detach();
+  Close();
 }
 
 bool InputRecorder::Open(const std::string& path, std::string& error) {
-  out_.open(path, std::ios::trunc);
-  if (!out_) {
-    error = "cannot write the input record " + path;
+  Close();
+  // The player names the file; a link is followed, but only a regular file is
+  // written, and only an empty one or an earlier record is replaced: a mistyped
+  // name must not wipe the store or a log.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) {
+    error = "cannot write the input record " + path + ": " +
+            (errno == ENXIO ? "it is a named pipe, not a file" : std::strerror(errno));
     return false;
   }
+  struct stat st {};
+  char head[4096];
+  ssize_t n = 0;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "cannot write the input record " + path + ": it is not a regular file";
+  } else if ((n = pread(fd, head, sizeof head, 0)) < 0) {
+    error = "cannot write the input record " + path + ": " + std::strerror(errno);
+  } else {
+    const std::string first(head, static_cast<size_t>(n));
+    const std::string line = first.substr(0, first.find('\n'));
+    InputEvent e;
+    std::string why;
+    if (n > 0 && !ParseInputLine(line, e, why))
+      error = "will not replace " + path + ": it is not an input record";
+    else if (ftruncate(fd, 0) != 0)
+      error = "cannot write the input record " + path + ": " + std::strerror(errno);
+  }
+  if (!error.empty()) {
+    close(fd);
+    return false;
+  }
+  fcntl(fd, F_SETFL, O_RDWR);
+  fd_ = fd;
   return true;
+}
+
+void InputRecorder::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
 }
 
 void InputRecorder::Attach(Input& input) {
   input_ = &input;
   input.onEvent = [this](const InputEvent& e) {
-    out_ << InputLine(e) << '\n';
-    out_.flush();
+    const std::string line = InputLine(e) + "\n";
+    if (fd_ >= 0 && write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+      failed_ = true;
   };
 }
 
@@ -152,14 +198,19 @@ InputScript::~InputScript() {
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the input script " + path;
-    return false;
+  std::string text, why;
+  // Named by the player: a link is followed, but only to a regular file of a script's size.
+  switch (ReadFileSafely(path, {kMaxScriptBytes, true}, &text, &why)) {
+    case ReadStatus::Read:
+      return Parse(text, path, error);
+    case ReadStatus::Missing:
+      error = "cannot read the input script " + path + ": no such file";
+      return false;
+    case ReadStatus::Refused:
+      error = "cannot read the input script: " + why;
+      return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  return false;
 }
 
 bool InputScript::Parse(const std::string& text, const std::string& source, std::string& error) {

@@ -7,7 +7,7 @@
 // digit they need, so a headless run played back injects each event in the
 // frame it was recorded in.
 #pragma once
-#include <fstream>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,10 @@ namespace eng {
 
 class World;
 
+// An event line is a few dozen bytes; a script of hours of play a few megabytes.
+inline constexpr size_t kMaxInputLineBytes = 4096;
+inline constexpr size_t kMaxScriptBytes = 256 << 20;
+
 std::string InputLine(const InputEvent& e);
 // One event from one line; false with the reason when the line is anything else.
 bool ParseInputLine(const std::string& line, InputEvent& out, std::string& error);
@@ -24,13 +28,22 @@ bool ParseInputLine(const std::string& line, InputEvent& out, std::string& error
 // Writes every event that reaches an Input to a file, flushed per line.
 class InputRecorder {
  public:
+  InputRecorder() = default;
+  InputRecorder(const InputRecorder&) = delete;
+  InputRecorder& operator=(const InputRecorder&) = delete;
   ~InputRecorder();
+  // Replaces an empty file or an earlier record (never anything else, never a
+  // special file); false with the reason.
   bool Open(const std::string& path, std::string& error);
   void Attach(Input& input);
   void Detach();
+  // A line could not be written (a full disk).
+  bool Failed() const { return failed_; }
 
  private:
-  std::ofstream out_;
+  void Close();
+  int fd_ = -1;
+  bool failed_ = false;
   Input* input_ = nullptr;
 };
 

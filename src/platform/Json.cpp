@@ -1,19 +1,94 @@
 #include "platform/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace eng {
 
+namespace {
+
+// How deep the brackets of `text` go, counted outside strings, stopping past `limit`.
+// Parsing is flat, but copying and destroying a document recurse once per level.
+int BracketDepth(const std::string& text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
 std::optional<Json> ParseJson(const std::string& text) {
-  try {
-    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
-  } catch (...) {
-    // allow_exceptions=false covers syntax errors; this guards anything else.
+  std::string ignored;
+  return ParseJson(text, &ignored);
+}
+
+std::optional<Json> ParseJson(const std::string& text, std::string* why) {
+  if (BracketDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+    *why = "nested deeper than " + std::to_string(kMaxJsonDepth);
     return std::nullopt;
   }
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    *why = "not valid JSON at byte " + std::to_string(e.byte);
+  } catch (const Json::out_of_range&) {
+    *why = "a number out of range";  // 1e400
+  } catch (...) {
+    *why = "not valid JSON";
+  }
+  return std::nullopt;
+}
+
+bool IsUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    int more = 0;
+    uint32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (text.size() - i <= static_cast<size_t>(more)) return false;  // cut short
+    for (int k = 1; k <= more; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += more + 1;
+  }
+  return true;
 }
 
 namespace {

@@ -1,11 +1,12 @@
 #include "platform/Log.h"
 
 #include <cstdio>
-#include <fstream>
+
+#include "platform/Files.h"
 
 namespace eng::log {
 namespace {
-std::ofstream gFile;
+AppendFile gFile;
 bool gEcho = false;
 std::string gLast;
 std::string gLastError;
@@ -16,10 +17,7 @@ void Write(const char* level, const std::string& line) {
   gLast = line;
   if (gCaptured.size() < kCaptureLimit) gCaptured += std::string(level) + line + "\n";
   if (gEcho) std::fprintf(stderr, "%s%s\n", level, line.c_str());
-  if (gFile.is_open()) {
-    gFile << level << line << '\n';
-    gFile.flush();
-  }
+  if (gFile.IsOpen()) gFile.Append(std::string(level) + line + "\n");
 }
 }  // namespace
 
@@ -30,9 +28,14 @@ void Error(const std::string& line) {
   Write("error: ", line);
 }
 
-void OpenFile(const std::string& path) {
-  if (gFile.is_open()) gFile.close();
-  gFile.open(path, std::ios::app);
+void Notice(const std::string& line) {
+  Write("warning: ", line);
+  if (!gEcho) std::fprintf(stderr, "coinche: warning: %s\n", line.c_str());
+}
+
+bool OpenFile(const std::string& path, std::string* why) {
+  std::string ignored;
+  return gFile.Open(path, why != nullptr ? why : &ignored);
 }
 void SetEcho(bool toStderr) { gEcho = toStderr; }
 const std::string& LastLine() { return gLast; }

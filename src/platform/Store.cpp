@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 
@@ -92,6 +93,7 @@ bool BufferedStore::Flush() {
     }
   }
   pending_ = Changes{};
+  if (onCommitted) onCommitted();
   return true;
 }
 
@@ -121,6 +123,19 @@ std::string BufferedStore::ToJson() const {
     log::Error(std::string("store: cannot write JSON: ") + e.what());
     return "{}";
   }
+}
+
+std::string BufferedStore::KeepAside(const std::string& key, const std::string& stamp,
+                                     const std::string& why) {
+  const StoreValue* value = Find(key);
+  if (value == nullptr) return {};
+  const std::string base = key + ".unreadable-" + stamp;
+  std::string kept = base;
+  for (int k = 2; Find(kept) != nullptr; ++k) kept = base + "-" + std::to_string(k);
+  pending_.writes[kept] = *value;
+  log::Error("store: the value of '" + key + "' cannot be read (" + why + "); kept as '" + kept + "'");
+  if (onKeptAside) onKeptAside(key, kept, why);
+  return kept;
 }
 
 // ---- MemoryStore ----
@@ -174,11 +189,17 @@ std::string TooLong(const std::string& path) {
 }  // namespace
 
 // SQLite's "database is locked" does not say that it waited, nor for whom.
+constexpr const char* kHeldBusy = "another program held the file for ";
+
 std::string SqliteStore::HeldBusy(const std::string& why) const {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%g", busyTimeoutMs_ / 1000.0);
-  return std::string("another program held the file for ") + seconds +
+  return std::string(kHeldBusy) + seconds +
          (busyTimeoutMs_ == 1000 ? " second (" : " seconds (") + why + ")";
+}
+
+bool SqliteStore::WasHeldBusy(const std::string& why) {
+  return why.rfind(kHeldBusy, 0) == 0;
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error,
@@ -195,6 +216,9 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
       why = ec.message();
     } else if (!exists) {
       return store;  // created by the first flush that writes something
+    } else if (std::string special = NotARegularFile(path); !special.empty()) {
+      // SQLite would follow a link, and wait for ever on a named pipe.
+      why = special.substr(path.size() + 1);
     } else if (store->OpenExisting(why)) {
       return store;
     }
@@ -222,12 +246,16 @@ void SqliteStore::Close() {
 
 bool SqliteStore::OpenExisting(std::string& why) {
   // No CREATE flag: the file is there, and a vanished one must not be recreated here.
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     why = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     Close();
     return false;
   }
+  // The game never leaves an empty file nor a database without its table: a
+  // profile that was there is gone, and the player is told so.
+  std::error_code ec;
+  if (std::filesystem::file_size(path_, ec) == 0 && !ec) note_ = "the file is empty (0 bytes)";
   // Before the first read: a copy writing at this moment must delay the load, not fail it.
   sqlite3_busy_timeout(db_, busyTimeoutMs_);
   // Reading only: a bad file must stay byte for byte as it was.
@@ -251,7 +279,11 @@ bool SqliteStore::Load(std::string& why) {
     return false;
   }
   int rc = sqlite3_step(hasTable.get());
-  if (rc == SQLITE_DONE) return true;  // a database without our table yet: start empty
+  if (rc == SQLITE_DONE) {
+    // A database without our table: start empty, and say so.
+    if (note_.empty()) note_ = "the file holds no table of the game's";
+    return true;
+  }
   if (rc != SQLITE_ROW) {
     why = sqlite3_errmsg(db_);
     return false;
@@ -289,8 +321,9 @@ bool SqliteStore::Load(std::string& why) {
 }
 
 bool SqliteStore::OpenForWrite() {
-  int rc =
-      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // No link is followed: a file planted as a link to another is never written through.
+  int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     lastError_ = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     log::Error("store: cannot create " + path_ + ": " + lastError_);

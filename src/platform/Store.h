@@ -33,6 +33,12 @@ class IKeyValueStore {
   // Every key, flushed or pending, as one JSON object with sorted keys, ints as
   // numbers and strings as strings. "{}" when empty.
   virtual std::string ToJson() const = 0;
+  // A value the game cannot read is never lost to the fresh one that replaces it:
+  // its value, as it stands, is copied to "<key>.unreadable-<stamp>" (or with
+  // "-2", "-3", ... when that is taken) and the holder is told, with `why`. The
+  // copy is pending like any write. The kept key's name, "" when `key` is absent.
+  virtual std::string KeepAside(const std::string& key, const std::string& stamp,
+                                const std::string& why) = 0;
 };
 
 using StoreValue = std::variant<int, std::string>;
@@ -52,12 +58,20 @@ class BufferedStore : public IKeyValueStore {
   void DeleteAll() final;
   bool Flush() final;
   std::string ToJson() const final;
+  std::string KeepAside(const std::string& key, const std::string& stamp,
+                        const std::string& why) final;
 
   bool HasPendingWrites() const;
   // Why the last failed Flush failed ("" after a success), for the player's message.
   const std::string& LastError() const { return lastError_; }
   // Told of every failed Flush with the keys it could not store and why.
   std::function<void(const std::vector<std::string>& keys, const std::string& why)> onFlushFailed;
+  // Told after every Flush that committed something (the web build copies
+  // the file to the browser's storage then).
+  std::function<void()> onCommitted;
+  // Told of every value kept aside: the key, the name it is kept under, and why.
+  std::function<void(const std::string& key, const std::string& keptAs, const std::string& why)>
+      onKeptAside;
   // What the last successful Flush left committed (without pending writes).
   const StoreMap& Flushed() const { return flushed_; }
 
@@ -116,6 +130,13 @@ class SqliteStore final : public BufferedStore {
   SqliteStore& operator=(const SqliteStore&) = delete;
 
   const std::string& Path() const { return path_; }
+  // What the open found amiss in a file it could read ("the file is empty (0
+  // bytes)", "... holds no table of the game's"): a store that starts empty although
+  // a file was there. "" when nothing was.
+  const std::string& OpenNote() const { return note_; }
+  // Whether a failed Open's *why says another program held the file (the run
+  // must not play on a fresh profile then: the player's one is merely busy).
+  static bool WasHeldBusy(const std::string& why);
 
  protected:
   bool Commit(const Changes& changes) override;
@@ -133,6 +154,7 @@ class SqliteStore final : public BufferedStore {
   std::string HeldBusy(const std::string& why) const;
 
   std::string path_;
+  std::string note_;
   int busyTimeoutMs_;
   sqlite3* db_ = nullptr;
   bool configured_ = false;

@@ -58,6 +58,8 @@ std::optional<WindowRect> WindowRectFromJson(const std::string& text) {
       !ReadInt(*j, "h", r.h))
     return std::nullopt;
   if (r.w < kSmallestWindowWidth || r.h < kSmallestWindowHeight) return std::nullopt;
+  for (int v : {r.x, r.y, r.w, r.h})
+    if (v < -kFarthestWindowCoordinate || v > kFarthestWindowCoordinate) return std::nullopt;
   return r;
 }
 

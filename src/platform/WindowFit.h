@@ -19,6 +19,9 @@ struct WindowFrame {
 };
 
 inline constexpr int kSmallestWindowWidth = 640, kSmallestWindowHeight = 360;
+// No screen is this far from the origin nor this large: a stored place beyond it is not
+// a window's, and its sums (the centre, the far edge) must stay within an int.
+inline constexpr int kFarthestWindowCoordinate = 1 << 20;
 
 // The content rectangle of a first window on a display of displayW x displayH
 // whose usable area is `usable`.

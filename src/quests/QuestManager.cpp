@@ -1,11 +1,14 @@
 #include "quests/QuestManager.h"
 
+#include <algorithm>
+
 #include "state/TableEvents.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "state/Dates.h"
 #include "state/GS.h"
 
 QuestManager* QuestManager::Inst = nullptr;
@@ -37,6 +40,9 @@ bool ReadQuestList(const eng::Json& obj, const char* key, std::vector<Quest>& ou
               field("Bonus", q.Bonus, eng::ReadInt64) && field("TargetValue", q.TargetValue, eng::ReadInt64) &&
               field("AchievedValue", q.AchievedValue, eng::ReadInt64) &&
               field("isCompleted", q.isCompleted, eng::ReadBool);
+    // Within what play can reach: a bonus past the bound would pay coins no quest gives.
+    ok = ok && q.Bonus >= 0 && q.Bonus <= kMaxQuestBonus && q.TargetValue >= 0 &&
+         q.TargetValue <= kMaxQuestTarget && q.AchievedValue >= 0;
     if (!ok) return false;
     q.questType = static_cast<QuestType>(type);
     out.push_back(std::move(q));
@@ -91,8 +97,9 @@ void QuestManager::Start() {
   auto data = QuestDataFromJson(store->GetString(keys::kQuest, ""));
   if (!data) {
     // An unreadable record would leave the player without quests for good:
-    // start over with fresh ones and store them.
-    eng::log::Error("stored quests cannot be read; building new ones");
+    // start over with fresh ones and store them, the old record kept aside.
+    store->KeepAside(keys::kQuest, dates::FormatStamp(dates::LocalTime(GetWorld().clock.WallNow())),
+                     "not a quest record");
     MakeQuests();
     SaveData();
     return;
@@ -137,8 +144,8 @@ void QuestManager::ResetQuest(Quest& q) {
 
 void QuestManager::UpdateCompletedQuest(Quest& vo) {
   if (!vo.isCompleted) return;
-  vo.Bonus = vo.Bonus + vo.Bonus * 25 / 100;
-  vo.TargetValue = vo.TargetValue + vo.TargetValue * 25 / 100;
+  vo.Bonus = std::min(kMaxQuestBonus, vo.Bonus + vo.Bonus / 4);
+  vo.TargetValue = std::min(kMaxQuestTarget, vo.TargetValue + vo.TargetValue / 4);
   vo.isCompleted = false;
   vo.AchievedValue = 0;
 }

@@ -22,6 +22,11 @@ struct Quest {
   bool Pending() const { return Achieved() && !isCompleted; }
 };
 
+// No quest reaches these in a lifetime of play (a milestone grows by a quarter at
+// each claim): a stored value beyond them is damage, and the record unreadable.
+inline constexpr int64_t kMaxQuestBonus = 1'000'000'000;
+inline constexpr int64_t kMaxQuestTarget = 1'000'000'000;
+
 struct QuestData {
   std::vector<Quest> DailyQuest;
   std::vector<Quest> MilestoneQuest;

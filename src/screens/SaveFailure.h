@@ -21,15 +21,23 @@ class SaveFailureReport {
   // raise an alert in it (a window run).
   void Attach(eng::BufferedStore& store, eng::World* alertWorld);
   void Report(const std::vector<std::string>& keys, const std::string& why);
+  // A stored record that could not be read was kept aside for a fresh one.
+  void ReportKeptAside(const std::string& key, const std::string& keptAs);
+  // The store's file was there but held nothing to read (empty, or without the game's table).
+  void ReportEmptyStore(const std::string& path, const std::string& note);
   // From here on failures are told on stderr and in the log only.
   void StopAlerts() { alertWorld_ = nullptr; }
   bool Any() const { return count_ > 0; }
+  // A record was kept aside: the run ends as one that lost progress does.
+  bool KeptAside() const { return keptAside_ > 0; }
   // The message the player was last given.
   const std::string& Last() const { return last_; }
 
  private:
+  void Alert(const std::string& title, const std::string& text);
   eng::World* alertWorld_ = nullptr;
   int count_ = 0;
+  int keptAside_ = 0;
   std::string last_;
 };
 

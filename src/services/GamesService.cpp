@@ -31,25 +31,29 @@ std::string MetaPath(const std::string& dataPath) {
 // "<path>.unreadable-<yyyyMMdd-HHmmss>", or with "-2", "-3", ... when that is taken; "" when
 // a thousand are.
 std::string FreeDatedName(const std::string& path, std::time_t when) {
-  const dates::LocalDateTime t = dates::LocalTime(when);
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
-  const std::string base = path + ".unreadable-" + stamp;
+  const std::string base = path + ".unreadable-" + dates::FormatStamp(dates::LocalTime(when));
   std::error_code ec;
   std::string target = base;
   for (int k = 2; fs::exists(target, ec) && k < 1000; ++k) target = base + "-" + std::to_string(k);
   return fs::exists(target, ec) ? std::string() : target;
 }
 
-// Copies an unreadable file aside under a dated name; its path, or "" with *why.
-std::string CopyAside(const std::string& path, std::time_t when, std::string* why) {
+// A profile is a few hundred bytes; a file far larger is not ours to load whole.
+constexpr eng::ReadLimits kSavedGameLimits{1 << 20};
+constexpr eng::ReadLimits kMetadataLimits{64 << 10};
+// Scores of a handful of boards and achievements: a few kilobytes.
+constexpr eng::ReadLimits kBoardLimits{1 << 20};
+
+// Keeps the bytes just read from an unreadable file under a dated name beside it.
+// Only bytes read as a regular file of the folder are ever copied: never a link's target.
+std::string KeepBytesAside(const std::string& path, const std::string& bytes, std::time_t when,
+                           std::string* why) {
   const std::string target = FreeDatedName(path, when);
   if (target.empty()) {
     *why = "too many copies kept aside";
     return {};
   }
-  return eng::CopyFileByRename(path, target, why) ? target : std::string();
+  return eng::WriteFileByRename(target, bytes, why) ? target : std::string();
 }
 
 }  // namespace
@@ -58,6 +62,7 @@ void LocalGamesService::Configure(std::string savesDir, std::string leaderboardF
   savesDir_ = std::move(savesDir);
   boardFile_ = std::move(leaderboardFile);
   boardLoaded_ = false;
+  boardRefused_ = false;
 }
 
 void LocalGamesService::Trace(const std::string& request) const {
@@ -89,6 +94,10 @@ void LocalGamesService::SignIn(std::function<void(bool)> done) {
   } else {
     std::error_code ec;
     fs::create_directories(savesDir_, ec);
+    // What a killed copy was writing when it died is of no use to anyone.
+    if (int n = eng::RemoveStaleTemporaries(savesDir_, now()); n > 0)
+      eng::log::Info("games service: removed " + std::to_string(n) +
+                     " temporary files left by an interrupted save");
     // Writable means a file can really be made there, whatever the mode bits say.
     std::string probe = PathOf(".signin-XXXXXX");
     if (int fd = mkstemp(probe.data()); fd >= 0) {
@@ -117,10 +126,12 @@ void LocalGamesService::OpenSavedGame(
   auto handle = std::make_shared<SavedGameHandle>();
   handle->name = name;
   std::string text, why;
-  std::error_code ec;
   const std::string meta = MetaPath(PathOf(name));
-  if (fs::exists(meta, ec) && eng::ReadWholeFile(meta, &text, &why)) {
-    if (auto j = eng::ParseJson(text)) {
+  const eng::ReadStatus read = eng::ReadFileSafely(meta, kMetadataLimits, &text, &why);
+  if (read == eng::ReadStatus::Refused) {
+    eng::log::Notice("games service: " + why);
+  } else if (read == eng::ReadStatus::Read) {
+    if (auto j = eng::ParseJson(text); j && j->is_object()) {
       eng::ReadInt64(*j, "playedTimeMinutes", handle->metadata.playedTimeMinutes);
       eng::ReadString(*j, "description", handle->metadata.description);
     } else {
@@ -138,20 +149,14 @@ void LocalGamesService::ReadSavedGame(
   if (!handle || !SafeName(handle->name))
     return Answer([done] { done(SavedGameStatus::BadInputError, {}); });
   const std::string path = PathOf(handle->name);
-  std::error_code ec;
   std::string bytes, why;
-  // A profile is a few hundred bytes; a file far larger is not ours to load whole.
-  constexpr uintmax_t kMaxSavedGame = 1 << 20;
-  if (fs::exists(path, ec) && fs::file_size(path, ec) > kMaxSavedGame) {
-    eng::log::Warn("games service: saved game " + handle->name +
-                   " is larger than any profile; not read");
+  // A saved game never written holds no data yet; one that is not a regular file of
+  // a profile's size is refused, named, and the sync waits for a readable one.
+  if (eng::ReadFileSafely(path, kSavedGameLimits, &bytes, &why) == eng::ReadStatus::Refused) {
+    eng::log::Notice("games service: saved game " + why + "; the profile is not synchronised");
     return Answer([done] { done(SavedGameStatus::InternalError, {}); });
   }
-  // A saved game never written holds no data yet.
-  if (fs::exists(path, ec) && !eng::ReadWholeFile(path, &bytes, &why)) {
-    eng::log::Warn("games service: " + why);
-    return Answer([done] { done(SavedGameStatus::InternalError, {}); });
-  }
+  handle->readBytes = bytes;
   Answer([done, data = std::vector<uint8_t>(bytes.begin(), bytes.end())]() mutable {
     done(SavedGameStatus::Success, std::move(data));
   });
@@ -190,7 +195,7 @@ std::string LocalGamesService::KeepAside(const SavedGameHandle& handle, std::str
     *why = "not a saved game's name";
     return {};
   }
-  return CopyAside(PathOf(handle.name), now(), why);
+  return KeepBytesAside(PathOf(handle.name), handle.readBytes, now(), why);
 }
 
 void LocalGamesService::ReportScore(const std::string& boardId, int64_t score) {
@@ -242,15 +247,23 @@ AchievementState LocalGamesService::Achievement(const std::string& achievementId
 void LocalGamesService::LoadBoard() const {
   if (boardLoaded_ || boardFile_.empty()) return;
   boardLoaded_ = true;
-  std::error_code ec;
-  if (!fs::exists(boardFile_, ec)) return;
   std::string text, why;
-  std::optional<eng::Json> j;
-  if (eng::ReadWholeFile(boardFile_, &text, &why)) j = eng::ParseJson(text);
+  switch (eng::ReadFileSafely(boardFile_, kBoardLimits, &text, &why)) {
+    case eng::ReadStatus::Missing:
+      return;
+    case eng::ReadStatus::Refused:
+      // Not ours to copy or replace: the board lives in memory this run, and is not saved.
+      boardRefused_ = true;
+      eng::log::Notice("games service: " + why + "; scores are not kept this run");
+      return;
+    case eng::ReadStatus::Read:
+      break;
+  }
+  std::optional<eng::Json> j = eng::ParseJson(text);
   if (!j || !j->is_object()) {
     // Never silently lost: the file is kept under a dated name and a fresh board begins.
     std::string copyWhy;
-    const std::string kept = CopyAside(boardFile_, now(), &copyWhy);
+    const std::string kept = KeepBytesAside(boardFile_, text, now(), &copyWhy);
     eng::log::Warn("games service: " + boardFile_ + " cannot be read; " +
                    (kept.empty() ? "no copy could be kept (" + copyWhy + ")" : "kept as " + kept) +
                    ", starting a fresh board");
@@ -278,7 +291,7 @@ void LocalGamesService::LoadBoard() const {
 }
 
 void LocalGamesService::SaveBoard() {
-  if (boardFile_.empty()) return;
+  if (boardFile_.empty() || boardRefused_) return;
   eng::Json j;
   eng::Json& boards = j["leaderboards"] = eng::Json::object();
   for (auto& [id, s] : scores_)

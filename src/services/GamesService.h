@@ -37,6 +37,7 @@ struct SavedGameMetadata {
 struct SavedGameHandle {
   std::string name;
   SavedGameMetadata metadata;
+  std::string readBytes;  // what the last read found, the only bytes ever kept aside
 };
 
 class LocalGamesService : public IGamesBoard {
@@ -66,8 +67,9 @@ class LocalGamesService : public IGamesBoard {
                      std::function<void(SavedGameStatus, std::vector<uint8_t>)> done);
   void CommitUpdate(std::shared_ptr<SavedGameHandle> handle, SavedGameMetadata metadata,
                     std::vector<uint8_t> bytes, std::function<void(SavedGameStatus)> done);
-  // Copies the saved game's file to "<name>.unreadable-<yyyyMMdd-HHmmss>" beside it (a
-  // second copy in the same second gets "-2", ...). The copy's path, or "" with *why.
+  // Keeps the bytes the last ReadSavedGame of this handle found (a regular file of
+  // the folder, never a link's target) as "<name>.unreadable-<yyyyMMdd-HHmmss>" beside
+  // it (a second copy in the same second gets "-2", ...). The copy's path, or "" with *why.
   std::string KeepAside(const SavedGameHandle& handle, std::string* why);
 
   LeaderboardScore Score(const std::string& boardId) const override;
@@ -88,6 +90,8 @@ class LocalGamesService : public IGamesBoard {
   bool signedIn_ = false;
   int signInAttempts_ = 0;
   mutable bool boardLoaded_ = false;
+  // leaderboard.json is not a regular file of ours: it is neither read nor replaced.
+  mutable bool boardRefused_ = false;
   mutable std::map<std::string, LeaderboardScore> scores_;
   mutable std::map<std::string, AchievementState> achievements_;
 };

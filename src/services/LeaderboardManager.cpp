@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "platform/Json.h"
 #include "screens/AlertUI.h"
 #include "screens/LeaderboardUI.h"
 #include "services/AdmobManagar.h"
@@ -150,19 +151,15 @@ void LeaderboardManager::RestoreAndWrite(const PlayerDetail& cloud,
 
 void LeaderboardManager::Restore(PlayerDetail cloud) {
   GS* gs = GS::Inst;
-  auto notNegative = [](auto& value, const char* name) {
-    if (value >= 0) return;
-    eng::log::Warn("games service: the saved profile's " + std::string(name) + " is negative (" +
-                   std::to_string(value) + "); restored as 0");
-    value = 0;
-  };
-  notNegative(cloud.chip, "chip");
-  notNegative(cloud.highestChip, "highestChip");
-  notNegative(cloud.gamePlay, "gamePlay");
-  notNegative(cloud.gameWon, "gameWon");
+  KeepProfileInBounds(cloud, "games service: the saved profile's");
   PlayerDetail& p = gs->myProfile;
   p.userId = cloud.userId;
-  if (!cloud.username.empty()) p.username = cloud.username;
+  // A name that is not text would stop every log line and save that holds it.
+  if (!eng::IsUtf8(cloud.username))
+    eng::log::Warn("games service: the saved profile's username is not UTF-8 text; the name \"" +
+                   p.username + "\" is kept");
+  else if (!cloud.username.empty())
+    p.username = cloud.username;
   p.highestChip = cloud.highestChip;
   p.gamePlay = cloud.gamePlay;
   p.gameWon = cloud.gameWon;

@@ -54,6 +54,12 @@ eng::Task NetworkCheck::CheckInternetSpeed() {
       co_await eng::WaitReal{1.0};
       continue;
     }
+    // Too soon by the machine's clock: this turn is not probed, and counts for nothing.
+    if (machineSeconds && machineSeconds() - lastProbeAt_ < TurnSeconds()) {
+      co_await eng::WaitReal{TurnSeconds()};
+      continue;
+    }
+    if (machineSeconds) lastProbeAt_ = machineSeconds();
     ++turns;
     isPongReceived = false;
     PingOnServer();

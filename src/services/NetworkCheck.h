@@ -4,6 +4,7 @@
 // One probe at a time, each with the turn's own time-out; an answer that
 // comes after its turn has ended counts for nothing.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,10 +37,15 @@ class NetworkCheck : public eng::Behaviour {
 
   int probesSent = 0;
   int turns = 0;
+  // The machine's own clock in seconds, set for a headless run: its simulated time
+  // runs many times faster than a server should be asked, so probes are paced on
+  // this clock too, at most one a turn of it. Unset, the game's real time paces them.
+  std::function<double()> machineSeconds;
 
  private:
   double TurnSeconds() const { return is_Robot ? 3.0 : 2.0; }
   eng::IWeb& web_;
   std::shared_ptr<eng::WebReply> probe_;
   int probeTurn_ = -1;
+  double lastProbeAt_ = -1e300;  // on machineSeconds
 };

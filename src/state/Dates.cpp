@@ -69,3 +69,14 @@ long CalendarDaysBetween(const LocalDateTime& from, const LocalDateTime& to) {
 }
 
 }  // namespace dates
+
+namespace dates {
+
+std::string FormatStamp(const LocalDateTime& t) {
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return stamp;
+}
+
+}  // namespace dates

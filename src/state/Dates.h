@@ -24,6 +24,8 @@ std::optional<LocalDateTime> ParseDateTime(const std::string& text);
 LocalDateTime ParseOrEarliest(const std::string& text);
 // The local date and time of a wall-clock instant.
 LocalDateTime LocalTime(std::time_t instant);
+// "yyyyMMdd-HHmmss": the stamp of a copy kept aside, sorting in time order.
+std::string FormatStamp(const LocalDateTime& t);
 // Days from the date of `from` to the date of `to` (negative when `to` is earlier).
 long CalendarDaysBetween(const LocalDateTime& from, const LocalDateTime& to);
 

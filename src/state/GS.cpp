@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
+#include "state/Dates.h"
 #include "state/FreeCoinsOffer.h"
 #include "state/GPGSIds.h"
 #include "state/Utilities.h"
@@ -66,7 +69,8 @@ void GS::Awake() {
   if (const std::string cache = w.device ? w.device->CacheDir() : std::string();
       !cache.empty() && gameIcon && !gameIcon->path.empty()) {
     const std::string dest = (std::filesystem::path(cache) / "icon.png").string();
-    if (std::string why; eng::CopyFileByRename(gameIcon->path, dest, &why))
+    // The icon is one of the game's own assets, which a package may install as a link.
+    if (std::string why; eng::CopyFileByRename(gameIcon->path, dest, {16 << 20, true}, &why))
       GameIconPath = dest;
     else
       eng::log::Warn("cannot write the share icon: " + why);
@@ -77,6 +81,7 @@ void GS::Awake() {
     isVibrateOn = w.store->GetInt(keys::kVibrate, 1) == 1;
     isSoundOn = w.store->GetInt(keys::kSound, 1) == 1;
     gameSpeed = speed::FromStored(w.store->GetInt(keys::kSpeed, 0));
+    robotLevel = robotlevel::FromStored(w.store->GetInt(keys::kRobots, 0));
   }
   // The player follows the stored switch from the start, not only once it is pressed.
   if (SFX) SFX->SetMute(!isSoundOn);
@@ -92,11 +97,15 @@ void GS::Start() {
   // 1-2. The stored profile, or a new one.
   myProfile = PlayerDetail{};
   if (w.store && w.store->HasKey(keys::kMyProfile)) {
+    // A value stored as a number reads as "", which no profile is.
     auto stored = PlayerDetailFromJson(w.store->GetString(keys::kMyProfile, ""));
     if (stored) {
       myProfile = *stored;
+      KeepProfileInBounds(myProfile, "the stored profile's");
     } else {
-      eng::log::Warn("stored profile cannot be read; starting a new one");
+      // The new profile's first save must not destroy the player's record.
+      w.store->KeepAside(keys::kMyProfile, dates::FormatStamp(dates::LocalTime(w.clock.WallNow())),
+                         "not a profile");
       FabricCustomeEvents("ProfileSearilizationException");
     }
   }
@@ -133,6 +142,7 @@ void GS::updatePrefsData(bool /*isQuit*/) {
   s.SetInt(keys::kSound, isSoundOn ? 1 : 0);
   // A player who never chose a speed keeps a store without the key.
   if (gameSpeed != GameSpeed::Normal || s.HasKey(keys::kSpeed)) s.SetInt(keys::kSpeed, static_cast<int>(gameSpeed));
+  if (robotLevel != RobotLevel::Classic || s.HasKey(keys::kRobots)) s.SetInt(keys::kRobots, static_cast<int>(robotLevel));
   s.SetInt(keys::kProfilePicIndex, profilePicIndex);
   s.SetString(keys::kMyProfile, ToJson(myProfile));
   s.Flush();
@@ -226,7 +236,32 @@ void GS::openEarnMore(eng::Node* parent) {
 }
 
 void GS::OpenMoreGames() {
-  if (auto* d = GetWorld().device) d->OpenLink(moreGamesLink);
+  OpenPage(moreGamesLink);
+}
+
+void GS::OpenPage(const std::string& url) {
+  eng::IDevice* d = GetWorld().device;
+  if (!d) return;
+  if (!d->OpenLink(url)) {
+    eng::log::Warn("no browser for " + url);
+    ShowToastMsg(kNoBrowser, 1);
+    return;
+  }
+  // The opener may still find no browser: it says so within a moment.
+  StartSequence(
+      [](GS* self, eng::IDevice* device, std::string page) -> eng::Task {
+        for (int i = 0; i < 12; ++i) {
+          co_await eng::WaitReal{0.25};
+          const std::optional<bool> opened = device->LinkOpened();
+          if (!opened) continue;
+          if (!*opened) {
+            eng::log::Warn("no browser for " + page);
+            self->ShowToastMsg(kNoBrowser, 1);
+          }
+          co_return;
+        }
+      }(this, d, url),
+      "OpenPage");
 }
 
 std::string GS::FetchUnloackedAchiecvement() const {

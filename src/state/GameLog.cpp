@@ -1,10 +1,17 @@
 #include "state/GameLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "state/TableEvents.h"
@@ -17,6 +24,24 @@ std::string gPath;
 uint64_t gEvents = 0;
 bool gWriteFailed = false;
 bool gRulesOnly = false;
+std::optional<int64_t> gLoggedBalance;
+
+// The last bytes of an existing log (a regular file only), where its last "coins" line is.
+std::string Tail(const std::string& path) {
+  constexpr off_t kTail = 64 << 10;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return {};
+  struct stat st {};
+  std::string tail;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    const off_t from = st.st_size > kTail ? st.st_size - kTail : 0;
+    tail.resize(static_cast<size_t>(st.st_size - from));
+    const ssize_t n = pread(fd, tail.data(), tail.size(), from);
+    tail.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  }
+  close(fd);
+  return tail;
+}
 std::function<void(const std::string&, const std::string&)> gObserver;
 }
 
@@ -25,6 +50,7 @@ void SetLineObserver(std::function<void(const std::string&, const std::string&)>
 }
 
 void SetRuleEventsOnly(bool only) { gRulesOnly = only; }
+bool RuleEventsOnly() { return gRulesOnly; }
 
 bool IsRuleEvent(const std::string& ev) {
   for (const char* rule : {"table", "deal", "speak", "thrown_in", "contract", "play", "trick", "deal_end", "game_end"})
@@ -32,8 +58,29 @@ bool IsRuleEvent(const std::string& ev) {
   return false;
 }
 
+std::optional<int64_t> LoggedBalance() { return gLoggedBalance; }
+
+std::optional<int64_t> LastBalanceIn(const std::string& tail) {
+  size_t end = tail.size();
+  while (end > 0) {
+    const size_t start = tail.rfind('\n', end - 1);
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    // A line cut at the front of the tail, or at its end by a kill, does not parse as a coins line.
+    const std::string line = tail.substr(from, end - from);
+    if (line.rfind("{\"ev\":\"coins\"", 0) == 0)
+      if (auto j = eng::ParseJson(line)) {
+        int64_t balance = 0;
+        if (eng::ReadInt64(*j, "balance", balance)) return balance;
+      }
+    if (start == std::string::npos) break;
+    end = start;
+  }
+  return std::nullopt;
+}
+
 void Open(const std::string& path) {
   if (gOut.is_open()) gOut.close();
+  gLoggedBalance = LastBalanceIn(Tail(path));
   gOut.open(path, std::ios::app);
   gPath = path;
   gWriteFailed = false;
@@ -156,6 +203,7 @@ void ListenToTable(std::vector<eng::Subscription>& subs) {
 
 void GameLogWriter::Listen(Wallet& wallet) {
   using gamelog::Write;
+  wallet_ = &wallet;
   subs_.clear();
   gamelog::ListenToTable(subs_);
   subs_.push_back(wallet.changed.Subscribe([](const CoinChange& c) {
@@ -168,6 +216,22 @@ void GameLogWriter::Listen(Wallet& wallet) {
     Write("screen", {{c.pushed ? "push" : "pop", c.name}});
   }));
   world.onSceneLoaded = [](const std::string& name) { Write("scene", {{"name", name}}); };
+}
+
+void GameLogWriter::Start() {
+  const std::optional<int64_t> logged = gamelog::LoggedBalance();
+  if (!wallet_ || !logged || !gamelog::Enabled() || gamelog::RuleEventsOnly()) return;
+  const int64_t stored = wallet_->Balance();
+  if (*logged == stored) return;
+  // The store is right (a save comes before its line); the log catches up, in the
+  // form every reader of the ledger already knows: before + delta = after.
+  int64_t delta = 0;
+  if (__builtin_sub_overflow(stored, *logged, &delta)) delta = stored < 0 ? INT64_MIN : INT64_MAX;
+  eng::log::Notice("the game log ends at a balance of " + std::to_string(*logged) +
+                   " coins but the store holds " + std::to_string(stored) +
+                   ": a change was saved but not logged (an earlier run was stopped between "
+                   "the two); the log is brought up to date");
+  gamelog::Write("coins", {{"reason", "unlogged"}, {"delta", delta}, {"balance", stored}});
 }
 
 void GameLogWriter::OnDestroy() {

@@ -3,6 +3,7 @@
 // Its one writer (GameLogWriter) turns the table's notices and the wallet's
 // changes into lines; docs/game-log.md lists every event.
 #pragma once
+#include <optional>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,8 +30,13 @@ bool WriteFailed();
 void SetLineObserver(std::function<void(const std::string& ev, const std::string& line)> observer);
 // Only the rules' events reach the file (a replay's log has no coins, scenes or screens).
 void SetRuleEventsOnly(bool only);
+bool RuleEventsOnly();
 // table, deal, speak, thrown_in, contract, play, trick, deal_end, game_end.
 bool IsRuleEvent(const std::string& ev);
+// The balance of the last "coins" line the log held when it was opened, if any.
+std::optional<int64_t> LoggedBalance();
+// The last "coins" balance in the end of a log's text (lines cut at the front are skipped).
+std::optional<int64_t> LastBalanceIn(const std::string& tail);
 // Writes the rules' events from the run's table notices while `subs` live.
 void ListenToTable(std::vector<eng::Subscription>& subs);
 
@@ -42,8 +48,12 @@ class GameLogWriter : public eng::Behaviour {
   // Listens to the run's table notices, to `wallet`, and to the world's
   // scenes and screens.
   void Listen(Wallet& wallet);
+  // Once the stored profile is read: a log whose last balance is not the stored
+  // one lost a "coins" line (a run stopped between a save and its line), and says so.
+  void Start() override;
   void OnDestroy() override;
 
  private:
   std::vector<eng::Subscription> subs_;
+  Wallet* wallet_ = nullptr;
 };

@@ -41,6 +41,18 @@ std::optional<PlayerDetail> PlayerDetailFromJson(const std::string& text) {
   return p;
 }
 
+void KeepProfileInBounds(PlayerDetail& p, const std::string& whose) {
+  auto notNegative = [&whose](auto& value, const char* name) {
+    if (value >= 0) return;
+    eng::log::Warn(whose + " " + name + " is negative (" + std::to_string(value) + "); read as 0");
+    value = 0;
+  };
+  notNegative(p.chip, "chip");
+  notNegative(p.highestChip, "highestChip");
+  notNegative(p.gamePlay, "gamePlay");
+  notNegative(p.gameWon, "gameWon");
+}
+
 namespace {
 // A whole number from a JSON string of digits, or a bare number of at most 7 digits.
 bool RosterNumber(const eng::Json& v, int64_t& out, bool allowString) {

@@ -29,6 +29,10 @@ std::string ToJson(const PlayerDetail& p);
 // Reads fields by name in any order; nullopt when the text is not a profile.
 std::optional<PlayerDetail> PlayerDetailFromJson(const std::string& text);
 
+// A profile read from outside (the store, a saved game) holds no negative count:
+// each negative field becomes 0, logged as "<whose> <field> is negative (...)".
+void KeepProfileInBounds(PlayerDetail& p, const std::string& whose);
+
 // The cloud-save record.
 struct SAVEDATA {
   PlayerDetail myInfo;

@@ -1,8 +1,9 @@
 #include "state/ReplayLog.h"
 
-#include <fstream>
 #include <sstream>
 
+#include "state/RobotLevel.h"
+#include "platform/Files.h"
 #include "state/GameLog.h"
 
 namespace replay {
@@ -44,6 +45,12 @@ bool ReadTable(const LogLine& line, LoggedGame& out, std::string& error) {
     error = At(line.number, "seat 0 is not the player (id 0)");
     return false;
   }
+  // A level other than the game's own is named; a name no level has is refused.
+  if (j.contains("robots") &&
+      (!eng::ReadString(j, "robots", out.robots) || out.robots == "classic" || !robotlevel::FromWord(out.robots))) {
+    error = At(line.number, "the table's robots are not \"fair\" or \"expert\"");
+    return false;
+  }
   out.boot = boot;
   out.target = target;
   out.dealer = dealer;
@@ -60,7 +67,14 @@ bool ReadGame(const std::string& text, int k, LoggedGame& out, std::string& erro
   bool inGame = false;
   while (std::getline(in, raw)) {
     ++number;
+    // A log carried through a system that ends lines with CR LF reads the same.
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     if (raw.empty()) continue;
+    if (raw.size() > kMaxLineBytes) {
+      error = At(number, "longer than " + std::to_string(kMaxLineBytes) +
+                             " bytes, more than any game-log event");
+      return false;
+    }
     const auto json = eng::ParseJson(raw);
     std::string ev;
     if (!json || !json->is_object() || !eng::ReadString(*json, "ev", ev) ||
@@ -92,14 +106,19 @@ bool ReadGame(const std::string& text, int k, LoggedGame& out, std::string& erro
 }
 
 bool ReadGameFile(const std::string& path, int k, LoggedGame& out, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = "cannot read the game log " + path;
-    return false;
+  std::string all, why;
+  // The player names the log: a link is followed, but only to a regular file.
+  switch (eng::ReadFileSafely(path, {kMaxLogBytes, true}, &all, &why)) {
+    case eng::ReadStatus::Read:
+      break;
+    case eng::ReadStatus::Missing:
+      error = "cannot read the game log " + path + ": no such file";
+      return false;
+    case eng::ReadStatus::Refused:
+      error = "cannot read the game log: " + why;
+      return false;
   }
-  std::ostringstream all;
-  all << f.rdbuf();
-  if (!ReadGame(all.str(), k, out, error)) {
+  if (!ReadGame(all, k, out, error)) {
     error = path + ": " + error;
     return false;
   }

@@ -24,6 +24,12 @@ struct LoggedGame : table::TableStarted {
   std::vector<LogLine> lines;  // the rule events from "table" to "game_end"
 };
 
+// A game-log line is a few hundred bytes (a table line with four names some more);
+// longer is not a log of ours, and is refused before it is parsed.
+inline constexpr size_t kMaxLineBytes = 64 << 10;
+// A thousand games fill a few tens of megabytes.
+inline constexpr size_t kMaxLogBytes = 512 << 20;
+
 // Game `k` (from 1) of the log text. False with `error` naming the line and
 // why ("line 12: ...") when the log cannot be replayed.
 bool ReadGame(const std::string& text, int k, LoggedGame& out, std::string& error);

@@ -14,6 +14,7 @@
 #include "screens/UiKit.h"
 #include "state/GS.h"
 #include "table/AuctionRecap.h"
+#include "table/HintUI.h"
 #include "table/LastTrickUI.h"
 #include "table/AutoPlay.h"
 #include "table/PlayUI.h"
@@ -195,6 +196,7 @@ void BuildPlay(eng::World& w) {
   }
   BuildAuctionRecap(table);
   BuildLastTrick(table, places, turns);
+  BuildHint(table);
   // Toasts go between the trick and the hand, clear of both.
   w.toastY = kToastY;
 

@@ -74,7 +74,7 @@ TEST_F(CacheTest, ACopyReplacesALinkInsteadOfWritingThroughIt) {
   std::ofstream(victim, std::ios::binary) << "someone else's file";
   fs::create_symlink(victim, dest);
   std::string why;
-  ASSERT_TRUE(eng::CopyFileByRename(source.string(), dest.string(), &why)) << why;
+  ASSERT_TRUE(eng::CopyFileByRename(source.string(), dest.string(), {}, &why)) << why;
   EXPECT_EQ(Read(victim), "someone else's file");
   EXPECT_FALSE(fs::is_symlink(dest));
   EXPECT_EQ(Read(dest), "picture");

@@ -2,6 +2,10 @@
 // stamps that let a playback put each event into the frame it came in.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,9 @@ TEST(InputScript, ABadLineIsNamedWithWhatIsWrong) {
   const Case cases[] = {
       {"{\"t\":1.0,\"ev\":\"down\"", "not a JSON object"},
       {"[1,2]", "not a JSON object"},
+      {R"({"t":1e400,"ev":"down","x":1,"y":2})", "a number out of range"},
+      {R"({"t":NaN,"ev":"down","x":1,"y":2})", "not valid JSON at byte"},
+      {"{\"t\":2,\"ev\":\"text\",\"text\":\"" + std::string(5000, 'a') + "\"}", "longer than 4096 bytes"},
       {R"({"ev":"down","x":1,"y":2})", "\"t\""},
       {R"({"t":-1,"ev":"down","x":1,"y":2})", "\"t\""},
       {R"({"t":"2","ev":"down","x":1,"y":2})", "\"t\""},
@@ -86,6 +93,30 @@ TEST(InputScript, ABadLineIsNamedWithWhatIsWrong) {
   EXPECT_EQ(s.Events().size(), 2u);
   EXPECT_FALSE(s.Load("/nonexistent/in.jsonl", error));
   EXPECT_NE(error.find("/nonexistent/in.jsonl"), std::string::npos);
+}
+
+TEST(InputRecorder, ReplacesOnlyAnEarlierRecordOrAnEmptyFile) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("coinche_record_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string earlier = (dir / "earlier.jsonl").string(), store = (dir / "prefs.sqlite").string(),
+                    fresh = (dir / "fresh.jsonl").string();
+  std::ofstream(earlier) << R"({"t":1.0,"ev":"key","key":"Escape"})" << "\n";
+  std::ofstream(store, std::ios::binary) << "SQLite format 3" << std::string(100, '\0');
+  std::string error;
+  {
+    InputRecorder r;
+    EXPECT_FALSE(r.Open(store, error));
+    EXPECT_NE(error.find("it is not an input record"), std::string::npos) << error;
+  }
+  EXPECT_EQ(std::filesystem::file_size(store), 115u) << "the store is left whole";
+  for (const std::string& ok : {earlier, fresh}) {
+    InputRecorder r;
+    error.clear();
+    EXPECT_TRUE(r.Open(ok, error)) << error;
+    EXPECT_EQ(std::filesystem::file_size(ok), 0u);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A scene whose button counts clicks by frame, with a behaviour that taps it

@@ -70,7 +70,10 @@ TEST(WindowFitTest, TheRememberedWindowReadsBackAndNothingElseDoes) {
   EXPECT_EQ(WindowRectFromJson(WindowRectToJson(r)), r);
   for (const char* bad :
        {"", "{", "[]", R"({"x":0,"y":0,"w":1024})", R"({"x":0,"y":0,"w":"1024","h":576})",
-        R"({"x":0,"y":0,"w":100,"h":576})", R"({"x":0.5,"y":0,"w":1024,"h":576})"})
+        R"({"x":0,"y":0,"w":100,"h":576})", R"({"x":0.5,"y":0,"w":1024,"h":576})",
+        // Sums of these (the centre, the far edge) overflow an int.
+        R"({"x":2147483647,"y":2147483647,"w":2147483647,"h":2147483647})",
+        R"({"x":-2147483648,"y":0,"w":1024,"h":576})", R"({"x":0,"y":0,"w":1024,"h":2000000})"})
     EXPECT_FALSE(WindowRectFromJson(bad).has_value()) << bad;
 }
 
