@@ -314,7 +314,7 @@ void RegisterAuctionTemplates(eng::World& world) {
     panel->coinchedValue->GetNode()->pivot = {0, 0.5f};
     panel->coinchedValue->GetNode()->localPosition = {-12, -14, 0};
     panel->coinchedValue->shadowColor = {0, 0, 0, 0};
-    eng::Image* chip = ui::Picture(second, "Times", "", {170, -14, 0}, {56, 34}, kCoincheRed);
+    eng::Image* chip = ui::Picture(second, "Times", "", {212, -14, 0}, {56, 34}, kCoincheRed);
     chip->cornerRadius = 17;
     chip->raycastTarget = false;
     panel->coinchedTimes = ui::Label(chip->GetNode(), "Text", "", {0, -1, 0}, {56, 32}, 22, eng::Color::White(), true);

@@ -328,7 +328,7 @@ eng::Node* BuildHelpUI(eng::Node* parent) {
   }
   // The arrows beside the pages; the next one is the back arrow turned round.
   auto arrow = [&](const char* name, float x, float turn, float by) {
-    eng::Button* b = ui::ButtonWith(panel, name, "UI/btn_round", "", {x, -38, 0}, {60, 60}, [ui, by] {
+    eng::Button* b = ui::ButtonWith(panel, name, "UI/btn_round", "", {x, -38, 0}, {56, 56}, [ui, by] {
       if (GS::Inst) GS::Inst->PlaySFX(0);
       ui->TurnTo(ui->page + by);
     });
@@ -338,8 +338,8 @@ eng::Node* BuildHelpUI(eng::Node* parent) {
     icon->GetNode()->localEuler = {0, 0, turn};
     return b;
   };
-  ui->prevButton = arrow("Previous", -512, 0, -1);
-  ui->nextButton = arrow("Next", 512, 180, 1);
+  ui->prevButton = arrow("Previous", -484, 0, -1);
+  ui->nextButton = arrow("Next", 484, 180, 1);
   ui::Label(panel, "Hint", "Swipe, or use the arrows", {-360, 212, 0}, {300, 30}, 20,
             {1, 0.97f, 0.88f, 0.7f});
   ui->closeButton = ui::ButtonWith(panel, "Close", "UI/btn_round", "", {498, -262, 0}, {68, 68},

@@ -408,9 +408,9 @@ void BuildScoreUI(eng::Node* tableRoot) {
   empty->shadowColor = {0, 0, 0, 0};
   score->_alertMsg = empty->GetNode();
 
-  eng::Text* hint = ui::Label(c, "Hint", "Tap a deal to see how it was scored", {0, -194, 0}, {600, 24}, 17,
-                              {0.36f, 0.31f, 0.25f, 1});
-  hint->shadowColor = {0, 0, 0, 0};
+  // On the card's green band, under its heading.
+  ui::Label(c, "Hint", "Tap a deal to see how it was scored", {0, -193, 0}, {600, 22}, 16,
+            {1.f, 0.97f, 0.88f, 0.8f});
   BuildBreakdown(c, score);
 
   score->closeButton = ui::ButtonWith(c, "Close", "UI/btn_red", "Close", {0, 222, 0}, {200, 60},
