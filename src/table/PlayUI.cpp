@@ -47,6 +47,7 @@ TableUserData::TableUserData() : _ID(NewGuid()) {}
 
 void PlayUI::Awake() {
   Inst = this;
+  if (GS::Inst) GS::Inst->tableScreen = GetNode();
   PlayersData.clear();
   GetWorld().screens.PushScreen("PlayUI", this, [this] { return OnBack(); });
 }
@@ -63,6 +64,7 @@ bool PlayUI::OnBack() {
 
 void PlayUI::OnDestroy() {
   if (Inst == this) Inst = nullptr;
+  if (GS::Inst && GS::Inst->tableScreen == GetNode()) GS::Inst->tableScreen = nullptr;
   if (DistributUI* d = DistributUI::Inst; d && d->screen == this) d->screen = nullptr;
 }
 
