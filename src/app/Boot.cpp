@@ -1,5 +1,7 @@
 #include "app/Boot.h"
 
+#include <filesystem>
+
 #include "lobby/AutoLobby.h"
 #include "lobby/DashboardUI.h"
 #include "lobby/EarnFreeCoins.h"
@@ -72,9 +74,17 @@ class TableLauncher : public eng::Behaviour {
   for (int i = 0; i < 4; ++i) a.TrumpSprites[i] = r.Load(std::string("UI/trump_") + suits[i]);
   a.BaseXmlFile = r.LoadText("robots.json");
   a._shareTxt = "Play Coinche with me: bid, coinche and take every trick!";
-  a.androidAppLink = "https://coinche.example.org/play";
-  a.moreGamesLink = "https://coinche.example.org/games";
+  // The desktop has no store: the game's own pages, installed with its
+  // assets, stand for its store page and its maker's.
+  a.androidAppLink = PageLink(w, "about.html#rate");
+  a.moreGamesLink = PageLink(w, "about.html#games");
   return a;
+}
+
+std::string PageLink(eng::World& w, const std::string& page) {
+  std::error_code ec;
+  const std::filesystem::path root = std::filesystem::absolute(w.resources.Root(), ec);
+  return "file://" + (root / "pages" / page).string();
 }
 
 void Boot(eng::World& world, Services& services, const RunOptions& options,
@@ -104,6 +114,7 @@ void Boot(eng::World& world, Services& services, const RunOptions& options,
       world.CreateNode("LeaderboardManager")->Add<LeaderboardManager>(services.gamesService);
   // A replay shows a past game as it was played: no ads come between its tricks.
   IAdvertisingManager* advertising = gs->hooks.advertising;
+  services.advertising.clickUrl = PageLink(world, "about.html");
   if (!options.replay) {
     eng::Node* ads = world.CreateNode("AdmobManagar");
     world.KeepAcrossScenes(ads);

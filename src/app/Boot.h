@@ -24,11 +24,14 @@ struct Services {
   eng::FileAnalytics analytics;
   LocalGamesService gamesService;
   houseads::HouseAdService advertising;
-  eng::CurlWeb web;  // the connection probe's
+  eng::DefaultWeb web;  // the connection probe's
 };
 
 // The game's values that come with its assets (pictures, clips, roster, links).
 ::GSAssets LoadGSAssets(eng::World& world);
+// The address of one of the game's own pages ("rules.html", "about.html#rate"),
+// installed in pages/ beside the assets.
+std::string PageLink(eng::World& world, const std::string& page);
 
 // `seated`, when given, runs once a table asked for on the command line has
 // been seated, before its screen opens (a replay puts the logged seats there).

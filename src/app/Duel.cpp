@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -104,6 +105,7 @@ class DuelTable {
     deal = DealModel{};
     deal.dealer = dealer;
     deal.first = seats::Next(dealer);
+    deal.variant = setup_.rules == "official" ? rules::Variant::Official : rules::Variant::Own;
     deal.round = model_.score.roundNumber;
     for (int s = 0; s < 4; ++s)
       for (int v = 7; v <= 14; ++v) {
@@ -208,6 +210,9 @@ class DuelTable {
       case RobotLevel::Classic: {
         RobotView view;
         view.hands = deal.hands;
+        // The official duties leave the game's rules fewer cards to choose from.
+        if (deal.variant == rules::Variant::Official)
+          view.hands[seat] = rules::PlayableCards(deal.hands[seat], deal.trick, deal.contract.Trump(), deal.variant);
         view.trick = deal.trick;
         view.trump = deal.contract.Trump();
         return RobotMove(random).RobotChooseCard(seat, view);
@@ -229,7 +234,8 @@ class DuelTable {
       for (int k = 0; k < 4; ++k, seat = seats::Next(seat)) {
         CARD* card = Choose(seat, random);
         auto& hand = deal.hands[seat];
-        if (!card || !rules::IsPlayable(*card, hand, deal.trick))
+        const std::vector<CARD*> allowed = rules::PlayableCards(hand, deal.trick, trump, deal.variant);
+        if (!card || std::find(allowed.begin(), allowed.end(), card) == allowed.end())
           throw std::runtime_error("seat " + std::to_string(seat) + " (" + robotlevel::Word(levels_[seat]) +
                                    ") chose a card the rules do not allow");
         std::erase(hand, card);
@@ -239,12 +245,13 @@ class DuelTable {
         card->_deckindex = seat;
         rules::AddToTrick(deal.trick, card, trump);
       }
-      const rules::TrickResult r = rules::CountTrick(deal, deal.tricksPlayed == 7);
+      const bool last = deal.tricksPlayed == 7;
+      const rules::TrickResult r = rules::CountTrick(deal, last);
       table::Notices().trickWon.Raise(table::TrickWon{r.winner, r.points});
       int& points = seats::Side(r.winner) == 0 ? sc.usRoundPoint : sc.themRoundPoint;
       points += r.points;
-      if (deal.tricksPlayed == 8 &&
-          rules::CapotSide(deal.variant, deal.tricksWon, {sc.usRoundPoint, sc.themRoundPoint}) == seats::Side(r.winner))
+      if (last && rules::CapotSide(deal.variant, deal.tricksWon, {sc.usRoundPoint, sc.themRoundPoint}) ==
+                      seats::Side(r.winner))
         points += rules::CapotBonus(deal.variant);
       deal.trick.clear();
     }
@@ -299,10 +306,6 @@ std::string Report(const Setup& s, const Figures& f) {
 }
 
 int Run(const Setup& setup) {
-  if (setup.rules != "own") {
-    std::fprintf(stderr, "coinche: this build plays only its own rules (--rules own)\n");
-    return 2;
-  }
   const auto start = std::chrono::steady_clock::now();
   std::vector<eng::Subscription> subs;
   if (!setup.gameLog.empty()) {

@@ -320,6 +320,8 @@ bool Game::OpenServices() {
                                        (p.data / "leaderboard.json").string());
   houseads::ConfigureFailures(p.services->advertising.config, o.adsFail,
                               std::getenv("COINCHE_ADS_FAIL"));
+  houseads::ConfigureFill(p.services->advertising.config, o.adsFill,
+                          std::getenv("COINCHE_ADS_FILL"));
   p.device.emplace(DeviceNetwork(o.network));
   p.device->launchLinks = !o.headless;
 
@@ -432,12 +434,15 @@ void Game::Start() {
   run.target = o.target;
   run.headless = o.headless;
   run.signIn = o.signIn;
+  run.robots = o.robots;
   run.probeUrl = ResolveProbeUrl(o);
   if (p.replaying) {
     run.replay = true;
     run.tableStart = true;
     run.stake = p.replayed.boot;
     run.target = p.replayed.target;
+    // The logged table's robots, so the replayed table logs as it did.
+    run.robots = p.replayed.robots.empty() ? RobotLevel::Classic : *robotlevel::FromWord(p.replayed.robots);
   }
   if (!o.recordInput.empty()) p.recorder.Attach(world.input);
   if (!o.inputScript.empty()) p.script.Attach(world);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/Decimal.h"
 #include "services/HouseAds.h"
 #include "state/Dates.h"
 
@@ -27,9 +28,7 @@ bool ParseWhole(std::string_view s, T* out) {
 // Whole-string decimal number (from_chars skips no spaces and takes no '+').
 bool ParseNumber(std::string_view s, double* out) {
   double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-    return false;
+  if (!eng::ParseDecimal(s, &v) || !std::isfinite(v)) return false;
   *out = v;
   return true;
 }
@@ -127,6 +126,12 @@ const std::vector<OptionRule>& Rules() {
          std::array<bool, 3> fail{};
          o.adsFail = v;
          return houseads::ParseFailures(v, &fail);
+       }},
+      {"--ads-fill", true,
+       [](Options& o, const std::string& v) {
+         houseads::Fill fill{};
+         o.adsFill = v;
+         return houseads::ParseFill(v, &fill);
        }},
       {"--print-store", false, [](Options& o, const std::string&) { return o.printStore = true; }},
       {"--time-scale", true,
@@ -297,16 +302,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   }
   if (!o.replay.empty()) {
     for (const auto& [given, name] :
-         {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"}})
+         {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"},
+          std::pair{o.robots.has_value(), "--robots (a replay's robots are its log's)"}})
       if (given) {
         r.error = std::string("--replay cannot be used with ") + name;
         return r;
       }
   }
-  if (o.deals && !o.duel) {
-    r.error = "--deals needs --duel A:B";
-    return r;
-  }
+  for (const auto& [given, name] : {std::pair{o.deals.has_value(), "--deals"}, std::pair{o.rules.has_value(), "--rules"}})
+    if (given && !o.duel) {
+      r.error = std::string(name) + " needs --duel A:B";
+      return r;
+    }
   if (o.duel) {
     for (const auto& [given, name] : {std::pair{o.autoplay, "--autoplay"}, std::pair{o.tableStart, "--table"},
                                       std::pair{!o.replay.empty(), "--replay"}, std::pair{o.robots.has_value(), "--robots"}})
@@ -340,6 +347,8 @@ std::string UsageText() {
   --network on|off        override the reachability report
   --ads-fail LIST         make ad loads fail: banner, interstitial, video, all or none,
                           joined by commas (also COINCHE_ADS_FAIL; the option wins)
+  --ads-fill paced|always how often the house ads fill: paced (default) as a player
+                          meets them, always to fill every ask (also COINCHE_ADS_FILL)
   --print-store           print the key-value store as one JSON object and exit
   --time-scale X          speed up (or slow down) the whole game
   --store-wait SECONDS    how long a save waits while another program holds the

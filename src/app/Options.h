@@ -37,6 +37,7 @@ struct Options {
   std::string savesDir;             // empty: COINCHE_SAVES_DIR, else saves/ in the data folder
   std::string probeUrl;             // empty: COINCHE_PROBE_URL, else no connection probe
   std::string adsFail;              // ad formats whose loads fail ("" : as the environment says)
+  std::string adsFill;              // "paced" or "always" ("" : as the environment says)
   bool version = false;
   bool help = false;
   std::string replay;               // a game log to play back
@@ -46,7 +47,7 @@ struct Options {
   bool duel = false;
   RobotLevel duelA = RobotLevel::Classic, duelB = RobotLevel::Classic;
   std::optional<int> deals;         // duplicate deals of the duel (default 100)
-  std::string rules = "own";        // the rule set the duel plays: own | official
+  std::optional<std::string> rules;  // the rule set the duel plays: own (default) | official
 };
 
 struct ParseResult {

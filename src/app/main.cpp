@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       setup.b = o.duelB;
       setup.deals = o.deals.value_or(100);
       setup.seed = o.seed.value_or(1);
-      setup.rules = o.rules;
+      setup.rules = o.rules.value_or("own");
       setup.gameLog = o.gameLog;
       return coinche::duel::Run(setup);
     }

@@ -13,6 +13,7 @@
 #include "rules/Rules.h"
 #include "hand/TableScreen.h"
 #include "hand/TableScript.h"
+#include "robots/Levels.h"
 #include "robots/RobotBid.h"
 #include "state/GS.h"
 #include "state/TableEvents.h"
@@ -165,7 +166,10 @@ eng::Task DistributUI::RobotSpeakTurn(int seat) {
     said.suit = s.suit;
     said.rating = CardProperty1(s.suit, 0);
     said.coincher = s.coincher;
+  } else if (robots_ == RobotLevel::Expert) {
+    said = robots::ExpertSpeak(SeatViewOf(seat));
   } else {
+    // Fair robots bid as the game's own: the auction reads only the robot's hand and what was said.
     said = robotbid::RobotSpeak(seat, model.deal.hands[seat], view, w.random);
   }
   if (said.kind == robotbid::Speech::Kind::Coinche) {
@@ -204,6 +208,12 @@ void DistributUI::UserSpoke(const UserSpeech& speech) {
 }
 
 void DistributUI::Speak(int seat, const char* action) {
+  using K = robots::PublicSpeech::Kind;
+  robots::PublicSpeech heard;
+  heard.seat = seat;
+  const std::string a = action;
+  heard.kind = a == "coinche" ? K::Coinche : a == "surcoinche" ? K::Surcoinche : a == "passcoinche" ? K::PassCoinche : K::Pass;
+  memory_.Said(heard);
   table::Speech s;
   s.seat = seat;
   s.action = action;
@@ -217,6 +227,12 @@ void DistributUI::TrumpValueWithType(CardType type, int seat, int value) {
   c.holder = seat;
   c.suit = type;
   c.speakers = 0;
+  robots::PublicSpeech heard;
+  heard.kind = robots::PublicSpeech::Kind::Bid;
+  heard.seat = seat;
+  heard.value = value;
+  heard.suit = type;
+  memory_.Said(heard);
   table::Speech s;
   s.seat = seat;
   s.action = "bid";

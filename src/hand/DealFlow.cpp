@@ -67,6 +67,7 @@ eng::Task DistributUI::PlayGame() {
     model.stake = gs->_tableInfo.boot_amount;
     model.target = gs->_tableInfo.scorePoint;
     model.dealer = gs->_Dealer;
+    robots_ = gs->tableRobots;
   }
   while (gameOn_) {
     if (screen) screen->GameStart();
@@ -182,7 +183,10 @@ void DistributUI::ReadyDeck() {
   // Every deal of the run has a stream of its own, so the deck of a deal
   // depends on the seed and its number alone, never on what came before.
   eng::World& w = GetWorld();
-  w.random.Seed(eng::DeriveSeed(w.RunSeed(), "deal", static_cast<uint64_t>(Run().dealsDealt++)));
+  const uint64_t dealNumber = static_cast<uint64_t>(Run().dealsDealt++);
+  w.random.Seed(eng::DeriveSeed(w.RunSeed(), "deal", dealNumber));
+  // The expert robots' draws (and the hint's) have a stream of their own.
+  memory_.Reset(eng::DeriveSeed(w.RunSeed(), "robots", dealNumber));
   // The records are shuffled themselves, so DealCards() keeps the dealing order.
   coinche::Shuffle(deal.cards, [&w](int lo, int hi) { return w.random.Range(lo, hi); });
   for (auto& c : deal.cards) deal.deck.push_back(c.get());

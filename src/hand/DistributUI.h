@@ -21,6 +21,8 @@
 #include "platform/Node.h"
 #include "platform/Task.h"
 #include "platform/Widgets.h"
+#include "robots/Knowledge.h"
+#include "robots/Level.h"
 
 class CardCell;
 class HUDPlayer;
@@ -161,6 +163,13 @@ class DistributUI : public eng::Behaviour {
 
   // The robots' view of the table right now: hands, trick, trump.
   RobotView View() const;
+  // What seat `seat` may know right now: its own hand and the deal's public record.
+  robots::SeatView SeatViewOf(int seat) const { return robots::ViewOf(model.deal, memory_, seat); }
+  // The robots' level at this table, taken when the table started.
+  RobotLevel Robots() const { return robots_; }
+  // The card the expert would play for the user now; null outside the user's turn.
+  // Reads only the user's view and draws from the expert's own stream.
+  CARD* HintCard() const;
   const std::vector<std::unique_ptr<CARD>>& DealCards() const { return model.deal.cards; }
 
  private:
@@ -179,6 +188,8 @@ class DistributUI : public eng::Behaviour {
   void Speak(int seat, const char* action);
 
   std::unique_ptr<RobotMove> robomove_;
+  RobotLevel robots_ = RobotLevel::Classic;
+  robots::DealMemory memory_;
   eng::Pending<UserSpeech> speech_;
   eng::Pending<bool> card_;
   eng::Pending<bool> scoreClosed_;

@@ -11,6 +11,7 @@
 #include "platform/World.h"
 #include "rules/Rules.h"
 #include "hand/TableScript.h"
+#include "robots/Levels.h"
 #include "robots/RobotMove.h"
 #include "state/GS.h"
 #include "state/TableEvents.h"
@@ -213,7 +214,14 @@ void DistributUI::UserThrowCard(CardCell* view) {
 void DistributUI::RobotThrowCard(int seat, CARD* chosen) {
   if (!robomove_ || seat < 1 || seat > 3) return;
   DealModel& deal = model.deal;
-  CARD* card = chosen ? chosen : robomove_->RobotChooseCard(seat, View());
+  CARD* card = chosen;
+  if (!card) {
+    switch (robots_) {
+      case RobotLevel::Fair: card = robots::FairCard(SeatViewOf(seat), GetWorld().random); break;
+      case RobotLevel::Expert: card = robots::ExpertCard(SeatViewOf(seat)); break;
+      default: card = robomove_->RobotChooseCard(seat, View()); break;
+    }
+  }
   if (!card) {
     // Only an empty hand gives nothing; play cannot go on without a card.
     eng::log::Error("seat " + std::to_string(seat) + " has no card to play");
@@ -279,11 +287,18 @@ void DistributUI::UpdateUserCards(bool reset) {
   }
 }
 
+CARD* DistributUI::HintCard() const {
+  if (!awaitingCard_) return nullptr;
+  return robots::ExpertCard(SeatViewOf(0));
+}
+
 void DistributUI::OnCardPlayed(int seat, CARD* card) {
   if (!card) return;
   table::Notices().cardPlayed.Raise(table::CardPlayed{seat, card->card_name});
   DealModel& deal = model.deal;
-  if (seat != deal.beloteHolder || !rules::IsBeloteCard(*card, deal.contract.Trump())) return;
+  const bool belote = seat == deal.beloteHolder && rules::IsBeloteCard(*card, deal.contract.Trump());
+  memory_.Played(seat, *card, deal.first, belote && deal.belotePlayed == 0);
+  if (!belote) return;
   ++deal.belotePlayed;
   HUDPlayer* hud = SeatPanel(seat);
   ToolTipMsg* tip = hud ? hud->_playerTooltip : nullptr;

@@ -80,6 +80,14 @@ void BuildDashboard(eng::World& w, bool leaveEndsRun) {
   ui::Picture(root, "BalanceCoin", "UI/coin", {138, 72, 0}, {34, 34});
   dash->userChip = ui::Label(root, "Balance", "", {246, 72, 0}, {180, 32}, 26, ui::kGold, true);
   dash->userChip->align = eng::Text::Align::Left;
+  // Signing in to the games service (the saved game, the ranking), at hand until done.
+  dash->signInButton = ui::ButtonWith(root, "SignIn", "UI/option_pill", "", {420, 52, 0}, {118, 42},
+                                      [dash] { dash->GPlusAuth(); });
+  ui::Picture(dash->signInButton->GetNode(), "Icon", "UI/icon_games", {-38, 0, 0}, {28, 28})
+      ->raycastTarget = false;
+  ui::Label(dash->signInButton->GetNode(), "Caption", "Sign in", {14, 0, 0}, {76, 30}, 18,
+            eng::Color::White(), true)
+      ->raycastTarget = false;
   ui::Label(root, "Title", "COINCHE", {640, 50, 0}, {420, 70}, 52, ui::kGold, true)
       ->outlineColor = {0.35f, 0.2f, 0.02f, 1};
 

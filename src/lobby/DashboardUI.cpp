@@ -123,6 +123,7 @@ void DashboardUI::SetuserDetail() {
   if (userName) userName->SetText(gs->FilterTxt(gs->myProfile.username, 12));
   gs->hooks.gamesService->AuthenticateANDReport(gs->myProfile.chip);
   gs->updatePrefsData(false);
+  if (signInButton) signInButton->GetNode()->SetActive(!gs->hooks.gamesService->socialAuthenitcated());
 }
 
 void DashboardUI::UpdateQuestNotification() {
@@ -217,10 +218,10 @@ void DashboardUI::OnDashboardBtnClick(const std::string& str) {
   } else if (str == "share") {
     if (w.device)
       w.device->Share(gs->GameIconPath, w.device->ProductName() + w.device->Version(),
-                      gs->_shareTxt + gs->androidAppLink);
+                      gs->_shareTxt + " " + gs->androidAppLink);
     gs->hooks.quests->UpdateQuest(QuestType::_ShareGame, 1);
   } else if (str == "rate") {
-    if (w.device) w.device->OpenLink(gs->androidAppLink);
+    gs->OpenPage(gs->androidAppLink);
   } else if (str == "moregame") {
     gs->OpenMoreGames();
   } else if (str == "freechip") {
@@ -367,6 +368,11 @@ void DashboardUI::FreshInstall() {
           "data,\nDo it later "
           "from settings.");
       a->ShowButtons({5, 6});
+      // What signing in means on this computer, under the service's own words.
+      eng::Text* note = ui::Label(a->_rect, "Note",
+                                  "Here, your progress is kept in the game's saved-games folder.",
+                                  {0, 74, 0}, {580, 28}, 18, {0.32f, 0.27f, 0.2f, 1});
+      note->shadowColor = {0, 0, 0, 0};
       OpenOnce(a->GetNode());
     }
     store->SetInt(keys::kFirstInstall, 1);
@@ -380,7 +386,18 @@ void DashboardUI::FreshInstall() {
 }
 
 void DashboardUI::GPlusAuth() {
-  if (GS::Inst) GS::Inst->AuthenticateGPG();
+  GS* gs = GS::Inst;
+  if (!gs) return;
+  gs->PlaySFX(0);
+  gs->AuthenticateGPG();
+  // The service answers a moment later; the button goes once it has signed in.
+  Invoke(
+      "SignedIn", 0.5,
+      [this] {
+        if (signInButton && GS::Inst)
+          signInButton->GetNode()->SetActive(!GS::Inst->hooks.gamesService->socialAuthenitcated());
+      },
+      true);
 }
 
 void DashboardUI::ExitGame() {

@@ -43,6 +43,7 @@ class DashboardUI : public eng::Behaviour {
   // The buttons by the string they send, for the back key and the autoplayer.
   std::vector<std::pair<std::string, eng::Button*>> buttons;
   eng::Button* exitButton = nullptr;
+  eng::Button* signInButton = nullptr;  // bound to GPlusAuth; shown while not signed in
 
   void Awake() override;
   void Start() override;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -99,14 +100,32 @@ std::string DesktopDevice::CacheDir() {
   return dir.string();
 }
 
+namespace {
+namespace fs = std::filesystem;
+// The game's own pages are files beside its assets; any other file is not
+// for a browser to open on the game's word.
+bool IsOwnPage(const std::string& url) {
+  constexpr const char* kFile = "file://";
+  if (url.rfind(kFile, 0) != 0) return false;
+  std::string path = url.substr(std::strlen(kFile));
+  path = path.substr(0, path.find('#'));
+  const fs::path p(path);
+  std::error_code ec;
+  return p.is_absolute() && p.extension() == ".html" &&
+         path.find("/../") == std::string::npos && fs::is_regular_file(p, ec);
+}
+}  // namespace
+
 bool DesktopDevice::OpenLink(const std::string& url) {
   openedLinks.push_back(url);
-  // Only web addresses are handed to the system opener.
-  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-    log::Warn("refusing to open a link that is not a web address");
+  // Only web addresses and the game's own pages are handed to the system opener.
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0 && !IsOwnPage(url)) {
+    log::Warn("refusing to open a link that is neither a web address nor a page of the game's");
     return false;
   }
   if (!launchLinks) return true;
+  if (opener_ > 0) waitpid(opener_, nullptr, WNOHANG);  // the last one, if it has ended
+  opener_ = -1;
   pid_t pid;
   std::string prog = "xdg-open";
   char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -114,7 +133,20 @@ bool DesktopDevice::OpenLink(const std::string& url) {
     log::Warn("cannot open a browser for the link");
     return false;
   }
+  opener_ = pid;
   return true;
+}
+
+std::optional<bool> DesktopDevice::LinkOpened() {
+  if (opener_ <= 0) return true;
+  int status = 0;
+  const pid_t r = waitpid(opener_, &status, WNOHANG);
+  if (r == 0) return std::nullopt;
+  opener_ = -1;
+  // xdg-open answers non-zero when it found nothing to open the link with.
+  const bool ok = r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!ok) log::Warn("the system opener found no browser for the link");
+  return ok;
 }
 
 void DesktopDevice::Share(const std::string&, const std::string& subject, const std::string& text) {

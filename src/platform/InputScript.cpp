@@ -1,10 +1,10 @@
 #include "platform/InputScript.h"
 #include <algorithm>
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
+#include "platform/Decimal.h"
 #include "platform/Json.h"
 #include "platform/World.h"
 
@@ -14,9 +14,7 @@ namespace {
 // The shortest text that reads back as the same value.
 template <class T>
 std::string Number(T v, bool keepPoint) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, r.ptr);
+  std::string s = ShortestDecimal(v);
   if (keepPoint && s.find_first_of(".e") == std::string::npos) s += ".0";
   return s;
 }

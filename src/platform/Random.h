@@ -2,9 +2,16 @@
 // (DeriveSeed), so draws of one kind — the rules of a deal, an animation, a
 // hint, the autoplayer — never shift the draws of another: a seed and the
 // same input replay a whole run.
+//
+// The draws go through distributions of our own rather than the standard
+// library's, whose algorithms differ between libraries: a seed then plays the
+// same game on every build. They give exactly the numbers GNU libstdc++ gives
+// for a 64-bit generator, so the logs of the desktop build never changed.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -25,6 +32,42 @@ inline uint64_t DeriveSeed(uint64_t base, std::string_view tag, uint64_t index =
   return mix(mix(mix(base) ^ h) ^ index);
 }
 
+// A generator whose every output is one of 2^64 equally likely values.
+template <class G>
+concept FullRange64 = G::min() == 0 && G::max() == std::numeric_limits<uint64_t>::max();
+
+// Whole number from lo to hi, both included (lo <= hi): Lemire's nearly
+// divisionless method over 128-bit products, unbiased.
+template <FullRange64 G>
+int UniformInt(G& g, int lo, int hi) {
+  const uint64_t range = static_cast<uint64_t>(static_cast<uint32_t>(hi) - static_cast<uint32_t>(lo)) + 1;
+  unsigned __int128 product = static_cast<unsigned __int128>(g()) * range;
+  uint64_t low = static_cast<uint64_t>(product);
+  if (low < range) {
+    const uint64_t threshold = -range % range;
+    while (low < threshold) {
+      product = static_cast<unsigned __int128>(g()) * range;
+      low = static_cast<uint64_t>(product);
+    }
+  }
+  return static_cast<int>(static_cast<uint32_t>(lo) + static_cast<uint32_t>(product >> 64));
+}
+
+// In [0, 1): one draw scaled by 2^-64 in float arithmetic, the largest float
+// below 1 where rounding reaches 1.
+template <FullRange64 G>
+float UniformCanonical(G& g) {
+  const float v = static_cast<float>(g()) / 18446744073709551616.0f;
+  return v >= 1.0f ? std::nextafter(1.0f, 0.0f) : v;
+}
+
+// In [lo, hi) (lo < hi), rounded as a float product and sum.
+template <FullRange64 G>
+float UniformFloat(G& g, float lo, float hi) {
+  const float scaled = UniformCanonical(g) * (hi - lo);
+  return scaled + lo;
+}
+
 class Random {
  public:
   explicit Random(uint64_t seed = 0) : engine_(seed) {}
@@ -38,7 +81,7 @@ class Random {
       return hiInclusive <= lo ? lo : std::clamp(v, lo, hiInclusive);
     }
     if (hiInclusive <= lo) return lo;
-    return std::uniform_int_distribution<int>(lo, hiInclusive)(engine_);
+    return UniformInt(engine_, lo, hiInclusive);
   }
   // Uniform in [lo, hi).
   float Uniform(float lo = 0.f, float hi = 1.f) {
@@ -48,7 +91,7 @@ class Random {
       return hi <= lo ? lo : std::clamp(v, lo, hi);
     }
     if (hi <= lo) return lo;
-    return std::uniform_real_distribution<float>(lo, hi)(engine_);
+    return UniformFloat(engine_, lo, hi);
   }
   // Test hooks: the next draws return these values, in order, before the generator is used again.
   void ForceNext(std::initializer_list<int> values) {

@@ -2,6 +2,7 @@
 // and headless implementations live beside them; a phone build swaps them.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,13 @@ class IDevice {
   virtual std::string Version() = 0;
   virtual std::string CacheDir() = 0;
   virtual void KeepScreenAwake(bool on) = 0;
-  // Opens an address in the system's browser; never through a shell.
+  // Opens an address in the system's browser; never through a shell. False
+  // when no browser could be started.
   virtual bool OpenLink(const std::string& url) = 0;
+  // How the last OpenLink went, asked without waiting: true once a browser
+  // took it, false when the opener found none, nullopt while it is still
+  // deciding.
+  virtual std::optional<bool> LinkOpened() { return true; }
   // Desktop: subject and text to the clipboard.
   virtual void Share(const std::string& filePath, const std::string& subject, const std::string& text) = 0;
   // Whether an app with that package name is installed; may throw.
@@ -93,6 +99,7 @@ class DesktopDevice : public IDevice {
   std::string CacheDir() override;
   void KeepScreenAwake(bool on) override { keepAwake = on; }
   bool OpenLink(const std::string& url) override;
+  std::optional<bool> LinkOpened() override;
   void Share(const std::string& filePath, const std::string& subject, const std::string& text) override;
   bool IsAppInstalled(const std::string& packageName) override;
 
@@ -108,6 +115,7 @@ class DesktopDevice : public IDevice {
 
  private:
   Network network_;
+  int opener_ = -1;  // the process opening the last link, until it has answered
   double askedAt_ = 0;
   bool asked_ = false, reachable_ = false;
 };

@@ -92,6 +92,7 @@ bool BufferedStore::Flush() {
     }
   }
   pending_ = Changes{};
+  if (onCommitted) onCommitted();
   return true;
 }
 

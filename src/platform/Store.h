@@ -58,6 +58,9 @@ class BufferedStore : public IKeyValueStore {
   const std::string& LastError() const { return lastError_; }
   // Told of every failed Flush with the keys it could not store and why.
   std::function<void(const std::vector<std::string>& keys, const std::string& why)> onFlushFailed;
+  // Told after every Flush that committed something (the web build copies
+  // the file to the browser's storage then).
+  std::function<void()> onCommitted;
   // What the last successful Flush left committed (without pending writes).
   const StoreMap& Flushed() const { return flushed_; }
 

@@ -47,6 +47,12 @@ class IWeb {
   virtual std::shared_ptr<WebReply> Get(const std::string& url, const WebLimits& /*limits*/) { return Get(url); }
 };
 
+#if defined(__EMSCRIPTEN__)
+}  // namespace eng
+#include "platform/web/FetchWeb.h"
+namespace eng {
+using DefaultWeb = FetchWeb;
+#else
 // libcurl, one worker thread per request, http and https only (redirects
 // too); an HTTP error status is an error. Destroying it waits for the
 // requests under way (each has a timeout).
@@ -70,5 +76,7 @@ class CurlWeb : public IWeb {
   };
   std::vector<Worker> workers_;
 };
+using DefaultWeb = CurlWeb;
+#endif
 
 }  // namespace eng

@@ -48,6 +48,7 @@ SeatView ViewOf(const DealModel& deal, const DealMemory& memory, int seat) {
   v.value = c.value;
   v.suit = c.suit;
   v.trump = c.Trump();
+  v.variant = deal.variant;
   v.coincher = c.coincher;
   v.surcoincher = c.surcoincher;
   v.myLastBid = c.lastBid[seat];

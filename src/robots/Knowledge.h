@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cards/Card.h"
+#include "rules/Rules.h"
 #include "rules/TableModel.h"
 
 namespace robots {
@@ -40,7 +41,7 @@ struct DealMemory {
   uint64_t stream = 0;  // the deal's seed for the robots' own draws
   std::vector<PublicSpeech> auction;
   std::vector<std::pair<int, int>> plays;  // seat, card, in playing order
-  std::array<int, 4> leaders{};            // who led each trick, in order
+  std::array<int, 8> leaders{};            // who led each trick, in order
   int beloteSeat = -1;                     // the seat that said "Belote"
 
   void Reset(uint64_t dealStream);
@@ -61,7 +62,8 @@ struct SeatView {
   int holder = -1;
   int value = 70;
   CardType suit = CardType::N;  // the standing bid's suit
-  CardType trump = CardType::N;  // N during the auction
+  CardType trump = CardType::N;  // N during the auction; a suit, AT or NT once fixed
+  rules::Variant variant = rules::Variant::Own;
   int coincher = -1;
   int surcoincher = -1;
   CardProperty1 myLastBid;       // the rating this seat gave its own last bid

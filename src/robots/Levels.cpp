@@ -82,11 +82,13 @@ Layout TableLayout(const SeatView& v, const std::array<Cards, 4>& hands, int tru
   Layout l;
   l.hands = hands;
   l.trump = trump;
+  l.variant = v.variant;
   const auto& plays = v.memory->plays;
   const size_t done = plays.size() - plays.size() % 4;
   for (size_t t = 0; t < done; t += 4) {
     Layout trick;
     trick.trump = trump;
+    trick.variant = v.variant;
     trick.leader = v.memory->leaders[t / 4];
     for (size_t i = 0; i < 4; ++i) trick.trick[trick.trickSize++] = plays[t + i].second;
     const int winner = (trick.leader + WinningPosition(trick)) % 4;
@@ -103,6 +105,8 @@ Layout TableLayout(const SeatView& v, const std::array<Cards, 4>& hands, int tru
 }
 
 int BeloteSide(const std::array<Cards, 4>& hands, const std::array<Cards, 4>& playedBy, int trump) {
+  // Only a suit contract has a belote.
+  if (trump < 0 || trump >= 4) return -1;
   const Cards pair = Bit(Index(static_cast<CardType>(trump), kQueen)) | Bit(Index(static_cast<CardType>(trump), kKing));
   for (int k = 0; k < 4; ++k)
     if (((hands[k] | playedBy[k]) & pair) == pair) return Side(k);
@@ -111,12 +115,7 @@ int BeloteSide(const std::array<Cards, 4>& hands, const std::array<Cards, 4>& pl
 
 }  // namespace
 
-std::vector<CARD*> AllowedCards(const SeatView& v) {
-  std::vector<CARD*> out;
-  for (CARD* c : v.hand)
-    if (c && rules::IsPlayable(*c, v.hand, v.trick)) out.push_back(c);
-  return out;
-}
+std::vector<CARD*> AllowedCards(const SeatView& v) { return rules::PlayableCards(v.hand, v.trick, v.trump, v.variant); }
 
 // ---- Fair ----
 
@@ -124,7 +123,8 @@ CARD* FairCard(const SeatView& v, eng::Random& random) {
   // What the game's rules read of an opponent's hand becomes what it may hold.
   Deck deck(v.trump);
   RobotView view;
-  view.hands[v.seat] = v.hand;
+  // The official duties leave the game's rules fewer cards to choose from.
+  view.hands[v.seat] = v.variant == rules::Variant::Own ? v.hand : AllowedCards(v);
   view.trick = v.trick;
   view.trump = v.trump;
   const Cards unseen = v.Unseen();
@@ -145,7 +145,7 @@ std::array<Cards, 4> SampleLayout(const SeatView& v, eng::Random& random) {
     for (int s = 0; s < 4; ++s)
       if (v.voids[k] & (1u << s)) barred[k] |= SuitCards(s);
   const Cards unseen = v.Unseen();
-  if (v.trump != CardType::N) {
+  if (rules::IsSuitContract(v.trump)) {
     const Cards queen = Bit(Index(v.trump, kQueen)), king = Bit(Index(v.trump, kKing));
     for (int k = 0; k < 4; ++k) {
       if (k == v.seat) continue;
@@ -165,7 +165,7 @@ std::array<Cards, 4> SampleLayout(const SeatView& v, eng::Random& random) {
   std::array<int, 4> bidSuit{-1, -1, -1, -1};
   if (v.memory)
     for (const PublicSpeech& s : v.memory->auction)
-      if (s.kind == PublicSpeech::Kind::Bid && s.seat != v.seat && s.suit != CardType::N)
+      if (s.kind == PublicSpeech::Kind::Bid && s.seat != v.seat && rules::IsSuitContract(s.suit))
         bidSuit[s.seat] = static_cast<int>(s.suit);
   std::array<Cards, 4> hands{};
   for (int attempt = 0; attempt < kSampleTries; ++attempt) {
@@ -194,6 +194,7 @@ CARD* ExpertCard(const SeatView& v) {
   stakes.holder = v.holder;
   stakes.value = v.value;
   stakes.multiplier = rules::ContractMultiplier(v.coincher != -1, v.surcoincher != -1);
+  stakes.variant = v.variant;
   std::vector<long> total(allowed.size(), 0);
   for (int w = 0; w < kCardLayouts; ++w) {
     const std::array<Cards, 4> hands = SampleLayout(v, random);
@@ -218,20 +219,26 @@ robotbid::Speech ExpertSpeak(const SeatView& v) {
   const bool oppHolds = v.holder >= 0 && Side(v.holder) != me;
   const int lowest = std::max(80, v.value + 10);
   constexpr int kSteps = (robotbid::kRobotTopBid - 80) / 10 + 1;
-  // Mean margins: by suit and bid value with this seat holding, and for the standing contract.
-  std::array<std::array<long, kSteps>, 4> bid{};
+  // The contracts it names: the four suits. (It plays All and No trumps contracts
+  // others name; the table's auction and log do not carry them yet.)
+  const std::vector<int> kinds = {0, 1, 2, 3};
+  // Mean margins: by contract and bid value with this seat holding, and for the standing contract.
+  std::vector<std::array<long, kSteps>> bid(kinds.size());
   long standing = 0, coinched = 0;
   for (int w = 0; w < kBidLayouts; ++w) {
     const std::array<Cards, 4> hands = SampleLayout(v, random);
-    for (int s = 0; s < 4; ++s) {
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      const int kind = kinds[k];
       Layout l;
       l.hands = hands;
-      l.trump = s;
+      l.trump = kind;
+      l.variant = v.variant;
       l.leader = v.leader;
       PlayOut(l);
       Stakes st;
-      st.beloteSide = BeloteSide(hands, {}, s);
-      if (v.holder >= 0 && static_cast<int>(v.suit) == s) {
+      st.variant = v.variant;
+      st.beloteSide = BeloteSide(hands, {}, kind);
+      if (v.holder >= 0 && static_cast<int>(v.suit) == kind) {
         st.holder = v.holder;
         st.value = v.value;
         standing += Margin(l, st, me);
@@ -242,27 +249,27 @@ robotbid::Speech ExpertSpeak(const SeatView& v) {
       st.holder = v.seat;
       for (int value = lowest; value <= robotbid::kRobotTopBid; value += 10) {
         st.value = value;
-        bid[s][(value - 80) / 10] += Margin(l, st, me);
+        bid[k][(value - 80) / 10] += Margin(l, st, me);
       }
     }
   }
   // Passing leaves the standing contract (nothing at all before the first bid).
   const long passing = v.holder >= 0 ? standing : 0;
   long bestBid = 0;
-  int bestSuit = -1, bestValue = 0;
-  for (int s = 0; s < 4; ++s)
+  int bestKind = -1, bestValue = 0;
+  for (size_t k = 0; k < kinds.size(); ++k)
     for (int value = lowest; value <= robotbid::kRobotTopBid; value += 10) {
-      const long m = bid[s][(value - 80) / 10];
-      if (bestSuit < 0 || m > bestBid) bestBid = m, bestSuit = s, bestValue = value;
+      const long m = bid[k][(value - 80) / 10];
+      if (bestKind < 0 || m > bestBid) bestBid = m, bestKind = kinds[k], bestValue = value;
     }
   const long margin = static_cast<long>(kBidMargin) * kBidLayouts;
   const bool canCoinche = oppHolds && v.coincher == -1;
   const long coincheGain = canCoinche ? coinched - passing : 0;
-  if (bestSuit >= 0 && bestBid > passing + margin && bestBid > passing + coincheGain) {
+  if (bestKind >= 0 && bestBid > passing + margin && bestBid > passing + coincheGain) {
     robotbid::Speech s;
     s.kind = robotbid::Speech::Kind::Bid;
     s.value = bestValue;
-    s.suit = static_cast<CardType>(bestSuit);
+    s.suit = static_cast<CardType>(bestKind);
     s.rating = CardProperty1(s.suit, RobotMove::SumOfSuitAsTrump(v.hand, s.suit));
     return s;
   }

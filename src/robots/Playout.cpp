@@ -28,7 +28,7 @@ int ByRank(Cards set, int trump, bool highest) {
 
 // The cheapest card to give away: fewest points, then lowest rank, trumps kept.
 int Cheapest(Cards set, int trump) {
-  const Cards plain = set & ~SuitCards(trump);
+  const Cards plain = set & ~TrumpCards(trump);
   const Cards from = plain ? plain : set;
   int best = -1, bestKey = 0;
   for (Cards s = from; s; s &= s - 1) {
@@ -41,7 +41,7 @@ int Cheapest(Cards set, int trump) {
 
 // The richest card that is not the master of its suit: points for a partner's trick.
 int Richest(Cards set, int trump) {
-  const Cards plain = set & ~SuitCards(trump);
+  const Cards plain = set & ~TrumpCards(trump);
   const Cards from = plain ? plain : set;
   int best = -1, bestKey = -1;
   for (Cards s = from; s; s &= s - 1) {
@@ -54,7 +54,7 @@ int Richest(Cards set, int trump) {
 
 bool Beats(int card, int high, int trump) {
   if (SuitOf(card) == SuitOf(high)) return RankOf(card, trump) > RankOf(high, trump);
-  return SuitOf(card) == trump;
+  return IsTrump(card, trump) && !IsTrump(high, trump);
 }
 
 // The card is the strongest of its suit still in any hand.
@@ -67,19 +67,56 @@ bool Master(int card, Cards remaining, int trump) {
 
 }  // namespace
 
+bool IsTrump(int card, int trump) {
+  return trump == static_cast<int>(CardType::AT) || SuitOf(card) == trump;
+}
+
+Cards TrumpCards(int trump) {
+  if (trump == static_cast<int>(CardType::AT)) return kAllCards;
+  return trump >= 0 && trump < 4 ? SuitCards(trump) : 0;
+}
+
 int RankOf(int card, int trump) {
-  return SuitOf(card) == trump ? kTrumpRank[card % 8] : kPlainRank[card % 8];
+  return IsTrump(card, trump) ? kTrumpRank[card % 8] : kPlainRank[card % 8];
 }
 
 int PointsOf(int card, int trump) {
-  return SuitOf(card) == trump ? kTrumpPoints[card % 8] : kPlainPoints[card % 8];
+  if (trump == static_cast<int>(CardType::AT)) return cardrules::AllTrumpsPoints(ValueOf(card));
+  if (trump == static_cast<int>(CardType::NT)) return cardrules::NoTrumpsPoints(ValueOf(card));
+  return IsTrump(card, trump) ? kTrumpPoints[card % 8] : kPlainPoints[card % 8];
 }
 
 Cards Legal(const Layout& l, int seat) {
   const Cards hand = l.hands[seat];
   if (l.trickSize == 0) return hand;
-  const Cards led = hand & SuitCards(SuitOf(l.trick[0]));
-  return led ? led : hand;
+  const int ledSuit = SuitOf(l.trick[0]);
+  const Cards led = hand & SuitCards(ledSuit);
+  if (l.variant == rules::Variant::Own) return led ? led : hand;
+  // The official duties: over a winning trump of the led suit when it is trump;
+  // void, with the partner not winning, trump (over the winning trump if possible).
+  const int trump = l.trump;
+  const int w = WinningPosition(l);
+  const int high = l.trick[w];
+  auto above = [&](Cards set) {
+    Cards out = 0;
+    for (Cards s = set; s; s &= s - 1) {
+      const int c = Lowest(s);
+      if (IsTrump(c, trump) && (!IsTrump(high, trump) || (SuitOf(c) == SuitOf(high) && RankOf(c, trump) > RankOf(high, trump))))
+        out |= Bit(c);
+    }
+    return out;
+  };
+  if (led) {
+    if (!IsTrump(l.trick[0], trump)) return led;
+    const Cards over = above(led);
+    return over ? over : led;
+  }
+  if (trump < 0 || trump >= 4) return hand;
+  const bool partnerWins = l.trickSize >= 2 && w == l.trickSize - 2;
+  const Cards trumps = hand & SuitCards(trump);
+  if (partnerWins || !trumps) return hand;
+  const Cards over = above(hand);
+  return over ? over : trumps;
 }
 
 int WinningPosition(const Layout& l) {
@@ -114,11 +151,11 @@ int QuickCard(const Layout& l) {
   const Cards remaining = l.hands[0] | l.hands[1] | l.hands[2] | l.hands[3];
   if (l.trickSize == 0) {
     // Lead a master, plain ones first; else the cheapest card.
-    const Cards plain = legal & ~SuitCards(trump);
+    const Cards plain = legal & ~TrumpCards(trump);
     for (Cards s = plain; s; s &= s - 1)
       if (Master(Lowest(s), remaining, trump)) return Lowest(s);
-    const Cards trumps = legal & SuitCards(trump);
-    const Cards theirs = (l.hands[(seat + 1) % 4] | l.hands[(seat + 3) % 4]) & SuitCards(trump);
+    const Cards trumps = legal & TrumpCards(trump);
+    const Cards theirs = (l.hands[(seat + 1) % 4] | l.hands[(seat + 3) % 4]) & TrumpCards(trump);
     if (trumps && theirs) {
       const int top = ByRank(trumps, trump, true);
       if (Master(top, remaining, trump)) return top;
@@ -150,7 +187,7 @@ int QuickCard(const Layout& l) {
     // Last to play, or holding the master: take the trick as cheaply as it allows.
     if (last) return ByRank(winners, trump, false);
     const int top = ByRank(winners, trump, true);
-    if (Master(top, remaining, trump) || SuitOf(top) == trump) return SuitOf(top) == trump ? ByRank(winners, trump, false) : top;
+    if (!IsTrump(top, trump) && Master(top, remaining, trump)) return top;
     return ByRank(winners, trump, false);
   }
   return Cheapest(legal, trump);
@@ -162,11 +199,11 @@ void PlayOut(Layout& l) {
 
 int Margin(const Layout& l, const Stakes& s, int side) {
   std::array<int, 2> points = l.points;
-  const int capotSide = rules::CapotSide(rules::Variant::Own, l.tricks, l.points);
-  if (capotSide >= 0) points[capotSide] += rules::kCapotBonus;
+  const int capot = rules::CapotSide(s.variant, l.tricks, l.points);
+  if (capot >= 0) points[capot] += rules::CapotBonus(s.variant);
   const bool usHold = s.holder % 2 == 0;
-  const rules::DealResult r = rules::SettleContract(rules::Variant::Own, usHold, s.value, s.multiplier, points[0],
-                                                    points[1], capotSide, s.beloteSide);
+  const rules::DealResult r =
+      rules::SettleContract(s.variant, usHold, s.value, s.multiplier, points[0], points[1], capot, s.beloteSide);
   return side == 0 ? r.us - r.them : r.them - r.us;
 }
 

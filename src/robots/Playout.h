@@ -1,11 +1,12 @@
 // A deal played out fast, over card sets, for the expert robot: one sampled
 // layout of the unseen cards is played to its end by a quick rule for every
-// seat, and scored as the table scores it. The rules of play here are the
-// table's own (follow the led suit, else anything); a test holds them to
-// the table's rules on many positions.
+// seat, and scored as the table scores it, under either rule set and any
+// contract (a suit, all trumps, no trumps). A test holds the cards allowed
+// here to rules::PlayableCards on many positions.
 #pragma once
 #include <array>
 
+#include "rules/Rules.h"
 #include "robots/Knowledge.h"
 
 namespace robots {
@@ -13,7 +14,8 @@ namespace robots {
 // A layout being played: four hands and the trick on the table.
 struct Layout {
   std::array<Cards, 4> hands{};
-  int trump = 0;                 // suit 0 to 3
+  int trump = 0;                 // the contract: a suit 0 to 3, or CardType AT or NT
+  rules::Variant variant = rules::Variant::Own;
   std::array<int, 4> trick{};    // cards in playing order
   int trickSize = 0;
   int leader = 0;                // who led the trick on the table
@@ -31,8 +33,13 @@ struct Stakes {
   int value = 80;
   int multiplier = 1;
   int beloteSide = -1;  // 0 Us, 1 Them, -1 nobody
+  rules::Variant variant = rules::Variant::Own;
 };
 
+// The card ranks and counts as a trump under the contract (every card under AT).
+bool IsTrump(int card, int trump);
+// The trumps of the contract: a suit, every card (AT) or none (NT).
+Cards TrumpCards(int trump);
 // Strength of a card within its suit, 1 to 8 (trump order for trumps).
 int RankOf(int card, int trump);
 int PointsOf(int card, int trump);

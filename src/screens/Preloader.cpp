@@ -1,5 +1,7 @@
 #include "screens/Preloader.h"
 
+#include "screens/Rotate.h"
+
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
@@ -23,7 +25,6 @@ void Preloader::Update() {
     PreloaderOnOff(false);
     return;
   }
-  if (spinner) spinner->localEuler.z += static_cast<float>(GetWorld().clock.RealDelta() * 360.0);
   GetWorld().MarkDirty();  // it turns every frame while shown: an idle window must still draw it
 }
 
@@ -55,6 +56,8 @@ Preloader* CreatePreloader(eng::World& world) {
   ui::Label(child, "Loading", "Loading...", {640, 410, 0}, {300, 40}, 26, eng::Color::White(), true);
   p->child = child;
   p->spinner = coin->GetNode();
+  // The coin flips on the spot, a turn and a half a second, while the indicator is up.
+  coin->GetNode()->Add<Rotate>()->speed = 5.4f;
   child->SetActive(false);
   root->localScale = {0, 0, 0};
   return p;

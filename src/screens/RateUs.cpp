@@ -45,8 +45,8 @@ void RateUs::OnrateUsClick(const std::string& str) {
     gs->Store().SetString(keys::kRateDate,
                           coinche::FormatLocalDateTime(GetWorld().clock.WallNow()));
     gs->Store().Flush();
-    // The device opens web addresses only, never through a shell.
-    if (auto* d = GetWorld().device) d->OpenLink(gs->getShareRateUrl());
+    // The device opens web addresses and the game's own pages, never through a shell.
+    gs->OpenPage(gs->getShareRateUrl());
   } else if (str == "close") {
     closing_ = true;
     GetWorld().screens.Pop(this);
@@ -71,7 +71,7 @@ eng::Node* BuildRateUs(eng::Node* parent) {
   eng::Node* p = ui::Picture(root, "Panel", "UI/panel_rate", {640, 360, 0}, {640, 440})->GetNode();
   ui::Label(p, "Title", "Enjoying Coinche?", {0, -160, 0}, {560, 50}, 36, ui::kGold, true);
   eng::Text* msg =
-      ui::Label(p, "Msg", "Tell us how we are doing: a rating on the store helps a lot!",
+      ui::Label(p, "Msg", "Pick your stars: Rate now opens the game's page in your browser.",
                 {0, -98, 0}, {520, 70}, 24, ui::kCream);
   msg->wrap = true;
   for (int i = 0; i < 5; ++i) {

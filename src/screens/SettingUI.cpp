@@ -33,6 +33,7 @@ void SettingUI::Start() {
     SoundOnOff->SetActive(gs->isSoundOn);
     VibrateOnOff->SetActive(gs->isVibrateOn);
     speedText->SetText(speed::Name(gs->gameSpeed));
+    robotsText->SetText(robotlevel::Name(gs->robotLevel));
   }
   version->SetText("Version : " + (w.device ? w.device->Version() : std::string()));
   if (gs) {
@@ -72,6 +73,11 @@ void SettingUI::OnSettingBtnClick(const std::string& str) {
   } else if (str == "speed") {
     gs->SetGameSpeed(speed::Next(gs->gameSpeed));
     speedText->SetText(speed::Name(gs->gameSpeed));
+  } else if (str == "robots") {
+    // Stored on close with the switches; the table playing now keeps its robots.
+    gs->robotLevel = robotlevel::Next(gs->robotLevel);
+    robotsText->SetText(robotlevel::Name(gs->robotLevel));
+    if (gs->AtTable()) ToastHelper::ShowToast("The robots change at the next table.", 1);
   } else if (str == "gplus") {
     eng::IKeyValueStore& store = gs->Store();
     if (store.GetInt(keys::kPlayGames, 0) != 0)
@@ -132,6 +138,20 @@ void SpeedRow(eng::Node* panel, SettingUI* ui, float y) {
   ui->speedText->raycastTarget = false;
 }
 
+// The robots row: its button names the level and steps to the next one.
+void RobotsRow(eng::Node* panel, SettingUI* ui, float y) {
+  eng::Node* row = panel->AddChild("robotsRow");
+  row->localPosition = {0, y, 0};
+  ui::Picture(row, "Pill", "UI/option_pill", {0, 0, 0}, {440, 76});
+  ui::Picture(row, "Icon", "UI/icon_games", {-168, 0, 0}, {48, 48})->raycastTarget = false;
+  ui::Label(row, "Title", "Robots", {-60, 0, 0}, {160, 50}, 30, ui::kCream, true)->raycastTarget = false;
+  ui->robotsButton = ui::ButtonWith(row, "robots", "UI/btn_green", "", {112, 0, 0}, {168, 58},
+                                    [ui] { ui->OnSettingBtnClick("robots"); });
+  ui->robotsText = ui::Label(ui->robotsButton->GetNode(), "Name", robotlevel::Name(RobotLevel::Classic),
+                             {0, -2, 0}, {160, 50}, 26, eng::Color::White(), true);
+  ui->robotsText->raycastTarget = false;
+}
+
 eng::Node* BuildSetting(eng::Node* parent) {
   eng::Node* root = parent->AddChild("SettingUI");
   root->pivot = {0, 0};
@@ -140,25 +160,26 @@ eng::Node* BuildSetting(eng::Node* parent) {
   auto* ui = root->Add<SettingUI>();
   eng::FadingGroup* dim = ui::Dimmer(root, 0.7f);
   ui->_blurBG = dim;
-  eng::Node* p = ui::Picture(root, "Panel", "UI/panel_rate", {640, 360, 0}, {640, 580})->GetNode();
+  eng::Node* p = ui::Picture(root, "Panel", "UI/panel_rate", {640, 360, 0}, {640, 664})->GetNode();
   ui->settingOBJ = p->Add<eng::FadingGroup>();
-  ui::Label(p, "Title", "Settings", {0, -232, 0}, {400, 56}, 40, ui::kGold, true);
-  ui->SoundOnOff = SwitchRow(p, ui, "sound", "UI/icon_sound", "Sound", -146, &ui->soundButton);
+  ui::Label(p, "Title", "Settings", {0, -274, 0}, {400, 56}, 40, ui::kGold, true);
+  ui->SoundOnOff = SwitchRow(p, ui, "sound", "UI/icon_sound", "Sound", -188, &ui->soundButton);
   ui->VibrateOnOff =
-      SwitchRow(p, ui, "vibrate", "UI/icon_vibrate", "Vibration", -62, &ui->vibrateButton);
-  SpeedRow(p, ui, 22);
-  ui->gplusButton = ui::ButtonWith(p, "gplus", "UI/btn_green", "", {0, 116, 0}, {360, 80},
+      SwitchRow(p, ui, "vibrate", "UI/icon_vibrate", "Vibration", -104, &ui->vibrateButton);
+  SpeedRow(p, ui, -20);
+  RobotsRow(p, ui, 64);
+  ui->gplusButton = ui::ButtonWith(p, "gplus", "UI/btn_green", "", {0, 158, 0}, {360, 80},
                                    [ui] { ui->OnSettingBtnClick("gplus"); });
   eng::Node* g = ui->gplusButton->GetNode();
   ui::Picture(g, "Icon", "UI/icon_games", {-130, -2, 0}, {48, 48})->raycastTarget = false;
   ui->gPlusText =
       ui::Label(g, "Caption", kConnect, {26, -2, 0}, {260, 60}, 30, eng::Color::White(), true);
   ui->gPlusText->raycastTarget = false;
-  ui->version = ui::Label(p, "Version", "", {0, 222, 0}, {500, 36}, 22, ui::kCream);
+  ui->version = ui::Label(p, "Version", "", {0, 264, 0}, {500, 36}, 22, ui::kCream);
   // The close button drops onto the panel's corner.
   ui->closeRef = p->AddChild("CloseRef");
-  ui->closeRef->localPosition = {290, -260, 0};
-  ui->closeButton = ui::ButtonWith(p, "Close", "UI/btn_red", "", {290, -340, 0}, {68, 68},
+  ui->closeRef->localPosition = {290, -302, 0};
+  ui->closeButton = ui::ButtonWith(p, "Close", "UI/btn_red", "", {290, -382, 0}, {68, 68},
                                    [ui] { ui->OnSettingBtnClick("close"); });
   ui->closeBtn = ui->closeButton->GetNode();
   ui::Picture(ui->closeBtn, "Icon", "UI/icon_close", {0, 0, 0}, {40, 40})->raycastTarget = false;

@@ -1,4 +1,4 @@
-// The settings pop-up: the sound and vibration switches, the game speed, the
+// The settings pop-up: the sound and vibration switches, the game speed, the robots' level, the
 // games-service button with its caption, and the version line. The switches act at once;
 // they are stored when the screen closes. The banner stays hidden while it is up.
 #pragma once
@@ -28,13 +28,15 @@ class SettingUI : public eng::Behaviour {
   eng::Button* vibrateButton = nullptr;
   eng::Button* speedButton = nullptr;
   eng::Text* speedText = nullptr;
+  eng::Button* robotsButton = nullptr;
+  eng::Text* robotsText = nullptr;
   eng::Button* gplusButton = nullptr;
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
-  // "sound", "vibrate", "speed" (the next speed, round), "gplus" or "close"; every press clicks, any other string does nothing more.
+  // "sound", "vibrate", "speed" (the next speed, round), "robots" (the next level, round), "gplus" or "close"; every press clicks, any other string does nothing more.
   void OnSettingBtnClick(const std::string& str);
   bool Closing() const { return closing_; }
 

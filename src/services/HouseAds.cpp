@@ -1,6 +1,8 @@
 #include "services/HouseAds.h"
 
+#include <algorithm>
 #include <deque>
+#include <initializer_list>
 
 #include "platform/Log.h"
 #include "platform/ScreenStack.h"
@@ -29,8 +31,8 @@ class AdHost : public eng::Behaviour {
       StartSequence(Drain(), "Deliver");
     }
   }
-  void After(double seconds, std::function<void()> fn) {
-    Invoke("Load" + std::to_string(++timers_), seconds, std::move(fn));
+  void After(double seconds, std::function<void()> fn, bool realTime = false) {
+    Invoke("Load" + std::to_string(++timers_), seconds, std::move(fn), realTime);
   }
 
  private:
@@ -110,6 +112,20 @@ eng::Node* Overlay(eng::World& w, const std::string& name) {
   return root;
 }
 
+// Puts each control, in order, on the clear spot nearest its own place
+// inside `region`: clear of the buttons below and of the controls placed
+// before it.
+void PlaceClear(eng::World& w, eng::Node* ad, std::initializer_list<eng::Node*> controls,
+                eng::Rect region) {
+  std::vector<eng::Rect> avoid = ButtonsBelow(w, ad);
+  for (eng::Node* c : controls) {
+    const eng::Rect r = WorldRect(c);
+    const eng::Vec2 at = ClearSpot(avoid, {r.w, r.h}, {r.x + r.w / 2, r.y + r.h / 2}, region);
+    c->SetWorldPosition({at.x, at.y, c->WorldPosition().z});
+    avoid.push_back(WorldRect(c));
+  }
+}
+
 // The strip sits in the top corner the table leaves free, clear of the
 // partner's portrait and the score panel, and thin enough to stay above the
 // partner's speech bubble.
@@ -145,6 +161,7 @@ eng::Node* BuildInterstitial(eng::World& w, const HouseAd& ad) {
   auto* view = root->Add<HouseInterstitial>();
   view->group = root->Add<eng::FadingGroup>();
   view->group->alpha = 0;
+  view->group->interactable = false;  // until the guard is over (Start)
   ui::Dimmer(root, 0.78f);
   eng::Node* poster =
       ui::Picture(root, "Poster", "UI/ad_poster", {640, 360, 0}, {880, 540})->GetNode();
@@ -167,6 +184,9 @@ eng::Node* BuildInterstitial(eng::World& w, const HouseAd& ad) {
   coinche::AddShine(view->ctaButton->GetNode(), true);
   view->closeButton = ui::ButtonWith(poster, "Close", "UI/icon_close", "", {392, -224, 0}, {60, 60},
                                      [view] { view->Close(); });
+  const eng::Rect p = WorldRect(poster);
+  PlaceClear(w, root, {view->ctaButton->GetNode(), view->closeButton->GetNode()},
+             {p.x + 12, p.y + 12, p.w - 24, p.h - 24});
   return root;
 }
 
@@ -176,6 +196,7 @@ eng::Node* BuildVideo(eng::World& w, double seconds) {
   view->seconds = seconds;
   view->group = root->Add<eng::FadingGroup>();
   view->group->alpha = 0;
+  view->group->interactable = false;  // until the guard is over (Start)
   ui::Dimmer(root, 0.92f);
   eng::Node* screen =
       ui::Picture(root, "Screen", "UI/ad_screen", {640, 340, 0}, {980, 580})->GetNode();
@@ -202,6 +223,8 @@ eng::Node* BuildVideo(eng::World& w, double seconds) {
         if (view->onClick) view->onClick();
       },
       22.f);
+  PlaceClear(w, root, {view->ctaButton->GetNode(), view->closeButton->GetNode()},
+             {8, 8, eng::World::kDesignWidth - 16, eng::World::kDesignHeight - 16});
   return root;
 }
 
@@ -241,7 +264,112 @@ void ConfigureFailures(Config& config, const std::string& option, const char* en
   eng::log::Info("house ads: failing loads of " + asked);
 }
 
+bool ParseFill(const std::string& text, Fill* fill) {
+  if (text == "paced")
+    *fill = Fill::Paced;
+  else if (text == "always")
+    *fill = Fill::Always;
+  else
+    return false;
+  return true;
+}
+
+void ConfigureFill(Config& config, const std::string& option, const char* env) {
+  const std::string asked = !option.empty() ? option : env ? env : "";
+  if (asked.empty()) return;
+  if (!ParseFill(asked, &config.fill)) {
+    eng::log::Warn("COINCHE_ADS_FILL: '" + asked + "' is neither paced nor always");
+    return;
+  }
+  eng::log::Info("house ads: " + asked + " fill");
+}
+
+eng::Rect WorldRect(const eng::Node* n) {
+  const eng::Affine m = n->WorldMatrix();
+  const eng::Rect l = n->LocalRect();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (eng::Vec2 c : {eng::Vec2{l.x, l.y}, eng::Vec2{l.x + l.w, l.y}, eng::Vec2{l.x, l.y + l.h},
+                      eng::Vec2{l.x + l.w, l.y + l.h}}) {
+    const eng::Vec2 p = m.Apply(c);
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+void CollectButtons(const eng::Node* n, const eng::Node* skip, std::vector<eng::Rect>& out) {
+  if (n == skip || !n->ActiveSelf()) return;
+  if (const auto* b = n->Get<eng::Button>(); b && b->enabled) {
+    const eng::Rect r = WorldRect(n);
+    if (r.w > 0.5f && r.h > 0.5f) out.push_back(r);
+  }
+  for (const auto& c : n->Children()) CollectButtons(c.get(), skip, out);
+}
+
+bool Overlaps(const eng::Rect& a, const eng::Rect& b, float margin) {
+  return a.x < b.x + b.w + margin && b.x < a.x + a.w + margin && a.y < b.y + b.h + margin &&
+         b.y < a.y + a.h + margin;
+}
+}  // namespace
+
+std::vector<eng::Rect> ButtonsBelow(eng::World& world, const eng::Node* ad) {
+  std::vector<eng::Rect> out;
+  CollectButtons(world.Root(), ad, out);
+  return out;
+}
+
+eng::Vec2 ClearSpot(const std::vector<eng::Rect>& avoid, eng::Vec2 size, eng::Vec2 preferred,
+                    eng::Rect region, float margin) {
+  constexpr float kStep = 4;
+  eng::Vec2 best = preferred;
+  float bestDistance = -1;
+  for (float y = region.y + size.y / 2; y + size.y / 2 <= region.y + region.h; y += kStep) {
+    for (float x = region.x + size.x / 2; x + size.x / 2 <= region.x + region.w; x += kStep) {
+      const float d = (x - preferred.x) * (x - preferred.x) + (y - preferred.y) * (y - preferred.y);
+      if (bestDistance >= 0 && d >= bestDistance) continue;
+      const eng::Rect box{x - size.x / 2, y - size.y / 2, size.x, size.y};
+      bool clear = true;
+      for (const eng::Rect& r : avoid)
+        if (Overlaps(box, r, margin)) {
+          clear = false;
+          break;
+        }
+      if (!clear) continue;
+      best = {x, y};
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 // ---- the service ----
+
+double HouseAdService::Now() const {
+  return world_ ? world_->clock.RealTime() : 0;
+}
+
+bool HouseAdService::InterstitialAllowed() const {
+  if (config.fill == Fill::Always) return true;
+  const double now = Now();
+  if (now < config.interstitialGrace) return false;
+  return lastInterstitial_ < 0 || now >= lastInterstitial_ + config.interstitialSpacing;
+}
+
+double HouseAdService::VideoWait() const {
+  if (config.fill == Fill::Always || lastVideo_ < 0) return 0;
+  return std::max(0.0, lastVideo_ + config.videoCooldown - Now());
+}
+
+void HouseAdService::NoteInterstitialShown() {
+  lastInterstitial_ = Now();
+}
+
+void HouseAdService::NoteVideoWatched() {
+  lastVideo_ = Now();
+}
 
 void HouseAdService::Initialize(eng::World& world, const std::string& appId) {
   world_ = &world;
@@ -273,17 +401,25 @@ void HouseAdService::Load(const std::shared_ptr<AdSlot>& slot, const AdRequest& 
   std::weak_ptr<AdSlot> weak = slot;
   const bool fails = config.fail[static_cast<size_t>(slot->format)];
   const std::string message = config.failMessage;
-  host->After(config.loadSeconds, [weak, generation, fails, message, loaded, failed] {
+  auto answer = [this, weak, generation, fails, message, loaded, failed] {
     auto s = weak.lock();
     if (!s || s->generation != generation) return;
+    // An interstitial is filled only when the pace allows one by now.
+    const bool noFill = s->format == Format::Interstitial && !InterstitialAllowed();
     s->loading = false;
-    s->loaded = !fails;
-    if (fails) {
+    s->loaded = !fails && !noFill;
+    if (!s->loaded) {
       if (failed) failed(message);
     } else if (loaded) {
       loaded();
     }
-  });
+  };
+  // A video comes back only once the last one is far enough behind.
+  const double wait = slot->format == Format::Video && !fails ? VideoWait() : 0;
+  if (wait > config.loadSeconds)
+    host->After(wait, std::move(answer), true);
+  else
+    host->After(config.loadSeconds, std::move(answer));
 }
 
 std::unique_ptr<BannerView> HouseAdService::CreateBanner(const std::string& unitId, AdSize,
@@ -382,7 +518,13 @@ void InterstitialAd::LoadAd(const AdRequest& request) {
 void InterstitialAd::Show() {
   HouseAdService* s = slot_->service;
   if (!s->World() || !slot_->loaded || slot_->shown) return;
+  // A fill kept past the pace has expired: nothing shows, the next request loads anew.
+  if (!s->InterstitialAllowed()) {
+    slot_->loaded = false;
+    return;
+  }
   slot_->shown = true;
+  s->NoteInterstitialShown();
   // It comes up a frame later, over whatever the game opened meanwhile, as
   // a network's own screen would.
   PostFor(s, slot_, [this, s] {
@@ -402,7 +544,7 @@ void InterstitialAd::Show() {
       view->Close();
     };
     w->screens.PushPopup("Interstitial", view, [view] {
-      view->Close();
+      if (view->TakesInput()) view->Close();
       return true;
     });
     Raise(events.OnAdOpening);
@@ -423,13 +565,25 @@ InterstitialAd::~InterstitialAd() {
   Destroy();
 }
 
+namespace {
+// The ad swallows every tap until the guard is over: the dimmer still
+// catches them, the controls do not answer.
+void GuardInput(eng::Behaviour* view, eng::FadingGroup* group) {
+  group->interactable = false;
+  view->Invoke(
+      "TakeInput", kInputGuardSeconds, [group] { group->interactable = true; }, true);
+}
+}  // namespace
+
 void HouseInterstitial::Start() {
+  GuardInput(this, group);
   ui::FadeGroup(this, group, 0, 1, 0.3f, 0, [this] { GetWorld().Moment("interstitial"); });
 }
 
 void HouseInterstitial::Close() {
   if (closed_) return;
   closed_ = true;
+  CancelInvoke("TakeInput");
   group->interactable = false;
   GetWorld().screens.Pop(this);
   if (onClose) onClose();
@@ -474,6 +628,7 @@ void RewardBasedVideoAd::Show() {
     };
     view->onClose = [this, s] {
       slot_->shown = false;
+      s->NoteVideoWatched();
       s->Post([this] { Raise(events.OnAdClosed); });
     };
     // The page opens beside the game; the clip plays on.
@@ -482,7 +637,7 @@ void RewardBasedVideoAd::Show() {
       s->Post([this] { Raise(events.OnAdLeavingApplication); });
     };
     w->screens.PushPopup("RewardVideo", view, [view] {
-      view->Close();
+      if (view->TakesInput()) view->Close();
       return true;
     });
     Raise(events.OnAdOpening);
@@ -491,6 +646,7 @@ void RewardBasedVideoAd::Show() {
 }
 
 void HouseVideo::Start() {
+  GuardInput(this, group);
   ui::FadeGroup(this, group, 0, 1, 0.3f);
   StartSequence(Play(), "Countdown");
   StartSequence(Clip(), "Clip");
@@ -507,9 +663,9 @@ eng::Task HouseVideo::Play() {
         .Value(progress->GetNode(), done, done + 1.f / static_cast<float>(whole), 1.f,
                [this](float v) { progress->fillAmount = v; })
         .SetEase(eng::Ease::Linear)
-        .SetOwner(this);
+        .SetRealTime().SetOwner(this);
     if (secondsLeft_ == whole / 2) GetWorld().Moment("video");
-    co_await eng::WaitGame{seconds / whole};
+    co_await eng::WaitReal{seconds / whole};
   }
   countdown->SetText("0");
   progress->fillAmount = 1;
@@ -529,8 +685,10 @@ eng::Task HouseVideo::Clip() {
                           "Win big against the robots"};
   eng::Text* headline =
       ui::Label(stage, "Headline", "", {0, -200, 0}, {860, 60}, 40, ui::kGold, true);
+  // The coins the player gets are the ones paid at the close, counted then;
+  // the clip names no amount.
   eng::Text* prize =
-      ui::Label(stage, "Prize", "+1,000", {0, 150, 0}, {400, 70}, 56, ui::kGold, true);
+      ui::Label(stage, "Prize", "Free coins!", {0, 150, 0}, {400, 70}, 56, ui::kGold, true);
   prize->GetNode()->localScale = {0, 0, 1};
   for (int round = 0;; ++round) {
     headline->SetText(lines[round % 3]);
@@ -543,39 +701,40 @@ eng::Task HouseVideo::Clip() {
       cards.push_back(n);
       w.tweens.MoveLocal(n, {-234.f + i * 156, -10, 0}, 0.45f)
           .SetEase(eng::Ease::OutBack)
-          .SetOwner(this);
-      w.tweens.Rotate(n, {0, 0, (i - 1.5f) * 6.f}, 0.45f).SetOwner(this);
-      co_await eng::WaitGame{0.22};
+          .SetRealTime().SetOwner(this);
+      w.tweens.Rotate(n, {0, 0, (i - 1.5f) * 6.f}, 0.45f).SetRealTime().SetOwner(this);
+      co_await eng::WaitReal{0.22};
     }
-    co_await eng::WaitGame{0.4};
+    co_await eng::WaitReal{0.4};
     for (int i = 0; i < 4; ++i) {
       eng::Node* n = cards[static_cast<size_t>(i)];
       const char* face = hands[round % 3][i];
       w.tweens.Scale(n, {0, 1, 1}, 0.15f)
           .SetEase(eng::Ease::InQuad)
-          .SetOwner(this)
+          .SetRealTime().SetOwner(this)
           .OnComplete([this, n, face, &w] {
             if (auto* img = n->Get<eng::Image>())
               img->picture = w.resources.Load(std::string("Cards/") + face);
-            w.tweens.Scale(n, {1, 1, 1}, 0.15f).SetEase(eng::Ease::OutQuad).SetOwner(this);
+            w.tweens.Scale(n, {1, 1, 1}, 0.15f).SetEase(eng::Ease::OutQuad).SetRealTime().SetOwner(this);
           });
-      co_await eng::WaitGame{0.12};
+      co_await eng::WaitReal{0.12};
     }
-    co_await eng::WaitGame{0.5};
-    w.tweens.Scale(prize->GetNode(), {1, 1, 1}, 0.5f).SetEase(eng::Ease::OutBack).SetOwner(this);
-    co_await eng::WaitGame{1.3};
+    co_await eng::WaitReal{0.5};
+    w.tweens.Scale(prize->GetNode(), {1, 1, 1}, 0.5f).SetEase(eng::Ease::OutBack).SetRealTime().SetOwner(this);
+    co_await eng::WaitReal{1.3};
     for (eng::Node* n : cards)
-      w.tweens.MoveLocal(n, {0, -400, 0}, 0.4f).SetEase(eng::Ease::InBack).SetOwner(this);
-    w.tweens.Scale(prize->GetNode(), {0, 0, 1}, 0.3f).SetOwner(this);
-    co_await eng::WaitGame{0.45};
+      w.tweens.MoveLocal(n, {0, -400, 0}, 0.4f).SetEase(eng::Ease::InBack).SetRealTime().SetOwner(this);
+    w.tweens.Scale(prize->GetNode(), {0, 0, 1}, 0.3f).SetRealTime().SetOwner(this);
+    co_await eng::WaitReal{0.45};
     for (eng::Node* n : cards) w.Destroy(n);
-    co_await eng::WaitGame{0.2};
+    co_await eng::WaitReal{0.2};
   }
 }
 
 void HouseVideo::Close() {
   if (closed_) return;
   closed_ = true;
+  CancelInvoke("TakeInput");
   group->interactable = false;
   GetWorld().screens.Pop(this);
   StopSequence("Countdown");

@@ -2,10 +2,14 @@
 // the game's own tips and features — a banner strip, a full-screen
 // interstitial with a close button, a rewarded "video" that plays a short
 // clip with a countdown — and answers like a real network: loads finish
-// after a short delay (or fail, by configuration), and every event reaches
-// its subscriber on the main thread, one frame later, in the order it
-// happened (a video's reward always before its close). Nothing is sent
-// anywhere.
+// after a short delay (or fail, by configuration), it fills only some of
+// what it is asked for (see Fill), and every event reaches its subscriber on
+// the main thread, one frame later, in the order it happened (a video's
+// reward always before its close). Nothing is sent anywhere.
+//
+// An ad on screen takes no tap for its first half second, and its controls
+// are placed clear of every button of the screen below: a tap meant for that
+// screen never lands on the ad.
 #pragma once
 #include <array>
 #include <functional>
@@ -14,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Math.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
 #include "state/Hooks.h"
@@ -50,12 +55,46 @@ enum class AdSize { Banner };  // the standard strip
 // The three formats, for configuration and counters.
 enum class Format : int { Banner = 0, Interstitial = 1, Video = 2 };
 
+// How much of what is asked the house fills.
+//  - Paced, what a player gets: an interstitial at most once every
+//    interstitialSpacing seconds and none in the first interstitialGrace
+//    seconds of the run (a load asked for sooner answers "no fill"); a video
+//    ready again videoCooldown seconds after the last one was watched (its
+//    load answers then).
+//  - Always: every load is filled as soon as it answers, as tests and demos
+//    of the ads want.
+// Seconds are real ones, counted from the start of the run: a table played
+// at a faster pace brings no more ads.
+enum class Fill { Paced, Always };
+
 struct Config {
   double loadSeconds = 0.8;    // game time from a load to its answer
-  double videoSeconds = 15;    // game time a video plays before it rewards
+  double videoSeconds = 15;    // real time a video plays before it rewards
   std::array<bool, 3> fail{};  // by Format: every load of it fails
   std::string failMessage = "No fill: the house has no ad to show";
+  Fill fill = Fill::Paced;
+  double interstitialGrace = 120;
+  double interstitialSpacing = 180;
+  double videoCooldown = 180;
 };
+
+// "paced" or "always"; false (and `fill` untouched) for anything else.
+bool ParseFill(const std::string& text, Fill* fill);
+// The fill a run asks for: `option` when given, else `env` (COINCHE_ADS_FILL);
+// a bad variable is logged and changes nothing.
+void ConfigureFill(Config& config, const std::string& option, const char* env);
+
+// Where the buttons below an ad lie, in design pixels: every active button
+// outside `ad`, whether or not it takes taps at this moment (one fading out
+// has just been pressed).
+std::vector<eng::Rect> ButtonsBelow(eng::World& world, const eng::Node* ad);
+// The screen-aligned box a node covers.
+eng::Rect WorldRect(const eng::Node* n);
+// The centre, inside `region`, nearest to `preferred` for a box of `size`
+// that keeps `margin` pixels clear of every box in `avoid`; `preferred`
+// itself when no place is clear.
+eng::Vec2 ClearSpot(const std::vector<eng::Rect>& avoid, eng::Vec2 size, eng::Vec2 preferred,
+                    eng::Rect region, float margin = 8);
 
 // "banner", "interstitial", "video", "all" or "none", joined by commas, into
 // `fail`; false (and `fail` untouched) when a word is none of these.
@@ -158,7 +197,7 @@ class HouseAdService {
   std::array<int, 3> loadsRequested{};
   AdRequest lastRequest;
   // Where a tap on an ad's call to action goes.
-  std::string clickUrl = "https://coinche.example.org/play";
+  std::string clickUrl;  // the game's own page about itself; set by the app
 
   // Used by the handles.
   void Load(const std::shared_ptr<AdSlot>& slot, const AdRequest& request,
@@ -167,12 +206,25 @@ class HouseAdService {
   eng::World* World() const { return world_; }
   AdHost* Host() const;
 
+  // Paced fill: whether an interstitial may be filled, or shown, now; and
+  // how long from now the next video can be ready (0: at once).
+  bool InterstitialAllowed() const;
+  double VideoWait() const;
+  void NoteInterstitialShown();
+  void NoteVideoWatched();
+
  private:
+  double Now() const;
+  double lastInterstitial_ = -1;  // real time of the last interstitial shown; -1: none yet
+  double lastVideo_ = -1;         // real time the last video closed; -1: none yet
   eng::World* world_ = nullptr;
   eng::Ref<eng::Behaviour> host_;
   std::string appId_;
   RewardBasedVideoAd video_;
 };
+
+// How long an ad that has just appeared takes no input.
+inline constexpr double kInputGuardSeconds = 0.5;
 
 // The views, each reachable through its Inst while it is up.
 class HouseBanner : public eng::Behaviour {
@@ -203,6 +255,8 @@ class HouseInterstitial : public eng::Behaviour {
     if (Inst == this) Inst = nullptr;
   }
   void Close();
+  // False for the first half second: a tap meant for the screen below is swallowed.
+  bool TakesInput() const { return group && group->interactable; }
 
  private:
   bool closed_ = false;
@@ -227,6 +281,7 @@ class HouseVideo : public eng::Behaviour {
     if (Inst == this) Inst = nullptr;
   }
   void Close();
+  bool TakesInput() const { return group && group->interactable; }
   // Whole seconds left on the countdown.
   int SecondsLeft() const { return secondsLeft_; }
 

@@ -31,7 +31,7 @@ class LeaderboardManager : public eng::Behaviour, public IGamesServiceManager {
   void Start() override;
   void OnDestroy() override;
 
-  bool socialAuthenitcated() const { return service_.IsSignedIn(); }
+  bool socialAuthenitcated() const override { return service_.IsSignedIn(); }
   void AuthenticateGplusService() override;
   void WriteUpdateData() override;
   void WriteUpdatedScore();

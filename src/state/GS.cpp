@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "state/FreeCoinsOffer.h"
@@ -77,6 +79,7 @@ void GS::Awake() {
     isVibrateOn = w.store->GetInt(keys::kVibrate, 1) == 1;
     isSoundOn = w.store->GetInt(keys::kSound, 1) == 1;
     gameSpeed = speed::FromStored(w.store->GetInt(keys::kSpeed, 0));
+    robotLevel = robotlevel::FromStored(w.store->GetInt(keys::kRobots, 0));
   }
   // The player follows the stored switch from the start, not only once it is pressed.
   if (SFX) SFX->SetMute(!isSoundOn);
@@ -133,6 +136,7 @@ void GS::updatePrefsData(bool /*isQuit*/) {
   s.SetInt(keys::kSound, isSoundOn ? 1 : 0);
   // A player who never chose a speed keeps a store without the key.
   if (gameSpeed != GameSpeed::Normal || s.HasKey(keys::kSpeed)) s.SetInt(keys::kSpeed, static_cast<int>(gameSpeed));
+  if (robotLevel != RobotLevel::Classic || s.HasKey(keys::kRobots)) s.SetInt(keys::kRobots, static_cast<int>(robotLevel));
   s.SetInt(keys::kProfilePicIndex, profilePicIndex);
   s.SetString(keys::kMyProfile, ToJson(myProfile));
   s.Flush();
@@ -226,7 +230,32 @@ void GS::openEarnMore(eng::Node* parent) {
 }
 
 void GS::OpenMoreGames() {
-  if (auto* d = GetWorld().device) d->OpenLink(moreGamesLink);
+  OpenPage(moreGamesLink);
+}
+
+void GS::OpenPage(const std::string& url) {
+  eng::IDevice* d = GetWorld().device;
+  if (!d) return;
+  if (!d->OpenLink(url)) {
+    eng::log::Warn("no browser for " + url);
+    ShowToastMsg(kNoBrowser, 1);
+    return;
+  }
+  // The opener may still find no browser: it says so within a moment.
+  StartSequence(
+      [](GS* self, eng::IDevice* device, std::string page) -> eng::Task {
+        for (int i = 0; i < 12; ++i) {
+          co_await eng::WaitReal{0.25};
+          const std::optional<bool> opened = device->LinkOpened();
+          if (!opened) continue;
+          if (!*opened) {
+            eng::log::Warn("no browser for " + page);
+            self->ShowToastMsg(kNoBrowser, 1);
+          }
+          co_return;
+        }
+      }(this, d, url),
+      "OpenPage");
 }
 
 std::string GS::FetchUnloackedAchiecvement() const {

@@ -17,6 +17,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "robots/Level.h"
 #include "state/GameSpeed.h"
 #include "state/Hooks.h"
 #include "state/Records.h"
@@ -35,6 +36,7 @@ inline constexpr const char* kProfilePicIndex = "profilePicIndex";
 inline constexpr const char* kSound = "sound";
 inline constexpr const char* kVibrate = "vibrate";
 inline constexpr const char* kSpeed = "speed";
+inline constexpr const char* kRobots = "robots";
 inline constexpr const char* kShowCount = "showCount";
 inline constexpr const char* kFirstInstall = "firstinstall";
 inline constexpr const char* kGplusCount = "GplusCount";
@@ -79,6 +81,10 @@ class GS : public eng::Behaviour {
   bool isVibrateOn = true;
   bool isSoundOn = true;
   GameSpeed gameSpeed = GameSpeed::Normal;
+  // The robots' level chosen in the settings, and the one the table now
+  // playing took when it started (a change waits for the next table).
+  RobotLevel robotLevel = RobotLevel::Classic;
+  RobotLevel tableRobots = RobotLevel::Classic;
   std::string GameIconPath;
   PlayerDetail myProfile;
   // The only way the profile's coins change.
@@ -118,6 +124,8 @@ class GS : public eng::Behaviour {
   void updatePrefsData(bool isQuit);
   void PlaySFX(int id);
   // The speed acts at once on a table being played; it is stored with the other switches.
+  // A table screen is up.
+  bool AtTable() const { return atTable_; }
   void SetGameSpeed(GameSpeed s);
   // The table's game time runs at the chosen pace while a table is up, and
   // at the real clock's everywhere else.
@@ -161,6 +169,10 @@ class GS : public eng::Behaviour {
   eng::Node* tableScreen = nullptr;
   bool TableUp() const { return tableScreen != nullptr; }
   void OpenMoreGames();
+  // Opens a page in the browser; says so when no browser could be opened.
+  void OpenPage(const std::string& url);
+  static constexpr const char* kNoBrowser =
+      "No web browser could be opened. The page is in the game's pages folder.";
   std::string getShareRateUrl() const { return androidAppLink; }
 
   // Table launch and roster.

@@ -19,6 +19,7 @@ class IGamesServiceManager {
   virtual void AuthenticateANDShowLeaderboard() {}
   // A cloud synchronisation, when signed in.
   virtual void WriteUpdateData() {}
+  virtual bool socialAuthenitcated() const { return false; }
 };
 
 // Where a banner sits on the screen.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "robots/Level.h"
 #include "state/GameLog.h"
 
 namespace replay {
@@ -42,6 +43,12 @@ bool ReadTable(const LogLine& line, LoggedGame& out, std::string& error) {
   }
   if (out.seats[0].id != 0) {
     error = At(line.number, "seat 0 is not the player (id 0)");
+    return false;
+  }
+  // A level other than the game's own is named; a name no level has is refused.
+  if (j.contains("robots") &&
+      (!eng::ReadString(j, "robots", out.robots) || out.robots == "classic" || !robotlevel::FromWord(out.robots))) {
+    error = At(line.number, "the table's robots are not \"fair\" or \"expert\"");
     return false;
   }
   out.boot = boot;

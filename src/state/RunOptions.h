@@ -1,7 +1,10 @@
 // How this run was started: what the command line asks of the game itself.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "robots/Level.h"
 
 struct RunOptions {
   bool autoplay = false;    // the program plays the user's part through the controls
@@ -17,6 +20,9 @@ struct RunOptions {
   bool screensVisited = false;  // with autoplay: the profile and settings looked at once
   bool signIn = false;          // with autoplay: the sign-in prompt is accepted
   std::string probeUrl;         // the connection probe's address; empty: no probe
+  // The robots' level for this run's tables instead of the stored one: from
+  // the command line, or a replay's log.
+  std::optional<RobotLevel> robots;
 };
 
 // The options of the current run; set once by the app before the first frame.

@@ -15,6 +15,7 @@
 #include "state/GS.h"
 #include "state/Scenes.h"
 #include "table/AuctionRecap.h"
+#include "table/HintUI.h"
 #include "table/LastTrickUI.h"
 #include "table/AutoPlay.h"
 #include "table/PlayUI.h"
@@ -196,6 +197,7 @@ void BuildPlay(eng::World& w) {
   }
   BuildAuctionRecap(table);
   BuildLastTrick(table, places, turns);
+  BuildHint(table);
   // Toasts go between the trick and the hand, clear of both.
   w.toastY = kToastY;
 

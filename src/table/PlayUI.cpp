@@ -12,6 +12,7 @@
 #include "screens/AlertUI.h"
 #include "screens/SettingUI.h"
 #include "state/GS.h"
+#include "state/RunOptions.h"
 #include "state/TableEvents.h"
 #include "state/Utilities.h"
 #include "table/LastTrickUI.h"
@@ -91,6 +92,8 @@ void PlayUI::Start() {
     t.boot = gs->_tableInfo.boot_amount;
     t.target = gs->_tableInfo.scorePoint;
     t.dealer = gs->_Dealer;
+    gs->tableRobots = Run().robots.value_or(gs->robotLevel);
+    if (gs->tableRobots != RobotLevel::Classic) t.robots = robotlevel::Word(gs->tableRobots);
     for (int k = 0; k < static_cast<int>(gs->_playersUIInfo.size()); ++k) {
       const auto& seat = gs->_playersUIInfo[k];
       t.seats.push_back({seat.detail->userId, seat.detail->username, gs->SeatChip(k)});

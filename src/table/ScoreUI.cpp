@@ -152,7 +152,7 @@ void ScoreUI::ShowBreakdown(int index) {
   for (int side = 0; side < 2; ++side) {
     const int last = bonus(side, r.lastTrickSide, rules::kLastTrickBonus);
     const int belote = bonus(side, r.beloteSide, rules::kBeloteBonus);
-    const int capot = bonus(side, r.capotSide, rules::kCapotBonus);
+    const int capot = bonus(side, r.capotSide, rules::CapotBonus(m->deal.variant));
     const int lines[5] = {r.tricks[side] - last - belote - capot, last, belote, capot, r.tricks[side]};
     for (int i = 0; i < 5; ++i)
       if (v.sides[i][side]) v.sides[i][side]->SetText(i == 0 || i == 4 ? std::to_string(lines[i]) : shown(lines[i]));

@@ -59,6 +59,7 @@ TEST(ParseOptionsTest, AcceptsWellFormedArguments) {
       {{"--network", "off"}, [](const Options& o) { EXPECT_EQ(o.network, NetworkOverride::Off); }},
       {{"--network=on"}, [](const Options& o) { EXPECT_EQ(o.network, NetworkOverride::On); }},
       {{"--ads-fail", "video,banner"}, [](const Options& o) { EXPECT_EQ(o.adsFail, "video,banner"); }},
+      {{"--ads-fill", "always"}, [](const Options& o) { EXPECT_EQ(o.adsFill, "always"); }},
       {{"--renderer", "software"}, [](const Options& o) { EXPECT_EQ(o.renderer, "software"); }},
       {{"--sign-in", "--saves-dir", "/sync/coinche", "--probe-url=https://probe.example/"},
        [](const Options& o) {
@@ -147,6 +148,12 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
       {{"--quit-after", "-1"}, {"--quit-after"}},
       {{"--quit-after", "nan"}, {"--quit-after"}},
       {{"--quit-after", "soon"}, {"--quit-after"}},
+      // A number read only in part is no number.
+      {{"--quit-after", "1.5s"}, {"--quit-after", "'1.5s'"}},
+      {{"--time-scale", "2x"}, {"--time-scale", "'2x'"}},
+      {{"--store-wait", "0.5 "}, {"--store-wait"}},
+      {{"--seed", "12abc"}, {"--seed", "'12abc'"}},
+      {{"--table", "500x"}, {"--table", "'500x'"}},
       {{"--time-scale", "0"}, {"--time-scale"}},
       {{"--time-scale", "-2"}, {"--time-scale"}},
       {{"--time-scale", "inf"}, {"--time-scale"}},
@@ -154,6 +161,7 @@ TEST(ParseOptionsTest, RefusesBadArgumentsNamingThem) {
       {{"--store-wait", "nan"}, {"--store-wait"}},
       {{"--network", "maybe"}, {"--network", "'maybe'"}},
       {{"--ads-fail", "videos"}, {"--ads-fail", "'videos'"}},
+      {{"--ads-fill", "sometimes"}, {"--ads-fill", "'sometimes'"}},
       {{"--renderer", "opengl"}, {"--renderer", "'opengl'"}},
       {{"--probe-url", "file:///etc/passwd"}, {"--probe-url", "'file:///etc/passwd'"}},
       {{"--saves-dir="}, {"--saves-dir"}},

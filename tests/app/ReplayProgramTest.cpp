@@ -163,6 +163,7 @@ TEST_F(ReplayTest, ALogThatCannotBeReplayedIsRefusedAtItsLine) {
       {"a card from another hand", userPlay, [&](eng::Json& j) { j["card"] = partnerCard; },
        partnerCard + " is not in seat 0's hand"},
       {"a bid below the standing one", bid, [](eng::Json& j) { j["value"] = 75; }, "a bid of 75"},
+      {"a bid equal to the standing one", bid, [](eng::Json& j) { j["value"] = 70; }, "a bid of 70 over 70"},
       {"another trick winner", trick,
        [](eng::Json& j) { j["winner"] = (j["winner"].get<int>() + 1) % 4; },
        "the log has {\"ev\":\"trick\""},

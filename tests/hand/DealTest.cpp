@@ -401,6 +401,15 @@ TEST_P(DealOrder, ThreeTwoThreeFromTheSeatAfterTheDealerAtTheStatedPace) {
 
 INSTANTIATE_TEST_SUITE_P(Dealers, DealOrder, ::testing::Values(0, 1, 2, 3));
 
+// Sound off: the cards are dealt in silence.
+TEST_F(DealTable, WithSoundOffTheDealIsSilent) {
+  Start(41, 1);
+  Gs().isSoundOn = false;
+  const std::vector<Taking> takings = WatchDeal(12);
+  ASSERT_EQ(takings.size(), 32u);
+  EXPECT_EQ(std::count(sound.played.begin(), sound.played.end(), "deal"), 0) << "a card was dealt with its sound";
+}
+
 TEST_F(DealTable, SeatThreeDealingGivesTheUserTheFirstCardsOfEachPass) {
   Start(12, 3);
   RunToSortedHand();

@@ -219,6 +219,48 @@ TEST_F(StillTable, FullTrickWaitsWithNoGlowBeforeItIsCollected) {
   EXPECT_EQ(DistributUI::Inst->model.score.themRoundPoint, 11);
 }
 
+// Once counted, a trick's cards stay 0.5 s on their way to the winner; the
+// last trick's stay 1.5 s before the contract is judged.
+struct TrickStayCase {
+  const char* name;
+  int tricksPlayed;
+  double stay;
+};
+void PrintTo(const TrickStayCase& c, std::ostream* os) { *os << c.name; }
+
+class TrickStay : public StillTable, public ::testing::WithParamInterface<TrickStayCase> {};
+
+TEST_P(TrickStay, CardsGoOnlyAfterTheirStay) {
+  const TrickStayCase& c = GetParam();
+  SetTrump(CardType::K);
+  const bool last = c.tricksPlayed == 7;
+  if (!last) HandCard("L_7");
+  const char* trick[4] = {"S_7", "S_14", "S_8", "S_9"};
+  for (int i = 0; i < 4; ++i) Lay(Card(trick[i]), (2 + i) % 4);  // seat 3 wins with the ace
+  DealModel& deal = Dist().model.deal;
+  deal.first = 2;
+  deal.tricksPlayed = c.tricksPlayed;
+  deal.contract.holder = 1;
+  deal.contract.value = 80;
+  std::vector<eng::Ref<eng::Node>> views;
+  for (CardCell* v : Dist()._4DeckCardlist) views.emplace_back(v->GetNode());
+  const size_t rows = Dist().model.rows.size();
+
+  world.random.ForceNextUniform({1.0f});  // the shortest pause before the count
+  Dist().StartSequence(Dist().CollectTrick());
+  ASSERT_TRUE(RunUntil([&] { return deal.first == 3; }, 2)) << "the trick was not counted";
+  Run(c.stay - 0.1);
+  for (auto& v : views) EXPECT_TRUE(v) << "the cards went before their stay was over";
+  EXPECT_EQ(Dist().model.rows.size(), rows) << "the deal was judged with its last trick on the table";
+  Run(0.2);
+  for (auto& v : views) EXPECT_FALSE(v) << "the cards outstayed their " << c.stay << " s";
+  EXPECT_EQ(Dist().model.rows.size(), rows + (last ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrickStay,
+                         ::testing::Values(TrickStayCase{"AnyTrick", 3, 0.5}, TrickStayCase{"LastTrick", 7, 1.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- The belote: its words and its label ----
 
 TEST_F(StillTable, BeloteAtTheFirstCardRebeloteAndItsLabelAtTheSecond) {

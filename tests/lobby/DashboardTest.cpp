@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "quests/QuestManager.h"
 #include "scenarios/AppFixture.h"
@@ -189,6 +192,100 @@ struct InstalledGames : IGamesServiceManager {
   bool IsGamesAppInstalled() override { return true; }
   int signIns = 0;
 };
+
+// A browser that cannot be started, or whose opener finds none.
+class NoBrowser : public eng::DesktopDevice {
+ public:
+  NoBrowser(bool startFails, std::optional<bool> answer)
+      : DesktopDevice(Network::Off), startFails_(startFails), answer_(answer) {
+    launchLinks = false;
+  }
+  bool OpenLink(const std::string& url) override { return DesktopDevice::OpenLink(url) && !startFails_; }
+  std::optional<bool> LinkOpened() override {
+    // Still deciding for a moment, as a real opener is.
+    return ++asked_ < 3 ? std::nullopt : answer_;
+  }
+
+ private:
+  bool startFails_;
+  std::optional<bool> answer_;
+  int asked_ = 0;
+};
+
+bool Toasted(const eng::World& w, const std::string& text) {
+  for (const eng::Toast& t : w.Toasts())
+    if (t.text == text) return true;
+  return false;
+}
+
+// "Rate us" and "More games" open pages that ship with the game, installed
+// beside its art; Share's text leaves a space before the address.
+TEST_F(Dashboard, RateUsAndMoreGamesOpenTheGamesOwnPagesAndShareSpacesItsAddress) {
+  std::string clipboard;
+  device.setClipboard = [&](const std::string& s) { clipboard = s; };
+  StartLobby();
+  Tap("rate");
+  Tap("moregame");
+  ASSERT_EQ(device.openedLinks.size(), 2u);
+  const char* anchors[] = {"rate", "games"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string& url = device.openedLinks[static_cast<size_t>(i)];
+    SCOPED_TRACE(url);
+    ASSERT_EQ(url.rfind("file://", 0), 0u);
+    const std::string path = url.substr(7, url.find('#') - 7);
+    EXPECT_EQ(url.substr(url.find('#') + 1), anchors[i]);
+    std::ifstream page(path);
+    ASSERT_TRUE(page.good()) << "no page at " << path;
+    const std::string html((std::istreambuf_iterator<char>(page)), {});
+    EXPECT_NE(html.find(std::string("id=\"") + anchors[i] + "\""), std::string::npos);
+  }
+  Run(1.0);
+  EXPECT_FALSE(Toasted(world, GS::kNoBrowser));
+  Tap("share");
+  EXPECT_NE(clipboard.find(Gs()._shareTxt + " " + Gs().androidAppLink), std::string::npos) << clipboard;
+}
+
+TEST_F(Dashboard, ThePlayerIsToldWhenNoBrowserCouldBeOpened) {
+  struct Case {
+    const char* name;
+    bool startFails;
+    std::optional<bool> answer;
+    bool told;
+  };
+  const Case cases[] = {{"no opener at all", true, true, true},
+                        {"the opener found no browser", false, false, true},
+                        {"a browser took it", false, true, false},
+                        {"the opener is still busy", false, std::nullopt, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessWorld h;
+    NoBrowser browser(c.startFails, c.answer);
+    h.world.device = &browser;
+    h.world.Seed(1);
+    RunOptions opt;
+    opt.headless = true;
+    coinche::Boot(h.world, h.services, opt);
+    ASSERT_TRUE(h.world.RunUntil([] { return DashboardUI::Inst != nullptr; }, 10));
+    h.world.Step(1.0 / 60);
+    h.world.input.Tap(DashboardUI::Inst->ButtonFor("rate")->GetNode());
+    h.world.RunFor(1.5);  // the opener's answer comes within it; the toast stays 3.5 s
+    EXPECT_EQ(Toasted(h.world, GS::kNoBrowser), c.told);
+  }
+}
+
+// The sign-in control of the dashboard starts a sign-in: without the games
+// app it says what the service needs.
+TEST_F(Dashboard, TheSignInControlStartsASignIn) {
+  Online();
+  StartLobby();
+  ASSERT_NE(Dash().signInButton, nullptr);
+  EXPECT_TRUE(Dash().signInButton->GetNode()->ActiveInHierarchy());
+  world.input.Tap(Dash().signInButton->GetNode());
+  Run(0.6);
+  EXPECT_TRUE(Toasted(world, "Google play services required for save your game progress & information."));
+  EXPECT_EQ(store.GetInt(keys::kPlayGames, -1), 0);
+  EXPECT_TRUE(Dash().signInButton->GetNode()->ActiveInHierarchy()) << "not signed in: it stays";
+}
 
 class FirstStart : public Dashboard {
  protected:

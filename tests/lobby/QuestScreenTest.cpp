@@ -173,4 +173,23 @@ TEST_F(QuestScreen, AboutHalfTheClosesWithoutAClaimShowAnInterstitialAndAClaimNo
   Gs().hooks.advertising = house;
 }
 
+// The close's own draw from 0 to 9 decides: 0 to 4 show an interstitial, 5 to 9 none.
+TEST_F(QuestScreen, ACloseWithoutAClaimShowsAnInterstitialOnADrawOfFourOrLess) {
+  StartLobby();
+  CountingAds ads;
+  IAdvertisingManager* const house = Gs().hooks.advertising;
+  Gs().hooks.advertising = &ads;
+  for (const int draw : {0, 4, 5, 9, 3, 6}) {
+    SCOPED_TRACE(draw);
+    ASSERT_NE(Open(), nullptr);
+    const int before = ads.interstitials;
+    world.Stream("lobby").ForceNext({draw});
+    world.input.Tap(QuestUI::Inst->closeButton->GetNode());
+    ASSERT_TRUE(RunUntil([] { return QuestUI::Inst == nullptr; }, 2));
+    EXPECT_EQ(ads.interstitials - before, draw <= 4 ? 1 : 0);
+    world.Stream("lobby").ClearForced();
+  }
+  Gs().hooks.advertising = house;
+}
+
 }  // namespace

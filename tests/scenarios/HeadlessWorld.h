@@ -29,6 +29,10 @@ struct HeadlessWorld : RunServices {
     world.device = &device;
     world.resources.SetRoot(COINCHE_ASSET_DIR);
   }
+  // The house ads fill every ask, instead of pacing as a player meets them:
+  // for tests of what an ad does once it is there.
+  void AlwaysFill() { services.advertising.config.fill = houseads::Fill::Always; }
+
   HeadlessWorld(const HeadlessWorld&) = delete;
   HeadlessWorld& operator=(const HeadlessWorld&) = delete;
 };

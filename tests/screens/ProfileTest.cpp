@@ -95,7 +95,11 @@ TEST_F(Profile, TheWinRateIsTruncatedToWholePerCent) {
                         {"2", "3", "66%"},
                         {"3", "3", "100%"},
                         {"199", "200", "99%"},
-                        {"2147483647", "2147483647", "100%"}};
+                        {"2147483647", "2147483647", "100%"},
+                        // A number read only in part counts as none.
+                        {"3x", "3", "0%"},
+                        {"2", "3 games", "0%"},
+                        {"2", "3.0", "0%"}};
   for (const Case& c : cases)
     EXPECT_EQ(ProfileUI::Calculaterate(c.won, c.played), c.shown) << c.won << " of " << c.played;
 

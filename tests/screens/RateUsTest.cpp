@@ -38,7 +38,7 @@ TEST_F(Rate, StarsLightUpToThePressedOne) {
   EXPECT_FALSE(store.HasKey(keys::kRate)) << "a star alone is stored";
 }
 
-TEST_F(Rate, RateNowStoresThePressAndOpensTheStorePage) {
+TEST_F(Rate, RateNowStoresThePressAndOpensTheGamesPage) {
   std::tm tm{};
   tm.tm_year = 2026 - 1900, tm.tm_mon = 11, tm.tm_mday = 24, tm.tm_hour = 23, tm.tm_min = 59,
   tm.tm_sec = 58;
@@ -52,7 +52,9 @@ TEST_F(Rate, RateNowStoresThePressAndOpensTheStorePage) {
   EXPECT_TRUE(date == "12/24/2026 23:59:58" || date == "12/24/2026 23:59:59") << date;
   ASSERT_EQ(device.openedLinks.size(), 1u);
   EXPECT_EQ(device.openedLinks[0], Gs().getShareRateUrl());
-  EXPECT_EQ(device.openedLinks[0].rfind("https://", 0), 0u);
+  // The desktop has no store: the game's own page, where rating is explained.
+  EXPECT_EQ(device.openedLinks[0].rfind("file://", 0), 0u);
+  EXPECT_NE(device.openedLinks[0].find("/pages/about.html#rate"), std::string::npos);
   Run(1);
   EXPECT_NE(RateUs::Inst, nullptr) << "the prompt stays after a submit";
   EXPECT_EQ(world.screens.TopName(), "RateUs");

@@ -103,6 +103,28 @@ TEST_F(Setting, TheSpeedStepsRoundAndIsStoredOnlyOnceChosen) {
   EXPECT_EQ(Flushed(keys::kSpeed), 0) << "back to Normal, the choice is still stored";
 }
 
+TEST_F(Setting, TheRobotsStepRoundAndAreStoredOnlyOnceChosen) {
+  StartLobby();
+  Open();
+  EXPECT_EQ(Ui().robotsText->GetText(), "Classic");
+  Close();
+  EXPECT_EQ(store.Flushed().count(keys::kRobots), 0u) << "robots nobody chose were stored";
+
+  Open();
+  for (const char* name : {"Fair", "Expert", "Classic", "Fair", "Expert"}) {
+    Press(Ui().robotsButton);
+    EXPECT_EQ(Ui().robotsText->GetText(), name);
+  }
+  EXPECT_EQ(Gs().robotLevel, RobotLevel::Expert);
+  Close();
+  EXPECT_EQ(Flushed(keys::kRobots), 2);
+  Open();
+  EXPECT_EQ(Ui().robotsText->GetText(), "Expert") << "reopened, it forgot the robots";
+  Press(Ui().robotsButton);
+  Close();
+  EXPECT_EQ(Flushed(keys::kRobots), 0) << "back to Classic, the choice is still stored";
+}
+
 TEST_F(Setting, AStoredSwitchOffMutesThePlayerFromTheStart) {
   store.SetInt(keys::kSound, 0);
   store.Flush();

@@ -1,10 +1,11 @@
 // The shine on a button: idle and sweeping by turns, with the pauses of its
-// mode, and no new sweep once stopped.
+// mode, and no new sweep once stopped; and the constant rotation.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "scenarios/LobbyFixture.h"
+#include "screens/Rotate.h"
 #include "screens/ShineAnimation.h"
 #include "screens/UiKit.h"
 
@@ -69,5 +70,40 @@ TEST_P(ShineModes, PausesOfItsModeBetweenSweeps) {
 INSTANTIATE_TEST_SUITE_P(Modes, ShineModes,
                          ::testing::Values(Mode{false, 2, 5, 3, 5},
                                            Mode{true, 0.3, 0.8, 0.3, 0.8}));
+
+}  // namespace
+
+namespace {
+
+// The constant rotation: each axis it turns moves speed x 100 degrees a real
+// second, whatever the table's pace; the other axes keep the node's own angles.
+TEST(RotateView, TurnsItsAxesAtSpeedTimesAHundredDegreesARealSecond) {
+  struct Case {
+    bool x, y, z;
+    float speed;
+    eng::Vec3 after;  // the angles after 0.5 s from (10, 20, 30)
+  };
+  const Case cases[] = {
+      {false, true, false, 1, {10, 70, 30}},    // the default: the vertical axis alone
+      {true, false, true, 2, {110, 20, 130}},
+      {false, false, true, 0.5f, {10, 20, 55}},
+  };
+  for (const Case& c : cases) {
+    eng::World world;
+    eng::Node* n = world.CreateNode("Turning");
+    n->localEuler = {10, 20, 30};
+    auto* r = n->Add<Rotate>();
+    r->isXAxis = c.x;
+    r->isYAxis = c.y;
+    r->isZAxis = c.z;
+    r->speed = c.speed;
+    world.clock.SetTimeScale(4.f);  // a table on its fastest pace
+    for (int i = 0; i < 30; ++i) world.Step(1.0 / 60);
+    EXPECT_NEAR(n->localEuler.x, c.after.x, 0.01f);
+    EXPECT_NEAR(n->localEuler.y, c.after.y, 0.01f);
+    EXPECT_NEAR(n->localEuler.z, c.after.z, 0.01f);
+    EXPECT_TRUE(world.TakeDirty()) << "a turning view asks for its frames";
+  }
+}
 
 }  // namespace

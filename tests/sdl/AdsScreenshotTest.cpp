@@ -78,6 +78,9 @@ TEST_F(AdsShots, TheBannerSitsBesideThePartnerAndTheVideoCountsDown) {
 }
 
 TEST_F(AdsShots, AnInterstitialCoversTheTableWithItsCloseButtonOnTop) {
+  AlwaysFill();  // the table is only a second old: a paced house would not fill yet
+  AdmobManagar::Inst->ShowInterstial();
+  Run(1.0);
   AdmobManagar::Inst->ShowInterstial();
   Run(0.6);
   ASSERT_NE(houseads::HouseInterstitial::Inst, nullptr);

@@ -13,7 +13,11 @@
 #include "screens/SettingUI.h"
 #include "sdl/PixelTools.h"
 #include "state/TableEvents.h"
+#include "rules/Rules.h"
+#include "hand/UserOptions.h"
+#include "table/AuctionRecap.h"
 #include "table/LastTrickUI.h"
+#include "table/ScoreUI.h"
 
 namespace {
 
@@ -177,6 +181,96 @@ TEST_F(TableScreenshot, TheTargetAndTheCoinchedContractsChip) {
   // The target's gold letters in the score panel.
   const eng::Vec2 target = eng::Input::CentreOf(Play().TargetText->GetNode());
   EXPECT_GT(Share(*png, target, 40, 8, Golden), 5) << "no target drawn";
+}
+
+// The bidding panel with its fine steps, and the recap of the auction so far
+// on its cream card at the top right.
+TEST_F(TableScreenshot, TheBiddingPanelAndTheAuctionRecap) {
+  TempDir dir;
+  auto frontend = Frontend();
+  ASSERT_NE(frontend, nullptr);
+  StartTable(21, 500, 1000, 2);  // seat 3 speaks first, then the user
+  ASSERT_TRUE(RunUntil([] { return UserOptions::Inst && UserOptions::Inst->_optionsObj->ActiveSelf(); }, 30));
+  Run(0.5);
+  UserOptions& p = *UserOptions::Inst;
+  world.input.Tap(p.plusButton->GetNode());
+  Run(0.2);
+  auto png = SaveShot(*frontend, dir, "bidding_panel");
+  AuctionRecap& recap = *AuctionRecap::Inst;
+  ASSERT_TRUE(recap.Showing());
+  EXPECT_FALSE(recap.SaidBy(3).empty());
+  // The recap's card is cream under its lines, with dark writing on the first.
+  const eng::Vec2 card = eng::Input::CentreOf(recap.view);
+  EXPECT_GT(Share(*png, {card.x, card.y + 40}, 140, 10, NearWhite), 40) << "no recap card drawn";
+  const eng::Vec2 line = eng::Input::CentreOf(recap.said[0]->GetNode());
+  EXPECT_GT(Share(*png, {line.x - 60, line.y}, 30, 6, [](Rgb c) { return c.r + c.g + c.b < 300; }), 3)
+      << "the first speaker's words are not drawn";
+  // The − and + are blue buttons either side of the track.
+  for (eng::Button* b : {p.minusButton, p.plusButton}) {
+    const eng::Vec2 at = eng::Input::CentreOf(b->GetNode());
+    EXPECT_GT(Share(*png, {at.x - 12, at.y}, 6, 12, [](Rgb c) { return c.b > c.r + 60; }), 40);
+  }
+}
+
+// After a robot's coinche: the caption is dark on the cream card, and the
+// contract shows with its ×2.
+TEST_F(TableScreenshot, TheSurcoinchePanelReads) {
+  TempDir dir;
+  auto frontend = Frontend();
+  ASSERT_NE(frontend, nullptr);
+  StartTable(21);
+  Run(3.5);
+  Dist().StopAllSequences();
+  Contract& c = Dist().model.deal.contract;
+  c.holder = 0;
+  c.value = 120;
+  c.suit = CardType::L;
+  c.coincher = 3;
+  Dist().StartSequence(Dist().CoincheUser(), "CoincheUser");
+  ASSERT_TRUE(RunUntil([] { return UserOptions::Inst && UserOptions::Inst->_coincherOptionObj->ActiveSelf(); }, 5));
+  Run(0.5);
+  auto png = SaveShot(*frontend, dir, "surcoinche_panel");
+  UserOptions& p = *UserOptions::Inst;
+  auto dark = [](Rgb c) { return c.r + c.g + c.b < 330; };
+  const eng::Vec2 caption = eng::Input::CentreOf(p._coincheTxt->GetNode());
+  EXPECT_GT(Share(*png, caption, 120, 10, dark), 5) << "the caption does not stand out of the card";
+  const eng::Vec2 times = eng::Input::CentreOf(p.coinchedTimes->GetNode());
+  EXPECT_GT(Share(*png, times, 20, 10, Red), 30) << "no x2 chip";
+}
+
+// A row's breakdown over the score card.
+TEST_F(TableScreenshot, TheScoreBreakdown) {
+  TempDir dir;
+  auto frontend = Frontend();
+  ASSERT_NE(frontend, nullptr);
+  StartTable(21);
+  Run(3.5);
+  Dist().StopAllSequences();
+  DealModel& deal = Dist().model.deal;
+  deal.tricksPlayed = 8;
+  deal.first = 2;
+  deal.contract.holder = 0;
+  deal.contract.value = 100;
+  deal.contract.suit = CardType::S;
+  deal.contract.coincher = 1;
+  rules::DealSettlement st;
+  st.usHold = true;
+  st.made = true;
+  st.beloteSide = 0;
+  st.tricks = {142, 40};
+  st.points = {242, 40};
+  rules::EnterDeal(deal, st, Dist().model.score, Dist().model.rows);
+  ScoreUI& score = *ScoreUI::Inst;
+  score.SetScoreCard(true, true, false);
+  Run(1.8);
+  world.input.Tap(score._scorecellParent->Child(0));
+  Run(0.1);
+  auto png = SaveShot(*frontend, dir, "score_breakdown");
+  ASSERT_TRUE(score.breakdown.root->ActiveInHierarchy());
+  const eng::Vec2 at = eng::Input::CentreOf(score.breakdown.root);
+  EXPECT_GT(Share(*png, {at.x + 250, at.y}, 10, 100, Greenish), 60) << "no breakdown panel";
+  const eng::Vec2 total = eng::Input::CentreOf(score.breakdown.score[0]->GetNode());
+  EXPECT_GT(Share(*png, total, 20, 8, Golden), 5) << "the deal's score is not drawn";
 }
 
 }  // namespace

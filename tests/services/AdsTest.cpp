@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,7 @@ class Ads : public AppFixture {
 };
 
 TEST_F(Ads, AnInterstitialAskedForBeforeOneIsLoadedShowsNothingAndTheNextCallShowsIt) {
+  AlwaysFill();
   Online();
   Fail(Format::Interstitial, true);  // the one loaded at start-up fails
   StartLobby();
@@ -139,6 +142,7 @@ TEST_F(Ads, ALoadThatFailsIsLoggedWithItsMessageAndRetriedOnlyAtTheNextRequest) 
 }
 
 TEST_F(Ads, AVideoClosedBeforeItsRewardPaysNothingAndTheNextOneLoads) {
+  AlwaysFill();
   StartLobby();
   WatchCredits();
   const int64_t before = Gs().myProfile.chip;
@@ -158,6 +162,7 @@ TEST_F(Ads, AVideoClosedBeforeItsRewardPaysNothingAndTheNextOneLoads) {
 }
 
 TEST_F(Ads, EachRewardIsCountedUpOnTheDashboardAndPaidOnceEvenIfTheCloseComesTwice) {
+  AlwaysFill();
   StartLobby();
   WatchCredits();
   const double amounts[] = {100, 100, 250, 250, 350, 500, 750, 900, 1000};
@@ -199,6 +204,7 @@ TEST_F(Ads, AWatchedVideoAdvancesTheVideoQuest) {
 }
 
 TEST_F(Ads, ATapOnAnAdsCallToActionOpensTheHousePageAndSaysThePlayerLeft) {
+  AlwaysFill();
   Online();
   StartLobby();
   Admob().ShowBanner(AdPosition::Top);
@@ -213,6 +219,7 @@ TEST_F(Ads, ATapOnAnAdsCallToActionOpensTheHousePageAndSaysThePlayerLeft) {
   Run(0.5);
   EXPECT_EQ(HouseInterstitial::Inst, nullptr) << "the interstitial goes with the player";
   ASSERT_NE(StartVideo(), nullptr);
+  Run(0.2);  // past the half second in which it takes no tap
   world.input.Tap(HouseVideo::Inst->ctaButton->GetNode());
   Run(0.2);
   EXPECT_NE(HouseVideo::Inst, nullptr) << "the video plays on";
@@ -227,6 +234,147 @@ TEST_F(Ads, ATapOnAnAdsCallToActionOpensTheHousePageAndSaysThePlayerLeft) {
   // Opened, then left, then closed: the service's order.
   EXPECT_LT(log.find("HandleAdOpened"), log.find("HandleAdLeftApplication"));
   EXPECT_LT(log.find("HandleAdLeftApplication"), log.find("HandleAdClosed"));
+}
+
+// As a player meets them: no interstitial in the first two minutes, then at
+// most one every three minutes, however often the game asks.
+TEST_F(Ads, ThePacedHouseFillsAnInterstitialAtMostEveryThreeMinutesAndNoneInTheFirstTwo) {
+  Online();
+  StartLobby();
+  std::vector<double> shown;
+  // Far more asks than the game makes: one every ten seconds for ten minutes,
+  // each ad closed as soon as it takes a tap.
+  while (world.clock.RealTime() < 600) {
+    const double asked = world.clock.RealTime();
+    Admob().ShowInterstial();
+    Run(0.2);
+    if (HouseInterstitial::Inst) {
+      shown.push_back(asked);
+      Run(0.5);
+      world.input.Tap(HouseInterstitial::Inst->closeButton->GetNode());
+    }
+    Run(asked + 10 - world.clock.RealTime());
+  }
+  ASSERT_GE(shown.size(), 3u) << "the pace never lets one through";
+  EXPECT_GE(shown[0], 120.0);
+  EXPECT_LE(shown[0], 120.0 + 21) << "the first ask after the grace is filled by the next";
+  for (size_t i = 1; i < shown.size(); ++i) {
+    EXPECT_GE(shown[i] - shown[i - 1], 180.0) << i;
+    EXPECT_LE(shown[i] - shown[i - 1], 180.0 + 21) << i;
+  }
+}
+
+TEST_F(Ads, ThePacedHouseHasAVideoReadyAgainThreeMinutesAfterTheLastOneWatched) {
+  StartLobby();
+  ASSERT_NE(StartVideo(), nullptr);
+  Run(15.5);
+  const double closed = world.clock.RealTime();
+  CloseVideo();
+  Run(170);
+  EXPECT_FALSE(Admob().isRewardAvailable()) << "ready again before three minutes";
+  ASSERT_TRUE(RunUntil([this] { return Admob().isRewardAvailable(); }, 15));
+  EXPECT_GE(world.clock.RealTime() - closed, 180.0);
+  EXPECT_LE(world.clock.RealTime() - closed, 181.0);
+  // The faster pace of a table does not bring the next one sooner.
+  ASSERT_NE(StartVideo(), nullptr);
+  Run(0.2);
+  CloseVideo();
+  const double again = world.clock.RealTime();
+  world.clock.SetTimeScale(4.f);
+  ASSERT_TRUE(RunUntil([this] { return Admob().isRewardAvailable(); }, 200));
+  EXPECT_GE(world.clock.RealTime() - again, 179.0);
+}
+
+// For its first half second an ad takes no tap and no Escape: a tap meant for
+// the screen below is swallowed, and only then do its controls answer.
+TEST_F(Ads, AnAdTakesNoInputForItsFirstHalfSecond) {
+  AlwaysFill();
+  Online();
+  StartLobby();
+  struct Kind {
+    const char* screen;
+    std::function<void()> show;
+    std::function<eng::Node*()> close;  // its close button, while it is up
+  };
+  const Kind kinds[] = {
+      {"Interstitial", [this] { Admob().ShowInterstial(); },
+       [] { return HouseInterstitial::Inst ? HouseInterstitial::Inst->closeButton->GetNode() : nullptr; }},
+      {"RewardVideo", [this] { Admob().ShowRewardBasedVideo(); },
+       [] { return HouseVideo::Inst ? HouseVideo::Inst->closeButton->GetNode() : nullptr; }},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.screen);
+    k.show();
+    ASSERT_TRUE(RunUntil([&] { return k.close() != nullptr; }, 1));
+    world.input.Tap(k.close());
+    world.input.BackKey();
+    Run(0.2);
+    EXPECT_EQ(world.screens.TopName(), k.screen) << "closed at once";
+    world.input.Tap(k.close());
+    Run(0.2);
+    EXPECT_EQ(world.screens.TopName(), k.screen) << "closed within the half second";
+    Run(0.15);
+    world.input.Tap(k.close());
+    Run(0.5);
+    EXPECT_EQ(world.screens.TopName(), "Dashboard") << "a tap after the half second does not close it";
+    EXPECT_TRUE(onlineDevice.openedLinks.empty());
+    Run(1.5);  // the next of each is loaded
+  }
+}
+
+// None of an ad's controls lies on a button of the dashboard it covers, so a
+// tap that lands late never closes, opens or leaves anything by mistake.
+TEST_F(Ads, NoControlOfAnAdLiesOnAButtonOfTheDashboard) {
+  AlwaysFill();
+  Online();
+  StartLobby();
+  std::vector<std::pair<std::string, eng::Node*>> below;
+  for (const auto& [str, b] : Dash().buttons) below.push_back({str, b->GetNode()});
+  below.push_back({"sign in", Dash().signInButton->GetNode()});
+  below.push_back({"exit", Dash().exitButton->GetNode()});
+  auto clear = [&](const char* what, eng::Node* control) {
+    const eng::Rect c = houseads::WorldRect(control);
+    for (const auto& [str, n] : below) {
+      const eng::Rect b = houseads::WorldRect(n);
+      const bool overlap =
+          c.x < b.x + b.w && b.x < c.x + c.w && c.y < b.y + b.h && b.y < c.y + c.h;
+      EXPECT_FALSE(overlap) << what << " lies on the dashboard's \"" << str << "\" button";
+    }
+  };
+  Admob().ShowInterstial();
+  ASSERT_TRUE(RunUntil([] { return HouseInterstitial::Inst != nullptr; }, 1));
+  Run(0.6);
+  clear("the interstitial's close", HouseInterstitial::Inst->closeButton->GetNode());
+  clear("the interstitial's call to action", HouseInterstitial::Inst->ctaButton->GetNode());
+  world.input.Tap(HouseInterstitial::Inst->closeButton->GetNode());
+  Run(0.5);
+  ASSERT_NE(StartVideo(), nullptr);
+  Run(0.3);
+  clear("the video's close", HouseVideo::Inst->closeButton->GetNode());
+  clear("the video's call to action", HouseVideo::Inst->ctaButton->GetNode());
+}
+
+// The clip shows coins but names no amount: the coins the player sees counted
+// are the ones paid at the close.
+TEST_F(Ads, TheVideoNeverPromisesAnAmount) {
+  StartLobby();
+  ASSERT_NE(StartVideo(), nullptr);
+  HouseVideo* v = HouseVideo::Inst;
+  std::set<std::string> seen;
+  for (int i = 0; i < 60; ++i) {
+    std::vector<eng::Node*> todo{v->GetNode()};
+    while (!todo.empty()) {
+      eng::Node* n = todo.back();
+      todo.pop_back();
+      for (const auto& c : n->Children()) todo.push_back(c.get());
+      const auto* t = n->Get<eng::Text>();
+      if (t && t != v->countdown && t != v->caption && n->ActiveInHierarchy()) seen.insert(t->GetText());
+    }
+    Run(0.25);
+  }
+  ASSERT_FALSE(seen.empty());
+  for (const std::string& text : seen)
+    EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
 }
 
 TEST(HouseAdFailures, TheSwitchReadsFormatsJoinedByCommasAndTheOptionWins) {

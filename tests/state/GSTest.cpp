@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
 #include "platform/Analytics.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -127,6 +132,48 @@ TEST_F(GsTest, AvatarIndexOutsideTheListWrapsIntoIt) {
   EXPECT_EQ(gs->profilePicIndex, 1000003 % n);
   EXPECT_EQ(gs->profile_pic, gs->profileAvatars[gs->profilePicIndex]);
   EXPECT_EQ(gs->myProfile.getUserProfilePicture(), gs->profile_pic);
+}
+
+// A switch is on only when stored as 1, and each is stored from its own switch.
+TEST_F(GsTest, EachSwitchIsOnOnlyAtOneAndIsStoredFromItself) {
+  struct Case {
+    int sound, vibrate;
+  };
+  for (const Case c : {Case{2, 1}, Case{1, 2}, Case{1, 0}, Case{0, 1}, Case{-1, 1}, Case{1, -1}}) {
+    SCOPED_TRACE("sound " + std::to_string(c.sound) + ", vibrate " + std::to_string(c.vibrate));
+    eng::World w;
+    eng::MemoryStore st;
+    w.store = &st;
+    w.device = &device;
+    w.resources.SetRoot(COINCHE_ASSET_DIR);
+    st.SetInt(keys::kSound, c.sound);
+    st.SetInt(keys::kVibrate, c.vibrate);
+    st.Flush();
+    GS* g = w.CreateNode("GS")->Add<GS>(GSAssets{});
+    g->analytics = &analytics;
+    w.Step(1.0 / 60);
+    EXPECT_EQ(g->isSoundOn, c.sound == 1);
+    EXPECT_EQ(g->isVibrateOn, c.vibrate == 1);
+    // Saved back, each key holds its own switch.
+    g->updatePrefsData(false);
+    EXPECT_EQ(st.GetInt(keys::kSound, -9), c.sound == 1 ? 1 : 0);
+    EXPECT_EQ(st.GetInt(keys::kVibrate, -9), c.vibrate == 1 ? 1 : 0);
+  }
+}
+
+// With no profile avatars at all a stored index stays as it is and no picture is taken.
+TEST_F(GsTest, NoAvatarsAtAllLeaveTheStoredIndexAndNoPicture) {
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("coinche_no_avatars_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  world.resources.SetRoot(empty.string());
+  store.SetInt(keys::kProfilePicIndex, 5);
+  store.Flush();
+  Launch();
+  EXPECT_TRUE(gs->profileAvatars.empty());
+  EXPECT_EQ(gs->profilePicIndex, 5);
+  EXPECT_EQ(gs->profile_pic, nullptr);
+  std::filesystem::remove_all(empty);
 }
 
 TEST_F(GsTest, SoundEffectsPlayByIdWhenOn) {

@@ -145,6 +145,8 @@ TEST_P(LastTrickPress, ByTheButton) {
 
 INSTANTIATE_TEST_SUITE_P(Presses, LastTrickPress,
                          ::testing::Values(PressCase{"Tap", 0.05, true},
+                                           PressCase{"JustUnderTheHold", 0.3, true},
+                                           PressCase{"JustOverTheHold", 0.4, false},
                                            PressCase{"Held", 0.6, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

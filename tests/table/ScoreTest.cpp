@@ -291,6 +291,40 @@ TEST_F(ScoreTable, EveryDealIsListedAndTheCardScrollsToOlderOnes) {
   EXPECT_EQ(Score().FirstShownRow(), kDeals - ScoreUI::kVisibleRows);
 }
 
+// A whole game under the autoplayer, with the user also opening and closing
+// the card by hand during the second deal's tricks: that close leaves the
+// card's screen, gives Escape back to the table, and sets no deal going, so
+// the second deal's end still waits for its own card to be closed.
+TEST_F(TableFixture, ClosingTheCardByHandDuringPlayStartsNothing) {
+  StartTable(8, 500, 100000, -1, true);
+  TableModel& m = Dist().model;
+  ScoreUI& score = *ScoreUI::Inst;
+  ASSERT_TRUE(RunUntil([&] { return m.rows.size() == 1 && m.score.roundNumber == 1; }, 600));
+  ASSERT_TRUE(RunUntil([&] { return m.deal.contract.fixed && m.deal.tricksPlayed >= 1; }, 600));
+
+  world.input.Tap(score.openButton->GetNode());
+  Run(0.6);
+  ASSERT_TRUE(score.isScoreOpen);
+  EXPECT_EQ(world.screens.TopName(), "ScoreCard");
+  world.input.Tap(score.closeButton->GetNode());
+  Run(0.1);
+  EXPECT_FALSE(score.isScoreOpen);
+  EXPECT_EQ(world.screens.Names(), std::vector<std::string>{"PlayUI"}) << "the closed card kept its screen";
+  world.input.BackKey();
+  Run(0.8);  // the question grows into place
+  EXPECT_EQ(world.screens.TopName(), "LeaveAlert") << "Escape did not reach the table";
+  world.input.BackKey();  // "no": the game goes on
+  Run(0.6);
+  EXPECT_EQ(world.screens.Names(), std::vector<std::string>{"PlayUI"});
+
+  // The second deal ends; its card opens by itself and the third deal waits for it.
+  ASSERT_TRUE(RunUntil([&] { return m.rows.size() == 2; }, 600));
+  ASSERT_TRUE(RunUntil([&] { return score.isScoreOpen; }, 3));
+  EXPECT_NE(Dist()._centerText->GetText(), "New Round Starting ..") << "the next deal did not wait for the card";
+  EXPECT_EQ(m.score.roundNumber, 1);
+  ASSERT_TRUE(RunUntil([&] { return m.score.roundNumber == 2; }, 10)) << "closing the card started nothing";
+}
+
 // A tap on a row opens how that deal was scored; a second tap, a tap on the
 // breakdown or Escape puts it away, and only then does Escape close the card.
 struct BreakdownCase {

@@ -1,5 +1,9 @@
 #include "platform/sdl/Frontend.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
@@ -237,6 +241,9 @@ bool ChildFindsSoftwareGl() {
 bool WantsSoftware(const std::string& choice) {
   if (choice == "software") return true;
   if (choice == "gpu") return false;
+#if defined(__EMSCRIPTEN__)
+  return false;  // the browser's WebGL: a phone's GPU (MakeRenderer falls back to software)
+#endif
   if (!HasRenderNode()) {
     log::Info("no GPU render node: using the software renderer");
     return true;
@@ -390,8 +397,15 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
 #endif
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, opt.holdFrameRate ? "1" : "0");
     // The window is made for the renderer it will have, so SDL never has to make it again.
+#if defined(__EMSCRIPTEN__)
+    // A canvas of device pixels, sized by the page's style sheet and followed
+    // in PumpEvents: SDL's own high-DPI canvas leaves a software frame in its
+    // top-left corner.
+    Uint32 flags = software ? 0 : SDL_WINDOW_OPENGL;
+#else
     Uint32 flags =
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (software ? 0 : SDL_WINDOW_OPENGL);
+#endif
     WindowRect at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
                   std::max(1, opt.windowWidth), std::max(1, opt.windowHeight)};
     if (opt.fitDisplay) at = PlaceWindow(opt, {});
@@ -475,6 +489,21 @@ bool Frontend::PumpEvents() {
   // Event positions are in window points; the letterbox maps them to design pixels.
   auto at = [&](float x, float y) { return WindowToDesign({x, y}, ww, wh); };
   bool open = true;
+#if defined(__EMSCRIPTEN__)
+  if (d.window) {
+    // The canvas follows the page: its CSS size in device pixels.
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int pw = std::max(1, static_cast<int>(cssW * ratio)), ph = std::max(1, static_cast<int>(cssH * ratio));
+    if (pw != ww || ph != wh) {
+      SDL_SetWindowSize(d.window, pw, ph);
+      SDL_GetWindowSize(d.window, &ww, &wh);
+      d.painter->Invalidate();
+      w.MarkDirty();
+    }
+  }
+#endif
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
