@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "robots/Level.h"
+#include "state/RobotLevel.h"
 
 namespace coinche::duel {
 

@@ -22,7 +22,7 @@
 #include "platform/Task.h"
 #include "platform/Widgets.h"
 #include "robots/Knowledge.h"
-#include "robots/Level.h"
+#include "state/RobotLevel.h"
 
 class CardCell;
 class HUDPlayer;

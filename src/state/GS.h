@@ -17,7 +17,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
-#include "robots/Level.h"
+#include "state/RobotLevel.h"
 #include "state/GameSpeed.h"
 #include "state/Hooks.h"
 #include "state/Records.h"

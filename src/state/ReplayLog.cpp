@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "robots/Level.h"
+#include "state/RobotLevel.h"
 #include "state/GameLog.h"
 
 namespace replay {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "robots/Level.h"
+#include "state/RobotLevel.h"
 
 struct RunOptions {
   bool autoplay = false;    // the program plays the user's part through the controls

@@ -13,7 +13,7 @@
 #include "rules/Rules.h"
 #include "platform/Random.h"
 #include "robots/Knowledge.h"
-#include "robots/Level.h"
+#include "state/RobotLevel.h"
 #include "robots/Levels.h"
 #include "robots/Playout.h"
 #include "robots/RobotMove.h"
