@@ -21,6 +21,7 @@
 #include "services/NetworkCheck.h"
 #include "state/GS.h"
 #include "state/GameLog.h"
+#include "state/Scenes.h"
 #include "table/PlayUI.h"
 
 namespace coinche {
@@ -137,7 +138,7 @@ void Boot(eng::World& world, Services& services, const RunOptions& options,
   if (options.tableStart)
     world.CreateNode("TableLauncher")->Add<TableLauncher>(std::move(seated));
   else
-    world.LoadScene("Splash");
+    world.LoadScene(scenes::kSplash);
 }
 
 void SaveEverything() {

@@ -193,6 +193,8 @@ void SpinWheel::Paid() {
     payouts::PayPrize(*gs, prizeValue,
                       TimerController::Inst ? dates::FormatDateTime(TimerController::Inst->Now()) : std::string());
     gs->PlaySFX(2);
+  } else {
+    eng::log::Error("the wheel stopped on " + std::to_string(prizeValue) + " with no game state: nothing paid");
   }
   ToastHelper::ShowToast(std::to_string(prizeValue) + " coins added to your account.", 2);
   GetWorld().Moment("wheel_paid");

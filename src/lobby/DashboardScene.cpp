@@ -8,6 +8,7 @@
 #include "screens/AlertUI.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Scenes.h"
 
 namespace coinche {
 
@@ -167,7 +168,7 @@ void BuildDashboard(eng::World& w, bool leaveEndsRun) {
 }  // namespace
 
 void RegisterDashboardScene(eng::World& world, bool leaveEndsRun) {
-  world.RegisterScene("Dashboard",
+  world.RegisterScene(scenes::kDashboard,
                       [leaveEndsRun](eng::World& w) { BuildDashboard(w, leaveEndsRun); });
 }
 

@@ -42,7 +42,7 @@ eng::Random& LobbyRandom(eng::World& w) {
 void DashboardUI::Awake() {
   Inst = this;
   if (GS::Inst) {
-    GS::Inst->refreshUserDetail = [this] { SetuserDetail(); };
+    profileSub_ = GS::Inst->profileChanged.Subscribe([this] { SetuserDetail(); });
     walletSub_ = GS::Inst->wallet.changed.Subscribe([this](const CoinChange& c) {
       if (c.reason == "bonus") {
         ShowCredit(c.delta, c.balance - c.delta, c.balance, _bonuspath, true);
@@ -61,7 +61,6 @@ void DashboardUI::Awake() {
 void DashboardUI::OnDestroy() {
   if (Inst == this) {
     Inst = nullptr;
-    if (GS::Inst) GS::Inst->refreshUserDetail = nullptr;
   }
 }
 
@@ -161,9 +160,16 @@ void DashboardUI::ShowHideCollectBonus(bool isShow) {
 void DashboardUI::onCollectChip() {
   TimerController* t = TimerController::Inst;
   GS* gs = GS::Inst;
-  if (!isopen || !t || !gs) return;
+  if (!isopen) return;  // already collected: the button is waiting again
+  if (!t || !gs) {
+    eng::log::Error("the chip bonus cannot be paid without its timer and the game state");
+    return;
+  }
   isopen = false;
-  if (t->_time > 0) return;
+  if (t->_time > 0) {
+    eng::log::Warn("the chip bonus was asked for before its interval ran out: nothing paid");
+    return;
+  }
   // Marks the interval paid and starts the next one 3 s from now; the timer
   // does it, so a dashboard gone by then cannot take the restart with it.
   t->MarkCollected();

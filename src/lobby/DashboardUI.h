@@ -89,6 +89,7 @@ class DashboardUI : public eng::Behaviour {
   void ReturnFromTable();
   eng::Ref<eng::Node> popup_;
   eng::Subscription questSub_;
+  eng::Subscription profileSub_;    // the profile edited or restored
   eng::Subscription walletSub_;     // the bonus and the quests' coins arriving
   eng::Subscription countdownSub_;  // the chip bonus countdown
   eng::Subscription intervalSub_;   // the next bonus interval begins

@@ -8,6 +8,7 @@
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Scenes.h"
 
 LoginUI* LoginUI::Inst = nullptr;
 
@@ -60,7 +61,7 @@ void LoginUI::LoadingGame() {
   Invoke(
       "LoadDashboard", delay,
       [] {
-        if (GS::Inst) GS::Inst->LoadNextScene("Dashboard");
+        if (GS::Inst) GS::Inst->LoadNextScene(scenes::kDashboard);
       },
       true);
 }
@@ -72,7 +73,7 @@ void LoginUI::ScreenAlpha(float val) {
 namespace coinche {
 
 void RegisterSplashScene(eng::World& world) {
-  world.RegisterScene("Splash", [](eng::World& w) {
+  world.RegisterScene(scenes::kSplash, [](eng::World& w) {
     eng::Node* root = w.CreateNode("Splash");
     root->pivot = {0, 0};
     root->size = {1280, 720};

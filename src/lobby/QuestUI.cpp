@@ -1,5 +1,6 @@
 #include "lobby/QuestUI.h"
 
+#include "platform/Log.h"
 #include "platform/ScreenStack.h"
 #include "platform/World.h"
 #include "quests/QuestManager.h"
@@ -129,7 +130,11 @@ std::vector<Questcell*> QuestUI::Rows() const {
 
 void QuestUI::onCollect(Quest& quest) {
   // Checked again here: a row left over from an older list must not pay twice.
-  if (closing_ || tmp_quest || !quest.Pending()) return;
+  if (closing_ || tmp_quest || !quest.Pending()) {
+    eng::log::Info("quest claim refused: " + std::string(!quest.Pending() ? "not ready or already claimed"
+                                                                            : "the screen is closing"));
+    return;
+  }
   quest.isCompleted = true;
   tmp_quest = &quest;
   // The claimed flag and the bonus go to the store in the one flush of the credit, now: a close

@@ -4,6 +4,7 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "state/GS.h"
+#include "state/Scenes.h"
 
 AlertUI* AlertUI::Inst = nullptr;
 
@@ -52,7 +53,7 @@ void AlertUI::OnAlertBtnClick(const std::string& str) {
     Freeze();
     float delay = GetWorld().Stream("effects").Uniform(0.6f, 0.8f);
     Invoke("LoadDashboard", delay, [] {
-      if (GS::Inst) GS::Inst->LoadNextScene("Dashboard");
+      if (GS::Inst) GS::Inst->LoadNextScene(scenes::kDashboard);
     }, true);
   } else if (str == "free") {
     onCloseScreen();

@@ -155,7 +155,10 @@ void AdmobManagar::ShowRewardBasedVideo() {
 
 void AdmobManagar::updateCoins() {
   GS* gs = GS::Inst;
-  if (!gs) return;
+  if (!gs) {
+    eng::log::Error("a video's reward with no game state: nothing paid");
+    return;
+  }
   const auto coins = static_cast<int64_t>(rewardAmount);
   gs->hooks.quests->UpdateQuest(QuestType::_WatchVideo, 1);
   if (DashboardUI* d = DashboardUI::Inst) {

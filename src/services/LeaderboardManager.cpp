@@ -14,7 +14,6 @@
 #include "state/Dates.h"
 #include "state/GPGSIds.h"
 #include "state/GS.h"
-#include "table/PlayUI.h"
 
 LeaderboardManager* LeaderboardManager::Inst = nullptr;
 
@@ -25,7 +24,7 @@ constexpr const char* kRestored = "Congratulations!, Your previous game informat
 // What a view of ours opens over: the dashboard, or the table when no dashboard is up.
 eng::Node* OverlayParent() {
   if (DashboardUI::Inst) return DashboardUI::Inst->GetNode();
-  return PlayUI::Inst ? PlayUI::Inst->GetNode() : nullptr;
+  return GS::Inst ? GS::Inst->tableScreen : nullptr;
 }
 }  // namespace
 
@@ -86,7 +85,7 @@ void LeaderboardManager::AuthenticateGplusService() {
 void LeaderboardManager::WriteUpdateData() {
   if (!socialAuthenitcated()) return;
   // Back from the table: a cloud profile held while it was up is restored first.
-  if (held_ && !PlayUI::Inst) {
+  if (held_ && !(GS::Inst && GS::Inst->TableUp())) {
     Held h = std::move(*held_);
     held_.reset();
     RestoreAndWrite(h.cloud, h.handle);
@@ -128,7 +127,7 @@ void LeaderboardManager::Merge(const std::shared_ptr<SavedGameHandle>& handle,
   }
   savedCloudDetail = *read.value;
   const PlayerDetail cloud = savedCloudDetail.myInfo;
-  if (cloud.gamePlay > gs->myProfile.gamePlay && PlayUI::Inst) {
+  if (cloud.gamePlay > gs->myProfile.gamePlay && gs->TableUp()) {
     // The table has taken its stake from this profile: swapping it now would mix two.
     eng::log::Info(
         "games service: a saved profile with more games played waits for the table to be left");
@@ -221,7 +220,7 @@ void LeaderboardManager::AuthenticateANDReport(int64_t score) {
 
 void LeaderboardManager::UpdateDetails() {
   ToastHelper::ShowToast(kRestored, kToast);
-  if (DashboardUI::Inst) DashboardUI::Inst->SetuserDetail();
+  if (GS::Inst) GS::Inst->profileChanged.Raise();
   eng::Node* parent = OverlayParent();
   if (!parent) return;
   if (AlertUI* a = coinche::OpenAlert(parent, "RestoreAlert")) {

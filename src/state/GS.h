@@ -162,16 +162,19 @@ class GS : public eng::Behaviour {
   std::string getStringifyURl(const std::string& url) const;
   bool isAppInstall(const std::string& packageName);
   void openEarnMore(eng::Node* _parent);
-  // Shows an edited name or avatar wherever the player's details are up (the
-  // dashboard sets it while it lives) and stores the profile; without one,
-  // only stores it.
-  std::function<void()> refreshUserDetail;
+  // The profile was edited or restored: whoever shows the player's details
+  // (the dashboard, while it lives) shows them again and stores the profile.
+  eng::Notice<> profileChanged;
+  // Raises profileChanged; with nobody to show it, only stores the profile.
   void ProfileEdited() {
-    if (refreshUserDetail)
-      refreshUserDetail();
+    if (!profileChanged.Empty())
+      profileChanged.Raise();
     else
       updatePrefsData(false);
   }
+  // The table screen while it is up, null otherwise (the table screen sets it).
+  eng::Node* tableScreen = nullptr;
+  bool TableUp() const { return tableScreen != nullptr; }
   void OpenMoreGames();
   // Opens a page in the browser; says so when no browser could be opened.
   void OpenPage(const std::string& url);

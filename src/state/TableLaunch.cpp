@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "state/GS.h"
+#include "state/Scenes.h"
 
 namespace {
 // Reloads of the roster before a launch gives up: the roster text never
@@ -98,7 +99,7 @@ eng::Task GS::LoadPlayScene() {
   co_await eng::WaitReal{GetWorld().Stream("effects").Uniform(0.6f, 0.8f)};
   enterCoins = myProfile.chip;
   hooks.quests->UpdateQuest(QuestType::_PlayGame, 1);
-  GetWorld().LoadScene("Play");
+  GetWorld().LoadScene(scenes::kPlay);
   // The scene changes at the end of this frame; until then a tap still lands on the old screens.
   co_await eng::NextFrame{};
   launchPending_ = false;

@@ -13,6 +13,7 @@
 #include "screens/AlertUI.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Scenes.h"
 #include "table/AuctionRecap.h"
 #include "table/HintUI.h"
 #include "table/LastTrickUI.h"
@@ -216,7 +217,7 @@ void RegisterPlayScene(eng::World& world) {
   RegisterAlertTemplate(world);
   RegisterHandTemplates(world);
   RegisterAuctionTemplates(world);
-  world.RegisterScene("Play", BuildPlay);
+  world.RegisterScene(scenes::kPlay, BuildPlay);
 }
 
 }  // namespace coinche

@@ -48,6 +48,7 @@ TableUserData::TableUserData() : _ID(NewGuid()) {}
 
 void PlayUI::Awake() {
   Inst = this;
+  if (GS::Inst) GS::Inst->tableScreen = GetNode();
   PlayersData.clear();
   GetWorld().screens.PushScreen("PlayUI", this, [this] { return OnBack(); });
 }
@@ -64,6 +65,7 @@ bool PlayUI::OnBack() {
 
 void PlayUI::OnDestroy() {
   if (Inst == this) Inst = nullptr;
+  if (GS::Inst && GS::Inst->tableScreen == GetNode()) GS::Inst->tableScreen = nullptr;
   if (DistributUI* d = DistributUI::Inst; d && d->screen == this) d->screen = nullptr;
 }
 

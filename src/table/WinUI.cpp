@@ -10,6 +10,7 @@
 #include "state/GS.h"
 #include "state/Payouts.h"
 #include "state/RunOptions.h"
+#include "state/Scenes.h"
 #include "state/TableEvents.h"
 
 WinUI* WinUI::Inst = nullptr;
@@ -42,7 +43,10 @@ void WinUI::OpenWinUI() {
 void WinUI::SetDetails() {
   GS* gs = GS::Inst;
   DistributUI* d = DistributUI::Inst;
-  if (!gs || !d || !d->screen) return;
+  if (!gs || !d || !d->screen) {
+    eng::log::Error("the game ended without a table to settle: nothing paid");
+    return;
+  }
   const TableModel& m = d->model;
   const int U = m.score.usTotalPoint, T = m.score.themTotalPoint;
   // 1. Winner; a tie above the target goes to "Us".
@@ -88,6 +92,8 @@ void WinUI::onContinueBtnClick() {
   if (!gs) return;
   gs->PlaySFX(0);
   if (!gs->wallet.CanPay(gs->_tableInfo.boot_amount)) {
+    eng::log::Info("another game refused: the balance does not cover the stake of " +
+                   std::to_string(gs->_tableInfo.boot_amount));
     ToastHelper::ShowToast("You do not enough coins to continue! please exit", 2);
     return;
   }
@@ -106,7 +112,7 @@ void WinUI::onExitBtnClick() {
 }
 
 void WinUI::LoadDashboard() {
-  if (GS::Inst) GS::Inst->LoadNextScene("Dashboard");
+  if (GS::Inst) GS::Inst->LoadNextScene(scenes::kDashboard);
 }
 
 namespace coinche {
