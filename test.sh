@@ -12,3 +12,5 @@ cmake --build --preset asan
 jobs=$(nproc)
 ((jobs < 8)) && jobs=8
 ctest --preset asan -j "$jobs"
+# The web build, played as a phone in headless Chromium.
+tools/web/test.sh

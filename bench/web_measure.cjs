@@ -37,7 +37,7 @@ async function startTimes(page, query) {
   let first = null, dash = null;
   while (Date.now() - t0 < 60000 && dash === null) {
     const [r, d] = await page.evaluate(() => window.coinche && window.coinche.ready
-      ? [window.coinche.renders(), window.coinche.targets().some(t => t.name === 'classic')] : [0, false]);
+      ? [window.coinche.renders(), window.coinche.targets().some(t => t.label === 'Play Now')] : [0, false]);
     if (r > 0 && first === null) first = Date.now() - t0;
     if (d) dash = Date.now() - t0;
     await sleep(20);

@@ -291,7 +291,7 @@ EMSCRIPTEN_KEEPALIVE char* coinche_screen() {
 }
 
 // Every button a finger can press right now, as a JSON list of its node's
-// name and centre in design pixels (1280 x 720): only those the hit test
+// name, its label's text and its centre in design pixels (1280 x 720): only those the hit test
 // reaches at their centre, interactable and on screen. For the page's tests,
 // which then press them with real touches.
 EMSCRIPTEN_KEEPALIVE char* coinche_targets() {
@@ -313,7 +313,8 @@ EMSCRIPTEN_KEEPALIVE char* coinche_targets() {
       bool reached = false;
       for (eng::Node* h = hit; h && !reached; h = h->Parent()) reached = h == n;
       if (!reached) continue;
-      list.push_back({{"name", n->name}, {"x", c.x}, {"y", c.y}});
+      const auto* label = n->GetInChildren<eng::Text>();
+      list.push_back({{"name", n->name}, {"label", label ? label->Plain() : std::string()}, {"x", c.x}, {"y", c.y}});
     }
   }
   const std::string json = list.dump();

@@ -86,12 +86,16 @@ function seatToPlay(events) {
 
 async function playOneDealByTouch(page) {
   // Splash, then the dashboard (a first start may show the sign-in question).
-  const dash = await until(page, 'the dashboard after the splash', async () => {
-    const c = window.coinche;
-    if (!c || !c.ready) return false;
-    const names = c.targets().map(t => t.name);
-    return names.includes('classic');
-  }, 60);
+  // Touches answer what comes up on the way: "Later", "Cancel", "Skip", "No".
+  let dash = false;
+  for (const end = Date.now() + 90 * 1000; !dash && Date.now() < end;) {
+    const ts = await targets(page);
+    dash = ts.some(t => t.label === 'Play Now');
+    const answer = ts.find(t => /^(Cancel|Skip|Later|No|Not now|Close)$/i.test(t.label));
+    if (answer) await tap(page, answer);
+    await sleep(400);
+  }
+  check(dash, 'the dashboard after the splash, by touch');
   if (!dash) {
     console.log('targets:', JSON.stringify(await targets(page)));
     return false;
@@ -99,7 +103,10 @@ async function playOneDealByTouch(page) {
   await page.screenshot({path: path.join(outDir, 'dashboard.png')});
   // Touch only from here on: answer any question over the dashboard, then Play Now.
   for (let i = 0; i < 50 && (await screen(page)) !== 'PlayUI'; ++i) {
-    if (!(await tapNamed(page, 'Cancel'))) await tapNamed(page, 'classic');
+    const ts = await targets(page);
+    const answer = ts.find(t => /^(Cancel|Skip|Later|No|Not now|Close)$/i.test(t.label));
+    const play = ts.find(t => t.label === 'Play Now');
+    if (answer || play) await tap(page, answer || play);
     await sleep(500);
   }
   if (!check((await screen(page)) === 'PlayUI', 'Play Now opens the table')) return false;
@@ -142,7 +149,8 @@ async function playOneDealByTouch(page) {
   const log = logEvents(await page.evaluate(() => window.coinche.gameLog()));
   const mine = log.filter(e => e.ev === 'play' && e.seat === 0).length;
   const done = log.some(e => e.ev === 'deal_end' || e.ev === 'thrown_in');
-  check(done, `a whole deal played by touch (${mine} cards thrown by the user, bid ${bid})`);
+  if (!check(done, `a whole deal played by touch (${mine} cards thrown by the user, bid ${bid})`))
+    console.log('the log ends with:\n' + log.slice(-4).map(e => JSON.stringify(e).slice(0, 160)).join('\n'));
   await sleep(1500);
   await page.screenshot({path: path.join(outDir, 'score.png')});
   return done;
@@ -212,7 +220,7 @@ async function main() {
     const started = Date.now();
     const code = await until(page, 'the seeded autoplayed table to end',
                              () => window.coinche && window.coinche.exitCode !== null, 600);
-    console.log(`     (the headless game took ${((Date.now() - started) / 1000).toFixed(1)} s in the browser, exit ${code})`);
+    console.log(`     (the headless game took ${((Date.now() - started) / 1000).toFixed(1)} s in the browser)`);
     const rules = ev => !['coins', 'scene', 'screen'].includes(ev.ev);
     const web = logEvents(await page.evaluate(() => window.coinche.gameLog())).filter(rules).map(e => JSON.stringify(e));
     const desktop = logEvents(fs.readFileSync(desktopLogFile, 'utf8')).filter(rules).map(e => JSON.stringify(e));
