@@ -206,7 +206,7 @@ void BuildPlay(eng::World& w) {
   // The points the game is played to, in the score panel's free corner.
   play->TargetText = ui::Label(table, "Target", "", {174, 29, 0}, {92, 22}, 16, ui::kGold, true);
   // The deal's rules, under the score panel's buttons.
-  play->rulesText = ui::Label(table, "Rules", "", {236, 170, 0}, {220, 20}, 15, ui::kCream, true);
+  play->rulesText = ui::Label(table, "Rules", "", {190, 170, 0}, {140, 20}, 15, ui::kCream, true);
   BuildWinUI(table);
   AttachAuctionAutoplay(table);
 }

@@ -73,10 +73,11 @@ function storedChip(store) {
 // Whose turn it is in trick play, from the log: the deal's first player,
 // then the next seat, and after four cards the trick's winner.
 function seatToPlay(events) {
-  let seat = null, inTrick = 0;
+  let seat = null, inTrick = 0, first = null;
   for (const e of events) {
-    if (e.ev === 'contract') { seat = null; inTrick = 0; }
-    if (e.ev === 'deal') { seat = e.first; inTrick = 0; }
+    // The auction over, the deal's first player leads the first trick.
+    if (e.ev === 'contract') { seat = first; inTrick = 0; }
+    if (e.ev === 'deal') { seat = first = e.first; inTrick = 0; }
     if (e.ev === 'play') { seat = (e.seat + 1) % 4; ++inTrick; }
     if (e.ev === 'trick') { seat = e.winner; inTrick = 0; }
     if (e.ev === 'deal_end' || e.ev === 'thrown_in') seat = null;
