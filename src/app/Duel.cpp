@@ -61,15 +61,7 @@ class DuelTable {
     ScoreCard& sc = model_.score;
     const rules::DealSettlement r = rules::SettleDeal(deal, {sc.usRoundPoint, sc.themRoundPoint});
     rules::EnterDeal(deal, r, sc, model_.rows);
-    table::DealScored scored;
-    scored.holder = deal.contract.holder;
-    scored.made = r.made;
-    scored.capot = r.capot;
-    scored.belote = r.beloteSide >= 0 ? deal.beloteHolder : -1;
-    scored.tricks = {r.tricks[0], r.tricks[1]};
-    scored.points = {r.points[0], r.points[1]};
-    scored.totals = {sc.usTotalPoint, sc.themTotalPoint};
-    table::Notices().dealScored.Raise(scored);
+    table::Notices().dealScored.Raise(rules::ScoredNotice(deal, r, sc));
     out.holder = deal.contract.holder;
     out.made = r.made;
     out.points = {r.points[0], r.points[1]};

@@ -92,15 +92,7 @@ void DistributUI::DestroyCards() {
   if (!screen || !screen->EnterDeal(r.usHold, r.made))
     eng::log::Error("the deal ended without a score card");
 
-  table::DealScored scored;
-  scored.holder = deal.contract.holder;
-  scored.made = r.made;
-  scored.capot = r.capot;
-  scored.belote = r.beloteSide >= 0 ? deal.beloteHolder : -1;
-  scored.tricks = {r.tricks[0], r.tricks[1]};
-  scored.points = {r.points[0], r.points[1]};
-  scored.totals = {sc.usTotalPoint, sc.themTotalPoint};
-  table::Notices().dealScored.Raise(scored);
+  table::Notices().dealScored.Raise(rules::ScoredNotice(deal, r, sc));
   // Once the outcome has grown to full size, before the score card covers it.
   Invoke("DealEndMoment", 0.6, [this] { GetWorld().Moment("deal_end"); });
 }

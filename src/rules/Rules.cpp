@@ -265,6 +265,18 @@ DealResult SettleContract(Variant variant, bool usHold, int contract, int multip
   return r;
 }
 
+table::DealScored ScoredNotice(const DealModel& deal, const DealSettlement& s, const ScoreCard& score) {
+  table::DealScored scored;
+  scored.holder = deal.contract.holder;
+  scored.made = s.made;
+  scored.capot = s.capot;
+  scored.belote = s.beloteSide >= 0 ? deal.beloteHolder : -1;
+  scored.tricks = {s.tricks[0], s.tricks[1]};
+  scored.points = {s.points[0], s.points[1]};
+  scored.totals = {score.usTotalPoint, score.themTotalPoint};
+  return scored;
+}
+
 DealSettlement SettleDeal(const DealModel& deal, std::array<int, 2> roundPoints) {
   const Contract& c = deal.contract;
   DealSettlement s;

@@ -16,6 +16,7 @@
 
 #include "cards/Card.h"
 #include "rules/TableModel.h"
+#include "state/TableEvents.h"
 
 namespace rules {
 
@@ -149,6 +150,8 @@ struct DealSettlement {
   std::array<int, 2> points{};  // what the deal adds to the totals
 };
 DealSettlement SettleDeal(const DealModel& deal, std::array<int, 2> roundPoints);
+// The table's notice of a settled deal, once it is entered on `score`.
+table::DealScored ScoredNotice(const DealModel& deal, const DealSettlement& s, const ScoreCard& score);
 // Enters a settled deal on the score card: totals, the row, and the round
 // points back to 0.
 void EnterDeal(const DealModel& deal, const DealSettlement& s, ScoreCard& score, std::vector<ScoreRow>& rows);
