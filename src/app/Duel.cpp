@@ -186,13 +186,7 @@ class DuelTable {
     if (c.holder == -1) return false;
     c.fixed = true;
     rules::RankForTrump(deal.cards, c.suit);
-    table::ContractFixed fixed;
-    fixed.holder = c.holder;
-    fixed.value = c.value;
-    fixed.suit = cardrules::SuitLetter(c.suit);
-    fixed.coinche = c.coincher;
-    fixed.surcoinche = c.surcoincher;
-    table::Notices().contractFixed.Raise(fixed);
+    table::Notices().contractFixed.Raise(rules::FixedNotice(c));
     return true;
   }
 

@@ -457,17 +457,8 @@ void Game::Start() {
   Parts& p = *p_;
   const Options& o = p.o;
   eng::World& world = *p.world;
-  RunOptions run;
-  run.autoplay = o.autoplay;
-  run.games = o.games;
-  run.tableStart = o.tableStart;
-  run.stake = o.stake;
-  run.target = o.target;
-  run.headless = o.headless;
-  run.signIn = o.signIn;
-  run.robots = o.robots;
+  RunOptions run = RunOptionsOf(o);
   run.probeUrl = ResolveProbeUrl(o);
-  run.rules = o.rules;
   if (p.replaying) {
     run.replay = true;
     run.tableStart = true;

@@ -379,4 +379,19 @@ Exit codes: 0 done, 1 runtime failure, 2 bad usage.
 )";
 }
 
+RunOptions RunOptionsOf(const Options& o) {
+  RunOptions run;
+  run.autoplay = o.autoplay;
+  run.games = o.games;
+  run.tableStart = o.tableStart;
+  run.stake = o.stake;
+  run.target = o.target;
+  run.headless = o.headless;
+  run.signIn = o.signIn;
+  run.robots = o.robots;
+  run.probeUrl = o.probeUrl;
+  run.rules = o.rules;
+  return run;
+}
+
 }  // namespace coinche::app

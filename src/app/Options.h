@@ -9,6 +9,7 @@
 
 #include "state/RobotLevel.h"
 #include "state/RuleSet.h"
+#include "state/RunOptions.h"
 
 namespace coinche::app {
 
@@ -71,5 +72,9 @@ bool ParseLocalDateTime(const std::string& text, std::time_t* out);
 std::string DefaultDataDir(const char* xdgDataHome, const char* home);
 
 std::string UsageText();
+
+// What the game reads of the command line for the whole run (the desktop's
+// and the web page's alike); the probe's address as the options give it.
+RunOptions RunOptionsOf(const Options& o);
 
 }  // namespace coinche::app

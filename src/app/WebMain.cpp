@@ -225,16 +225,7 @@ int Start(const Options& o) {
     world.vibration = run->vibration.get();
   }
 
-  RunOptions runOptions;
-  runOptions.autoplay = o.autoplay;
-  runOptions.games = o.games;
-  runOptions.tableStart = o.tableStart;
-  runOptions.stake = o.stake;
-  runOptions.target = o.target;
-  runOptions.headless = o.headless;
-  runOptions.signIn = o.signIn;
-  runOptions.probeUrl = o.probeUrl;
-  coinche::Boot(world, *run->services, runOptions);
+  coinche::Boot(world, *run->services, RunOptionsOf(o));
 
   gRun = run.release();  // lives as long as the page
   if (o.headless) {

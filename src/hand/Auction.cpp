@@ -285,13 +285,7 @@ void DistributUI::ShowTrump() {
     if (k == c.coincher) hud->setCoinceTxt("C");
     if (k == c.surcoincher) hud->setCoinceTxt("SC");
   }
-  table::ContractFixed fixed;
-  fixed.holder = c.holder;
-  fixed.value = c.value;
-  fixed.suit = cardrules::SuitCode(c.suit);
-  fixed.coinche = c.coincher;
-  fixed.surcoinche = c.surcoincher;
-  table::Notices().contractFixed.Raise(fixed);
+  table::Notices().contractFixed.Raise(rules::FixedNotice(c));
   ToastHelper::ShowToast(rules::TrumpToast(c.suit), 2);
   UpdateUserCards(true);
   Invoke("ResetToolTip", 0.6, [this] { ResetToolTip(); });

@@ -265,6 +265,16 @@ DealResult SettleContract(Variant variant, bool usHold, int contract, int multip
   return r;
 }
 
+table::ContractFixed FixedNotice(const Contract& c) {
+  table::ContractFixed fixed;
+  fixed.holder = c.holder;
+  fixed.value = c.value;
+  fixed.suit = cardrules::SuitCode(c.suit);
+  fixed.coinche = c.coincher;
+  fixed.surcoinche = c.surcoincher;
+  return fixed;
+}
+
 table::DealScored ScoredNotice(const DealModel& deal, const DealSettlement& s, const ScoreCard& score) {
   table::DealScored scored;
   scored.holder = deal.contract.holder;

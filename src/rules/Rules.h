@@ -150,6 +150,8 @@ struct DealSettlement {
   std::array<int, 2> points{};  // what the deal adds to the totals
 };
 DealSettlement SettleDeal(const DealModel& deal, std::array<int, 2> roundPoints);
+// The table's notice of a fixed contract.
+table::ContractFixed FixedNotice(const Contract& c);
 // The table's notice of a settled deal, once it is entered on `score`.
 table::DealScored ScoredNotice(const DealModel& deal, const DealSettlement& s, const ScoreCard& score);
 // Enters a settled deal on the score card: totals, the row, and the round
