@@ -648,6 +648,13 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
   const bool ownSize = picture && src && angle == 0 && !flip && src->x == 0 && src->y == 0 &&
                        src->w == picture->w && src->h == picture->h &&
                        static_cast<int>(dst.w) == src->w && static_cast<int>(dst.h) == src->h;
+  int tw = 0, th = 0, access = SDL_TEXTUREACCESS_STATIC;
+  if (src) {
+    tw = src->w, th = src->h;
+  } else {
+    SDL_QueryTexture(tex, nullptr, &access, &tw, &th);
+  }
+  const bool readableText = access == SDL_TEXTUREACCESS_STREAMING;
   bool covers = false;
   if (ownBlend_ && alpha == 255) {
     // An opaque picture is copied without blending: every pixel of its box is written.
@@ -668,22 +675,17 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     const uint64_t what = Hash()(texId, from.x, from.y, from.w, from.h, dst.x, dst.y, dst.w, dst.h,
                                  angle, flip, c.r, c.g, c.b, c.a, copy != nullptr)
                               .h;
-    int tw = 0, th = 0;
-    if (src) {
-      tw = src->w, th = src->h;
-    } else {
-      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    }
     const bool exact =
         copy || (angle == 0 && !flip && std::lround(w) == tw && std::lround(h) == th);
     if (!Record(what, centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey, exact, covers))
       return;
   }
-  const bool plain = alpha == 255 && U8(c.r) == 255 && U8(c.g) == 255 && U8(c.b) == 255;
+  // Blended with nothing of it left: the output stays as it was.
+  if (alpha == 0) return;
+  const Modulation mod{U8(c.r), U8(c.g), U8(c.b), alpha};
   if (copy) {
     const SDL_FRect at = copyAt();
-    if (plain && !copy->pixels.empty() &&
-        BlendOnto(copy->pixels.data(), copy->w, copy->w, copy->h, at))
+    if (!copy->pixels.empty() && BlendOnto(copy->pixels.data(), copy->w, copy->w, copy->h, at, mod))
       return;
     SDL_Texture* t = TextureOf(*copy);
     if (!t) return;
@@ -694,13 +696,16 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     SDL_RenderCopyF(renderer_, t, nullptr, &at);
     return;
   }
-  // At its own size as SDL rounds it (the corner truncated, the size too): blended here.
-  if (plain && ownSize && picture->readable && ownBlend_) {
+  // At its own size as SDL rounds it (the corner truncated, the size too): blended here. Text is
+  // readable in a software window, and drawn at its own size unless an animation scales it.
+  const bool ownSizeText = !picture && !src && angle == 0 && !flip &&
+                           static_cast<int>(dst.w) == tw && static_cast<int>(dst.h) == th;
+  if (ownBlend_ && ((ownSize && picture->readable) || (ownSizeText && readableText))) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-      const bool done = BlendOnto(static_cast<const Uint32*>(pixels), pitch / 4, picture->w,
-                                  picture->h, dst);
+      const bool done =
+          BlendOnto(static_cast<const Uint32*>(pixels), pitch / 4, tw, th, dst, mod);
       SDL_UnlockTexture(tex);
       if (done) return;
     }
@@ -730,7 +735,8 @@ SDL_Surface* Painter::OwnBlendSurface() {
   return s;
 }
 
-bool Painter::BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at) {
+bool Painter::BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at,
+                        Modulation mod) {
   SDL_Surface* s = ownBlend_;
   if (!s || !pixels || w <= 0 || h <= 0 || pitch < w) return false;
   SDL_RenderFlush(renderer_);  // what was drawn before lies under this
@@ -744,10 +750,15 @@ bool Painter::BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL
   }
   if (!SDL_IntersectRect(&box, &clip, &part)) return true;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-  for (int y = part.y; y < part.y + part.h; ++y)
-    BlendRow(pixels + static_cast<size_t>(y - box.y) * pitch + (part.x - box.x),
-             reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + part.x,
-             part.w);
+  const bool plain = mod.Plain();
+  for (int y = part.y; y < part.y + part.h; ++y) {
+    const Uint32* from = pixels + static_cast<size_t>(y - box.y) * pitch + (part.x - box.x);
+    Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + part.x;
+    if (plain)
+      BlendRow(from, to, part.w);
+    else
+      BlendRowModulated(from, to, part.w, mod);
+  }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return true;
 }
@@ -1067,8 +1078,19 @@ const Painter::TextTexture& Painter::Rasterise(const Segment& s, int outline) {
       TTF_SetFontOutline(f, outline);
       SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.text.c_str(), SDL_Color{255, 255, 255, 255});
       TTF_SetFontOutline(f, 0);
+      if (surf && window_) {
+        // Readable, so that the painter blends it itself (see Blit).
+        tt.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       surf->w, surf->h);
+        SDL_Surface* argb = tt.texture ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (!argb || SDL_UpdateTexture(tt.texture, nullptr, argb->pixels, argb->pitch) != 0) {
+          if (tt.texture) SDL_DestroyTexture(tt.texture);
+          tt.texture = nullptr;
+        }
+        if (argb) SDL_FreeSurface(argb);
+      }
       if (surf) {
-        tt.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+        if (!tt.texture) tt.texture = SDL_CreateTextureFromSurface(renderer_, surf);
         tt.serial = nextSerial_++;
         tt.w = surf->w;
         tt.h = surf->h;

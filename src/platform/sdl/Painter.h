@@ -13,6 +13,7 @@
 #include "platform/Node.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "platform/sdl/Blend.h"
 
 namespace eng::sdl {
 
@@ -141,9 +142,9 @@ class Painter {
   // may be written into it here; nullptr otherwise.
   SDL_Surface* OwnBlendSurface();
   // Blends w x h ARGB8888 pixels with their corner where SDL puts `at`'s, as SDL_RenderCopyF
-  // of the same picture, blended and unmodulated, would; false when that is not possible here.
+  // of the same picture, blended and modulated by `mod`, would; false when that is not possible here.
   // `pitch` in pixels.
-  bool BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at);
+  bool BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at, Modulation mod);
   void FillRect(const Affine& m, Rect r, Color c);
   void FillRounded(const Affine& m, Rect r, float radius, Color c);
   void FillRoundedUpright(const Affine& m, Rect r, float radius, Color c);
