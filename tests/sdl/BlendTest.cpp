@@ -81,4 +81,42 @@ TEST(BlendRow, GivesSdlsBlitPixelForPixel) {
   for (const auto& c : cases) EXPECT_EQ(DifferentFromSdl(c.mod), 0) << c.what;
 }
 
+// A see-through fill (a veil over the table, a badge) as SDL's software renderer draws it.
+TEST(BlendFillRow, GivesSdlsFillPixelForPixel) {
+  constexpr int kW = 131, kH = 40;
+  const eng::sdl::Modulation colours[] = {
+      {0, 0, 0, 150}, {20, 40, 60, 200}, {255, 255, 255, 1}, {255, 215, 90, 254}, {9, 200, 77, 0}};
+  for (const eng::sdl::Modulation& c : colours) {
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(dst, nullptr);
+    std::mt19937 rng(c.a);
+    std::vector<Uint32> ours(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y) {
+      auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+      for (int x = 0; x < kW; ++x) ours[static_cast<size_t>(y) * kW + x] = d[x] = rng() & 0x00FFFFFF;
+      eng::sdl::BlendFillRow(&ours[static_cast<size_t>(y) * kW + y % 5], kW - y % 5, c);
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(dst);
+    ASSERT_NE(r, nullptr) << SDL_GetError();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    for (int y = 0; y < kH; ++y) {
+      const SDL_Rect row{y % 5, y, kW - y % 5, 1};
+      SDL_RenderFillRect(r, &row);
+    }
+    SDL_RenderFlush(r);
+    int different = 0;
+    for (int y = 0; y < kH; ++y) {
+      const auto* d =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(dst->pixels) + y * dst->pitch);
+      for (int x = 0; x < kW; ++x)
+        different += (d[x] & 0xFFFFFF) != (ours[static_cast<size_t>(y) * kW + x] & 0xFFFFFF);
+    }
+    EXPECT_EQ(different, 0) << "colour " << int(c.r) << "," << int(c.g) << "," << int(c.b)
+                            << " alpha " << int(c.a);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(dst);
+  }
+}
+
 }  // namespace

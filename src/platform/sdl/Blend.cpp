@@ -34,6 +34,15 @@ Uint32 BlendOneModulated(Uint32 s, Uint32 d, Modulation m) {
   return out;
 }
 
+// SDL's blended fill: the colour weighted by its alpha once, then each
+// pixel's colour by what the alpha leaves, plus that.
+Uint32 BlendFillOne(Uint32 d, const Uint32 (&weighted)[3], Uint32 inverse) {
+  Uint32 out = d & ~kRgb;
+  for (int c = 0, shift = 0; c < 3; ++c, shift += 8)
+    out |= ((((d >> shift) & 255) * inverse) / 255 + weighted[c]) << shift;
+  return out;
+}
+
 }  // namespace
 
 void BlendRow(const Uint32* src, Uint32* dst, int n) {
@@ -105,6 +114,32 @@ void BlendRowModulated(const Uint32* src, Uint32* dst, int n, Modulation m) {
   }
 #endif
   for (; i < n; ++i) dst[i] = BlendOneModulated(src[i], dst[i], m);
+}
+
+void BlendFillRow(Uint32* dst, int n, Modulation c) {
+  const Uint32 weighted[3] = {c.b * c.a / 255u, c.g * c.a / 255u, c.r * c.a / 255u};
+  const Uint32 inverse = 255u - c.a;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
+  const __m128i by255 = _mm_set1_epi16(static_cast<short>(0x8081));
+  const __m128i inv16 = _mm_set1_epi16(static_cast<short>(inverse));
+  const short wb = static_cast<short>(weighted[0]), wg = static_cast<short>(weighted[1]),
+              wr = static_cast<short>(weighted[2]);
+  const __m128i add = _mm_setr_epi16(wb, wg, wr, 0, wb, wg, wr, 0);
+  auto mix = [&](__m128i d16) {
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(d16, inv16), by255), 7), add);
+  };
+  for (; i + 4 <= n; i += 4) {
+    __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i mixed =
+        _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, zero)), mix(_mm_unpackhi_epi8(d, zero)));
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(mixed, rgb), _mm_andnot_si128(rgb, d)));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = BlendFillOne(dst[i], weighted, inverse);
 }
 
 }  // namespace eng::sdl

@@ -25,4 +25,8 @@ struct Modulation {
 // SDL uses the other blit: call BlendRow.
 void BlendRowModulated(const Uint32* src, Uint32* dst, int n, Modulation m);
 
+// dst[i] = colour c blended over dst[i] by its alpha, as SDL's software fill of a blended
+// rectangle does, for i < n; the byte above the colour stays dst's.
+void BlendFillRow(Uint32* dst, int n, Modulation c);
+
 }  // namespace eng::sdl

@@ -763,6 +763,33 @@ bool Painter::BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL
   return true;
 }
 
+bool Painter::BlendFills(const SDL_FRect* rects, size_t count, Modulation colour) {
+  SDL_Surface* s = ownBlend_;
+  if (!s) return false;
+  if (colour.a == 0) return true;
+  SDL_RenderFlush(renderer_);  // what was drawn before lies under this
+  SDL_Rect clip{0, 0, s->w, s->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    if (!SDL_IntersectRect(&c, &clip, &clip)) return true;
+  }
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  for (size_t i = 0; i < count; ++i) {
+    // As SDL's software fill takes a rectangle: its corner and size truncated, at least a pixel.
+    const SDL_FRect& f = rects[i];
+    const SDL_Rect box{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
+                       std::max(static_cast<int>(f.h), 1)};
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&box, &clip, &part)) continue;
+    for (int y = part.y; y < part.y + part.h; ++y)
+      BlendFillRow(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + part.x,
+                   part.w, colour);
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return true;
+}
+
 SDL_Texture* Painter::TextureOf(Copy& c) {
   if (c.texture || c.pixels.empty()) return c.texture;
   c.texture =
@@ -843,6 +870,7 @@ void Painter::FillRect(const Affine& m, Rect r, Color c) {
     const uint64_t what = Hash()(1, f.x, f.y, f.w, f.h, c.r, c.g, c.b, c.a).h;
     if (!Record(what, f.x, f.y, f.x + f.w, f.y + f.h)) return;
     Uint8 a = U8(c.a);
+    if (a < 255 && BlendFills(&f, 1, {U8(c.r), U8(c.g), U8(c.b), a})) return;
     SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), a);
     // An opaque fill needs no blending; in software that is several times faster.
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -897,6 +925,7 @@ void Painter::FillRoundedUpright(const Affine& m, Rect r, float radius, Color c)
   }
   if (y1 - y0 > 2 * ry) spans.push_back({x0, y0 + ry, x1 - x0, y1 - y0 - 2 * ry});
   Uint8 a = U8(c.a);
+  if (a < 255 && BlendFills(spans.data(), spans.size(), {U8(c.r), U8(c.g), U8(c.b), a})) return;
   SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), a);
   SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderFillRectsF(renderer_, spans.data(), static_cast<int>(spans.size()));

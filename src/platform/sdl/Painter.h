@@ -145,6 +145,9 @@ class Painter {
   // of the same picture, blended and modulated by `mod`, would; false when that is not possible here.
   // `pitch` in pixels.
   bool BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at, Modulation mod);
+  // Blends see-through fills into the window surface as SDL's software fill would; false when
+  // that is not possible here.
+  bool BlendFills(const SDL_FRect* rects, size_t count, Modulation colour);
   void FillRect(const Affine& m, Rect r, Color c);
   void FillRounded(const Affine& m, Rect r, float radius, Color c);
   void FillRoundedUpright(const Affine& m, Rect r, float radius, Color c);
