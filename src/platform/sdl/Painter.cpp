@@ -473,18 +473,19 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
 void Painter::DrawNode(const Node* n, const Affine& parent, float parentAlpha) {
   if (!n->ActiveSelf() || n->PendingDestroy()) return;
   float alpha = parentAlpha;
-  if (auto* g = n->Get<FadingGroup>()) alpha *= g->alpha;
+  if (auto* g = n->FirstOfKind<FadingGroup>(Behaviour::kFadingGroup)) alpha *= g->alpha;
   if (alpha <= 0) return;  // a faded group hides its whole subtree
   Affine m = parent * n->LocalMatrix();
   Rect r = n->LocalRect();
-  for (auto& b : n->Behaviours()) {
-    if (!b->enabled) continue;
-    if (auto* img = dynamic_cast<const Image*>(b.get()))
-      DrawImage(*img, m, r, alpha);
-    else if (auto* txt = dynamic_cast<const Text*>(b.get()))
-      DrawText(*txt, m, r, alpha);
-  }
-  const auto* sv = n->Get<ScrollView>();
+  if (n->HasKind(Behaviour::kImage | Behaviour::kText))
+    for (auto& b : n->Behaviours()) {
+      if (!b->enabled) continue;
+      if (b->Kinds() & Behaviour::kImage)
+        DrawImage(*static_cast<const Image*>(b.get()), m, r, alpha);
+      else if (b->Kinds() & Behaviour::kText)
+        DrawText(*static_cast<const Text*>(b.get()), m, r, alpha);
+    }
+  const auto* sv = n->FirstOfKind<ScrollView>(Behaviour::kScrollView);
   if (!sv || !sv->clipContent) {
     for (auto& c : n->Children()) DrawNode(c.get(), m, alpha);
     return;
