@@ -102,33 +102,37 @@ void Painter::DropCopies() {
   copyBytes_ = 0;
 }
 
-void Painter::Trim() {
+bool Painter::Trim() {
+  bool freed = !stillPixels_.empty();
   std::vector<StillRow>().swap(stillRows_);
   std::vector<Uint32>().swap(stillPixels_);
   stillMarks_.clear();
   // A copy drawn in the last frame keeps its picture too (it was drawn from it).
+  const uint64_t before = now_;
   for (auto it = copies_.begin(); it != copies_.end();) {
-    if (it->second.used >= now_) {
+    if (it->second.used >= before) {
       ++it;
       continue;
     }
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     copyBytes_ -= it->second.bytes;
     it = copies_.erase(it);
+    freed = true;
   }
   // A picture that could not be loaded stays, so that its failure is logged once.
-  std::erase_if(pictures_, [&](const auto& entry) {
-    const PictureTexture& p = entry.second;
-    if (p.used >= now_ || !p.texture) return false;
-    SDL_DestroyTexture(p.texture);
-    return true;
-  });
-  std::erase_if(texts_, [&](const auto& entry) {
-    if (entry.second.used >= now_) return false;
-    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-    return true;
-  });
-  std::erase_if(layouts_, [&](const auto& entry) { return entry.second.used < now_; });
+  freed |= std::erase_if(pictures_, [&](const auto& entry) {
+             const PictureTexture& p = entry.second;
+             if (p.used >= before || !p.texture) return false;
+             SDL_DestroyTexture(p.texture);
+             return true;
+           }) > 0;
+  freed |= std::erase_if(texts_, [&](const auto& entry) {
+             if (entry.second.used >= before) return false;
+             if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+             return true;
+           }) > 0;
+  std::erase_if(layouts_, [&](const auto& entry) { return entry.second.used < before; });
+  return freed;
 }
 
 void Painter::DropTextures() {

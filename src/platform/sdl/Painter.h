@@ -55,8 +55,8 @@ class Painter {
   void DropTextures();
   // At rest: frees the picture of the still layers (made again by the next
   // whole frames), and every picture, copy and text the frame on screen does
-  // not draw (read or made again when drawn).
-  void Trim();
+  // not draw (read or made again when drawn). True when it freed anything.
+  bool Trim();
 
   // One entry a drawing call, in drawing order: what it drew (a hash) and its box in output pixels.
   struct Mark {
