@@ -60,6 +60,12 @@ void DistributUI::Awake() {
   if (GS::Inst) GS::Inst->PaceTable(true);
 }
 
+void DistributUI::Start() {
+  if (!screen) return;
+  scoreClosedSub_ = screen->scoreCardClosed.Subscribe([this] { scoreClosed_.Complete(true); });
+  StartSequence(PlayGame(), "PlayGame");
+}
+
 void DistributUI::OnDestroy() {
   if (Inst == this) Inst = nullptr;
   if (GS::Inst) GS::Inst->PaceTable(false);
@@ -107,8 +113,6 @@ eng::Task DistributUI::PlayDeal() {
   scoreClosed_.Reset();
   co_await PlayTricks();
 }
-
-void DistributUI::ScoreCardClosed() { scoreClosed_.Complete(true); }
 
 eng::Task DistributUI::StartCardDistribution() {
   GS* gs = GS::Inst;

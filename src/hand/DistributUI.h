@@ -86,6 +86,8 @@ class DistributUI : public eng::Behaviour {
   DistributUI();
   ~DistributUI() override;
   void Awake() override;
+  // The table's game starts with its scene, once the screen has started.
+  void Start() override;
   void OnDestroy() override;
 
   // ---- The game ----
@@ -162,8 +164,6 @@ class DistributUI : public eng::Behaviour {
   // Between two deals; false when the game is over.
   eng::Task NewRound();
   void GameRound();
-  // The score card was closed after a finished deal: the game goes on.
-  void ScoreCardClosed();
 
   // The robots' view of the table right now: hands, trick, trump.
   RobotView View() const;
@@ -197,6 +197,7 @@ class DistributUI : public eng::Behaviour {
   eng::Pending<UserSpeech> speech_;
   eng::Pending<bool> card_;
   eng::Pending<bool> scoreClosed_;
+  eng::Subscription scoreClosedSub_;  // the screen's notice completes scoreClosed_
   bool awaitingSpeech_ = false;
   bool awaitingCard_ = false;
   bool thrownIn_ = false;

@@ -104,7 +104,6 @@ void PlayUI::Start() {
       if (HUDPlayer* me = _players[0]; me && me->_playerChips) me->_playerChips->SetText(coinche::FormatNumber(c.balance));
     });
   }
-  if (DistributUI* d = DistributUI::Inst) d->StartSequence(d->PlayGame(), "PlayGame");
   if (GS::Inst && GS::Inst->internetAvail()) {
     GS::Inst->hooks.advertising->ShowBanner(AdPosition::Top);
     GS::Inst->hooks.advertising->HideShowBanner(true);
