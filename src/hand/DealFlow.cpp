@@ -47,8 +47,6 @@ constexpr double kCardGap = 0.1;
 
 DistributUI::DistributUI() = default;
 
-HUDPlayer* DistributUI::SeatPanel(int seat) const { return screen ? screen->SeatPanel(seat) : nullptr; }
-
 DistributUI::~DistributUI() {
   if (Inst == this) Inst = nullptr;
 }
@@ -105,6 +103,7 @@ eng::Task DistributUI::PlayDeal() {
   model.deal.first = seats::Next(model.dealer);
   model.deal.round = model.score.roundNumber;
   co_await StartCardDistribution();
+  UserCardRepositioning();
   PlayerDecideTrump();
   co_await TrumpChooseFlow();
   if (thrownIn_) co_return;
@@ -203,14 +202,6 @@ void DistributUI::ReadyDeck() {
   // The records are shuffled themselves, so DealCards() keeps the dealing order.
   coinche::Shuffle(deal.cards, [&w](int lo, int hi) { return w.random.Range(lo, hi); });
   for (auto& c : deal.cards) deal.deck.push_back(c.get());
-}
-
-void DistributUI::ClearFaceUp() {
-  for (auto& views : faceUp_) {
-    for (CardCell* v : views)
-      if (v) GetWorld().Destroy(v->GetNode());
-    views.clear();
-  }
 }
 
 void DistributUI::CollectBootWithcoinAnim(float duration) {
@@ -356,23 +347,6 @@ void DistributUI::ShowCardWithImage(CardCell* view) {
   if (!view) return;
   if (view->card_Img && view->_card) view->card_Img->picture = view->_card->card_sprite;
   GetWorld().tweens.Scale(view->GetNode(), {1, 1, 1}, 0.05f).SetOwner(this);
-}
-
-void DistributUI::ResetUserCards() {
-  eng::World& w = GetWorld();
-  const int n = static_cast<int>(UserCards.size());
-  _Posx = _factor * 0.5f * static_cast<float>(9 - n);
-  for (CardCell* v : UserCards) {
-    if (!v) continue;
-    eng::Node* node = v->GetNode();
-    w.tweens.Cancel(node);
-    // Stopping every tween would also freeze a card still growing from the
-    // deck's size, so the growth is finished quickly instead.
-    if (node->localScale.x != 1.f || node->localScale.y != 1.f)
-      w.tweens.Scale(node, {1, 1, 1}, 0.05f).SetOwner(this);
-    const float x = _Posx + _factor * static_cast<float>(node->SiblingIndex());
-    w.tweens.MoveLocal(node, {x, 0, 0}, 0.5f).SetEase(eng::Ease::OutExpo).SetOwner(this);
-  }
 }
 
 void DistributUI::UserCardRepositioning() {

@@ -9,7 +9,8 @@
 //
 // The work is split by phase over DealFlow.cpp (the game, stakes and the
 // deal), Auction.cpp (bidding), TrickFlow.cpp (the play turn) and
-// DealEnd.cpp (collecting tricks and scoring the deal).
+// DealEnd.cpp (collecting tricks and scoring the deal), over what every phase
+// shows in FlowViews.cpp (seat panels, turn marker, the hand, the script's turn).
 #pragma once
 #include <array>
 #include <memory>
