@@ -59,7 +59,7 @@ void DistributUI::Awake() {
 }
 
 void DistributUI::Start() {
-  if (!screen) return;
+  if (!screen || !seating) return;
   scoreClosedSub_ = screen->scoreCardClosed.Subscribe([this] { scoreClosed_.Complete(true); });
   StartSequence(PlayGame(), "PlayGame");
 }
@@ -72,9 +72,6 @@ void DistributUI::OnDestroy() {
 eng::Task DistributUI::PlayGame() {
   GS* gs = GS::Inst;
   if (gs) {
-    model.stake = gs->_tableInfo.boot_amount;
-    model.target = gs->_tableInfo.scorePoint;
-    model.dealer = gs->_Dealer;
     model.variant = static_cast<rules::Variant>(gs->ruleSet);
     robots_ = gs->tableRobots;
   }
@@ -99,8 +96,8 @@ eng::Task DistributUI::DealOver() {
 
 eng::Task DistributUI::PlayDeal() {
   thrownIn_ = false;
-  model.deal.dealer = model.dealer;
-  model.deal.first = seats::Next(model.dealer);
+  model.deal.dealer = seating->dealer;
+  model.deal.first = seats::Next(seating->dealer);
   model.deal.round = model.score.roundNumber;
   co_await StartCardDistribution();
   UserCardRepositioning();
@@ -139,7 +136,7 @@ eng::Task DistributUI::StartCardDistribution() {
     GetWorld().Moment("stakes");
     gs->PlaySFX(2);
     CollectBootWithcoinAnim(0.5f);
-    const int64_t boot = model.stake;
+    const int64_t boot = seating->Stake();
     if (eng::Text* stake = screen ? screen->StakeText() : nullptr) {
       GetWorld()
           .tweens
@@ -253,12 +250,12 @@ void DistributUI::DestroyCOINS(eng::Node* coin) {
 void DistributUI::CollectBootAmountAndUpdateData() {
   GS* gs = GS::Inst;
   if (!gs) return;
-  const int64_t boot = model.stake;
+  const int64_t boot = seating->Stake();
   gs->myProfile.gamePlay = SaturatingAdd(gs->myProfile.gamePlay, int32_t{1});
   auto& roster = gs->ROBODetails.RoboPlayerDetails;
-  const int seatCount = std::min<int>(4, static_cast<int>(gs->_playersUIInfo.size()));
+  const int seatCount = std::min<int>(4, static_cast<int>(seating->seats.size()));
   for (int k = 0; k < seatCount; ++k) {
-    auto& detail = gs->_playersUIInfo[k].detail;
+    auto& detail = seating->seats[k].detail;
     if (!detail) continue;
     if (k == 0) {
       gs->wallet.TakeStake(boot);
@@ -271,7 +268,7 @@ void DistributUI::CollectBootAmountAndUpdateData() {
   }
   for (int k = 0; k < seatCount; ++k) {
     HUDPlayer* hud = SeatPanel(k);
-    const auto& seat = gs->_playersUIInfo[k];
+    const auto& seat = seating->seats[k];
     if (!hud || !seat.detail) continue;
     if (hud->_playerName) hud->_playerName->SetText(gs->FilterTxt(seat.detail->username, 10));
     if (hud->_playerChips) hud->_playerChips->SetText(gs->FormatNumber(gs->SeatChip(k)));

@@ -24,6 +24,7 @@
 #include "platform/Widgets.h"
 #include "robots/Knowledge.h"
 #include "state/RobotLevel.h"
+#include "state/TableSeating.h"
 
 class CardCell;
 class HUDPlayer;
@@ -56,6 +57,7 @@ class DistributUI : public eng::Behaviour {
 
   // Set with the screen.
   TableScreen* screen = nullptr;  // the screen the game is played on
+  TableSeating* seating = nullptr;  // the table's stake, target, seats and dealer
   HUDPlayer* SeatPanel(int seat) const;  // null without a screen
   std::string CardPrefeb = "CardCell";
   std::array<CardPlacement, 4> deckCardRef{};

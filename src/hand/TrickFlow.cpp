@@ -91,9 +91,8 @@ void DistributUI::MarkTrickWinner(bool on) {
     WinnerTag->SetActive(true);
   }
   if (WinnerName) {
-    const GS* gs = GS::Inst;
-    const bool named = gs && seat < static_cast<int>(gs->_playersUIInfo.size()) && gs->_playersUIInfo[seat].detail;
-    WinnerName->SetText(named ? gs->FilterTxt(gs->_playersUIInfo[seat].detail->username, 10) : std::string());
+    const TablePlayerUIInfo* named = seating ? seating->Seat(seat) : nullptr;
+    WinnerName->SetText(named ? coinche::FilterTxt(named->detail->username, 10) : std::string());
   }
   WinnerMark->SetActive(true);
 }

@@ -61,7 +61,7 @@ void GS::Awake() {
 
   // 3. Fresh records.
   ROBODetails = ROBODetail{};
-  _tableInfo = TableInfo{};
+  seating.info = TableInfo{};
   card_colors = CardColor{};
 
   // 4. The icon file for sharing, replacing any earlier one.
