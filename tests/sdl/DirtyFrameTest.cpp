@@ -102,6 +102,11 @@ struct Table {
            t.b->localPosition = {470, 430, 0};
          }},
         {"a card turns", [](Table& t) { t.c->localEuler.z = 30; }},
+        {"two cards move at opposite corners",
+         [](Table& t) {
+           t.a->localPosition = {80, 620, 0};
+           t.w.Root()->FindDeep("cardD")->localPosition = {1220, 60, 0};
+         }},
         {"a card grows", [](Table& t) { t.b->localScale = {1.25f, 1.25f, 1}; }},
         {"a card slides under the stretched sign",
          [](Table& t) { t.c->localPosition = {950, 340, 0}; }},
@@ -168,12 +173,13 @@ TEST(DirtyFrame, RegionFramesEqualWholeFrames) {
       SCOPED_TRACE(testing::Message() << k.what << ", frame " << frame);
       if (frame == 0) k.change(t);
       fe->Render();
-      const eng::Rect region = fe->LastRegion();
+      float drawn = 0;
+      for (const eng::Rect& r : fe->LastRegions()) drawn += r.w * r.h;
       if (frame == 0) {
-        EXPECT_GT(region.w * region.h, 0);
+        EXPECT_GT(drawn, 0);
       }
       if (k.small) {
-        EXPECT_LT(region.w * region.h, 1280 * 720 / 2) << "a small change redraws a small region";
+        EXPECT_LT(drawn, 1280 * 720 / 4) << "a small change redraws small regions";
       }
       const std::string partial = dir / ("partial" + std::to_string(i) + ".png");
       const std::string whole = dir / ("whole" + std::to_string(i++) + ".png");

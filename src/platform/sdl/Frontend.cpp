@@ -313,11 +313,12 @@ struct Frontend::Impl {
     return painter->Draw(world, w, h, shake.Offset(), partial, makeCopies);
   }
 
-  void Present(const SDL_Rect* region = nullptr) {
-    if (region) {
+  void Present(const std::vector<SDL_Rect>* regions = nullptr) {
+    if (regions) {
       // The window surface keeps the rest of the last frame: send only what changed.
       SDL_RenderFlush(renderer);
-      if (region->w > 0 && region->h > 0) SDL_UpdateWindowSurfaceRects(window, region, 1);
+      if (!regions->empty())
+        SDL_UpdateWindowSurfaceRects(window, regions->data(), static_cast<int>(regions->size()));
     } else {
       SDL_RenderPresent(renderer);
     }
@@ -645,7 +646,15 @@ void Frontend::Render() {
     return;
   }
   d.lastRegion = d.Draw(true);
-  d.Present(&d.lastRegion);
+  d.Present(&d.painter->LastRegions());
+}
+
+std::vector<Rect> Frontend::LastRegions() const {
+  std::vector<Rect> out;
+  for (const SDL_Rect& r : impl_->painter->LastRegions())
+    out.push_back({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                   static_cast<float>(r.h)});
+  return out;
 }
 
 Rect Frontend::LastRegion() const {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Services.h"
@@ -76,6 +77,8 @@ class Frontend {
   bool Fullscreen() const;
   // The output pixels the last Render drew again (the whole output, a region, or nothing).
   Rect LastRegion() const;
+  // The rectangles within it that were drawn and sent to the window.
+  std::vector<Rect> LastRegions() const;
 
  private:
   struct Impl;

@@ -184,12 +184,13 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 
 // Where this frame's drawing differs from the last: the boxes of calls that
 // are new or gone, and of calls that drew the same thing in another order.
-SDL_Rect Changed(const std::vector<Painter::Mark>& before, const std::vector<Painter::Mark>& now) {
+std::vector<SDL_Rect> Changed(const std::vector<Painter::Mark>& before,
+                              const std::vector<Painter::Mark>& now) {
   auto key = [](const Painter::Mark& m) { return Fnv(&m.box, sizeof m.box, m.hash); };
   std::unordered_map<uint64_t, int> count;
   for (auto& m : before) ++count[key(m)];
   std::vector<uint64_t> nowCommon, beforeCommon;
-  SDL_Rect dirty{0, 0, 0, 0};
+  std::vector<SDL_Rect> dirty;
   std::unordered_map<uint64_t, int> left = count;
   for (auto& m : now) {
     auto it = left.find(key(m));
@@ -197,7 +198,7 @@ SDL_Rect Changed(const std::vector<Painter::Mark>& before, const std::vector<Pai
       --it->second;
       nowCommon.push_back(key(m));
     } else {
-      dirty = Union(dirty, m.box);  // new
+      dirty.push_back(m.box);  // new
     }
   }
   std::unordered_map<uint64_t, int> kept;
@@ -209,7 +210,7 @@ SDL_Rect Changed(const std::vector<Painter::Mark>& before, const std::vector<Pai
       --it->second;
       beforeKept.push_back(&m);
     } else {
-      dirty = Union(dirty, m.box);  // gone
+      dirty.push_back(m.box);  // gone
     }
   }
   // The calls both frames made: those that keep their order among the most
@@ -240,8 +241,47 @@ SDL_Rect Changed(const std::vector<Painter::Mark>& before, const std::vector<Pai
   std::vector<bool> inOrder(old.size(), false);
   for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = back[i]) inOrder[i] = true;
   for (size_t i = 0; i < old.size(); ++i)
-    if (!inOrder[i]) dirty = Union(dirty, beforeKept[old[i]]->box);
+    if (!inOrder[i]) dirty.push_back(beforeKept[old[i]]->box);
   return dirty;
+}
+
+int64_t Area(const SDL_Rect& r) {
+  return r.w > 0 && r.h > 0 ? static_cast<int64_t>(r.w) * r.h : 0;
+}
+
+// The changed boxes as a few rectangles to draw again: boxes that overlap, or
+// whose union costs little more than the two, become one, and the closest
+// pairs merge until there are at most kMaxRegions. Two cards moving at
+// opposite ends of the table then redraw two small patches, not the band
+// between them.
+constexpr size_t kMaxRegions = 4;
+constexpr int64_t kMergeSlack = 48 * 48;  // pixels a merge may add for free: a region has its costs
+std::vector<SDL_Rect> Regions(std::vector<SDL_Rect> boxes) {
+  std::erase_if(boxes, [](const SDL_Rect& b) { return Area(b) == 0; });
+  auto waste = [](const SDL_Rect& a, const SDL_Rect& b) {
+    return Area(Union(a, b)) - Area(a) - Area(b);
+  };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        if (SDL_HasIntersection(&boxes[i], &boxes[j]) || waste(boxes[i], boxes[j]) <= kMergeSlack) {
+          boxes[i] = Union(boxes[i], boxes[j]);
+          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+          j = i;  // boxes[i] grew: look at all the others again
+        }
+  }
+  while (boxes.size() > kMaxRegions) {
+    size_t bi = 0, bj = 1;
+    int64_t best = INT64_MAX;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        if (const int64_t w = waste(boxes[i], boxes[j]); w < best) best = w, bi = i, bj = j;
+    boxes[bi] = Union(boxes[bi], boxes[bj]);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+  return boxes;
 }
 
 // Grows `region` until no call the renderer scales or turns crosses its edge.
@@ -361,6 +401,7 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
   now_ = SDL_GetTicks64();
   Letterbox lb = FitDesign(outW, outH);
   const SDL_Rect whole{0, 0, outW, outH};
+  regions_.assign(1, whole);
   if (outW != lastOutW_ || outH != lastOutH_) Invalidate();
   lastOutW_ = outW;
   lastOutH_ = outH;
@@ -401,28 +442,40 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
     surveying_ = false;
   }
   if (partial && lastValid_) {
-    SDL_Rect changed = Changed(lastFrame_, frame_);
-    SDL_Rect inside{0, 0, 0, 0};
-    if (changed.w > 0 && changed.h > 0 && !SDL_IntersectRect(&changed, &clip, &inside))
-      inside = {0, 0, 0, 0};
+    std::vector<SDL_Rect> inside;
+    for (const SDL_Rect& box : Changed(lastFrame_, frame_)) {
+      SDL_Rect in;
+      if (SDL_IntersectRect(&box, &clip, &in)) inside.push_back(in);
+    }
     lastFrame_.swap(frame_);
-    if (inside.w <= 0 || inside.h <= 0) {
+    if (inside.empty()) {
+      regions_.clear();
       ownBlend_ = nullptr;
       Evict();
       return {0, 0, 0, 0};
     }
     // A picture the renderer scales or turns samples differently when clipped:
-    // the region takes in the whole of each one it crosses (as far as the
-    // frame's clip, where a whole frame cuts it too), so none is cut by it.
-    GrowOverInexact(lastFrame_, clip, inside);
-    // Past about half the window, one whole frame costs less than the region and its bookkeeping.
-    if (static_cast<int64_t>(inside.w) * inside.h * 2 < static_cast<int64_t>(clip.w) * clip.h) {
-      region = inside;
+    // each region takes in the whole of each one it crosses (as far as the
+    // frame's clip, where a whole frame cuts it too), so none is cut by it;
+    // regions that then meet become one, and grow again.
+    for (size_t before = 0; before != inside.size();) {
+      before = inside.size();
+      inside = Regions(std::move(inside));
+      for (SDL_Rect& r : inside) GrowOverInexact(lastFrame_, clip, r);
+      inside = Regions(std::move(inside));
+    }
+    int64_t area = 0;
+    SDL_Rect all{0, 0, 0, 0};
+    for (const SDL_Rect& r : inside) area += Area(r), all = Union(all, r);
+    // Past about half the window, one whole frame costs less than the regions and their bookkeeping.
+    if (area * 2 < Area(clip)) {
+      region = all;
+      regions_ = std::move(inside);
     }
   }
   // From here, lastFrame_ holds this frame's survey (if any) and frame_ the last frame's calls.
   if (survey && !(partial && lastValid_)) lastFrame_.swap(frame_);
-  const bool isWhole = region.w == whole.w && region.h == whole.h;
+  const bool isWhole = regions_.size() == 1 && SDL_RectEquals(&regions_[0], &whole);
   size_t still = 0;
   if (ownBlend_) {
     const size_t same = CommonStart(lastFrame_, stillMarks_);
@@ -434,6 +487,9 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
   }
   drawFirst_ = still > 0 && stillOverFirst_;
   rowsPending_ = drawFirst_;
+  skipCalls_ = still;
+  // The copies are made in the frame's first walk; a second one uses what the first decided.
+  lookOnly_ = !makeCopies || survey;
   if (isWhole) {
     if (drawFirst_) {
       // The first call writes every pixel: nothing to clear.
@@ -443,21 +499,22 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
       SDL_RenderClear(renderer_);
     }
     SDL_RenderSetClipRect(renderer_, &clip);
+    walk();
   } else {
-    SDL_RenderSetClipRect(renderer_, &region);
-    if (still > 0) {
-      CopyStill(region);
-    } else {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_RenderFillRect(renderer_, nullptr);  // clipped: black under the region, as a clear
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Each region is drawn afresh on its own, clipped to it.
+    for (const SDL_Rect& r : regions_) {
+      SDL_RenderSetClipRect(renderer_, &r);
+      if (still > 0) {
+        CopyStill(r);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, nullptr);  // clipped: black under the region, as a clear
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      }
+      region_ = &r;
+      walk();
     }
   }
-  skipCalls_ = still;
-  // The copies are made in the frame's first walk; a second one uses what the first decided.
-  lookOnly_ = !makeCopies || survey;
-  if (region.w != whole.w || region.h != whole.h) region_ = &region;
-  walk();
   if (rowsPending_) CopyStill(whole);  // a frame of the first call alone
   rowsPending_ = drawFirst_ = false;
   if (keepAfter_ == call_) KeepStill(call_);  // the whole frame is still

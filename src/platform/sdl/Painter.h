@@ -49,6 +49,8 @@ class Painter {
   // made so far.
   SDL_Rect Draw(const World& world, int outW, int outH, Vec2 shake, bool partial = false,
                 bool makeCopies = true);
+  // The rectangles the last Draw drew again, within the region it answered (none: nothing).
+  const std::vector<SDL_Rect>& LastRegions() const { return regions_; }
   // The output no longer holds the last frame (resized, exposed, a screenshot's draw).
   void Invalidate() { lastFrame_.clear(), lastValid_ = false, stillMarks_.clear(); }
   // Textures die with a lost device; they are made again on demand.
@@ -205,6 +207,7 @@ class Painter {
   // exist, and the drawing must use exactly those.
   bool lookOnly_ = false;
   const SDL_Rect* region_ = nullptr;  // the region being drawn, if not the whole output
+  std::vector<SDL_Rect> regions_;     // what this frame draws again
   int lastOutW_ = 0, lastOutH_ = 0;
   Text toast_;  // lays toasts out like any text
 };
