@@ -1,6 +1,7 @@
 #include "platform/sdl/Painter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -31,6 +32,12 @@ constexpr float kToastFont = 24, kToastWrap = 900, kToastPadX = 28, kToastPadY =
 Uint8 U8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 SDL_Color ToSdl(Color c) { return {U8(c.r), U8(c.g), U8(c.b), U8(c.a)}; }
+
+void AppendNumber(std::string& to, int n) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  to.append(digits, end);
+}
 
 // Removes entries unused since `before`, then the least recently used ones beyond `cap`.
 template <class Map, class Free>
@@ -1071,9 +1078,15 @@ void Painter::DrawText(const Text& t, const Affine& m, Rect r, float alpha) {
 }
 
 const Painter::Layout& Painter::LayoutFor(const Text& t, int px, int wrapPx) {
-  std::string key = t.GetText();
-  key += '\x1f' + std::to_string(px) + ',' + std::to_string(wrapPx) + (t.bold ? 'b' : '-') +
-         (t.richText ? 'r' : '-');
+  // Looked up by every walk of every frame: the key is built in a kept buffer.
+  std::string& key = key_;
+  key.assign(t.GetText());
+  key += '\x1f';
+  AppendNumber(key, px);
+  key += ',';
+  AppendNumber(key, wrapPx);
+  key += t.bold ? 'b' : '-';
+  key += t.richText ? 'r' : '-';
   auto it = layouts_.find(key);
   if (it == layouts_.end()) it = layouts_.emplace(key, BuildLayout(t.Runs(), px, wrapPx)).first;
   it->second.used = now_;
@@ -1161,7 +1174,12 @@ Painter::Layout Painter::BuildLayout(const std::vector<TextRun>& runs, int px, i
 // texture's colour and alpha modulation, so a tint or fade animation never
 // rasterises again.
 const Painter::TextTexture& Painter::Rasterise(const Segment& s, int outline) {
-  std::string key = s.text + '\x1f' + std::to_string(s.px) + (s.bold ? 'b' : '-') + std::to_string(outline);
+  std::string& key = key_;
+  key.assign(s.text);
+  key += '\x1f';
+  AppendNumber(key, s.px);
+  key += s.bold ? 'b' : '-';
+  AppendNumber(key, outline);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     TextTexture tt;

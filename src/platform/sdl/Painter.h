@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Node.h"
@@ -197,8 +198,9 @@ class Painter {
   void KeepStill(size_t calls);
   void CopyStill(const SDL_Rect& area);
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the output's own format
-  std::map<std::string, TextTexture> texts_;
-  std::map<std::string, Layout> layouts_;
+  std::unordered_map<std::string, TextTexture> texts_;
+  std::unordered_map<std::string, Layout> layouts_;
+  std::string key_;  // the text looked up now
   uint64_t now_ = 0, lastSweep_ = 0;  // ms
   uint64_t nextSerial_ = 1;
   std::vector<Mark> frame_, lastFrame_;
