@@ -25,6 +25,7 @@
 #include "robots/Knowledge.h"
 #include "state/RobotLevel.h"
 #include "state/TableSeating.h"
+#include "state/Templates.h"
 
 class CardCell;
 class HUDPlayer;
@@ -59,16 +60,16 @@ class DistributUI : public eng::Behaviour {
   TableScreen* screen = nullptr;  // the screen the game is played on
   TableSeating* seating = nullptr;  // the table's stake, target, seats and dealer
   HUDPlayer* SeatPanel(int seat) const;  // null without a screen
-  std::string CardPrefeb = "CardCell";
+  std::string CardPrefeb = templates::kCard;
   std::array<CardPlacement, 4> deckCardRef{};
   eng::Node* UserCardParent = nullptr;
   eng::Node* DeckcardParent = nullptr;
   eng::Node* TempCardParent = nullptr;
   eng::Node* DeckRef = nullptr;
-  std::string userOptionPrefeb = "UserOptions";
+  std::string userOptionPrefeb = templates::kUserOptions;
   float _factor = 96.f;
   eng::Text* _centerText = nullptr;
-  std::string _lblPrefeb = "TurnLabel";
+  std::string _lblPrefeb = templates::kTurnLabel;
   // Above the trick and the hand, so the belote and capot ribbons are never under a card.
   eng::Node* LabelParent = nullptr;
   // The full trick's winning card is marked, with its player's name, until it is gathered.

@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Templates.h"
 
 UserOptions* UserOptions::Inst = nullptr;
 
@@ -239,7 +240,7 @@ void AddFineSteps(eng::Node* group, UserOptions* panel) {
 }  // namespace
 
 void RegisterAuctionTemplates(eng::World& world) {
-  world.RegisterTemplate("UserOptions", [](eng::Node* parent) {
+  world.RegisterTemplate(templates::kUserOptions, [](eng::Node* parent) {
     eng::Node* root = parent->AddChild("UserOptions");
     root->size = {660, 220};
     auto* canvas = root->Add<eng::FadingGroup>();

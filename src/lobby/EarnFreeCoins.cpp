@@ -8,6 +8,7 @@
 #include "screens/ShineAnimation.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Templates.h"
 
 EarnFreeCoins* EarnFreeCoins::Inst = nullptr;
 
@@ -118,7 +119,7 @@ eng::Node* BuildEarnFreeCoins(eng::Node* parent) {
 namespace coinche {
 
 void RegisterEarnFreeCoins(eng::World& world) {
-  const std::string name = GS::Inst ? GS::Inst->freeCoinPrefab : "EarnFreeCoins";
+  const std::string name = GS::Inst ? GS::Inst->freeCoinPrefab : templates::kFreeCoins;
   if (!world.HasTemplate(name)) world.RegisterTemplate(name, BuildEarnFreeCoins);
 }
 
@@ -126,7 +127,7 @@ void OpenLostCoinsOffer(eng::Node* parent, int64_t coins) {
   eng::World* w = parent ? parent->GetWorld() : nullptr;
   if (!w || (EarnFreeCoins::Inst && EarnFreeCoins::Inst->Live())) return;
   RegisterEarnFreeCoins(*w);
-  eng::Node* n = w->Instantiate(GS::Inst ? GS::Inst->freeCoinPrefab : "EarnFreeCoins", parent);
+  eng::Node* n = w->Instantiate(GS::Inst ? GS::Inst->freeCoinPrefab : templates::kFreeCoins, parent);
   if (auto* offer = n ? n->Get<EarnFreeCoins>() : nullptr) offer->Init(coins);
 }
 

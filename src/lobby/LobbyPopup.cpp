@@ -3,6 +3,7 @@
 #include "platform/World.h"
 #include "screens/AlertUI.h"
 #include "screens/UiKit.h"
+#include "state/Templates.h"
 
 namespace coinche {
 
@@ -35,7 +36,7 @@ TargetOption BuildTargetOption(eng::Node* parent, int index, int score, eng::Vec
 void OpenNotEnoughCoinsAlert(eng::Node* parent, const std::string& firstSentence) {
   eng::World* w = parent ? parent->GetWorld() : nullptr;
   if (!w) return;
-  if (!w->HasTemplate("AlertUI")) RegisterAlertTemplate(*w);
+  if (!w->HasTemplate(templates::kAlert)) RegisterAlertTemplate(*w);
   AlertUI* alert = OpenAlert(parent, "NoCoinsAlert");
   if (!alert) return;
   alert->Title->SetText("Alert");

@@ -7,6 +7,7 @@
 #include "screens/UiKit.h"
 #include "state/GS.h"
 #include "state/Payouts.h"
+#include "state/Templates.h"
 
 QuestUI* QuestUI::Inst = nullptr;
 
@@ -206,7 +207,7 @@ eng::Node* BuildQuests(eng::Node* parent) {
 namespace coinche {
 
 void OpenQuests(eng::Node* parent) {
-  ui::OpenPopupOnce<QuestUI>(parent, GS::Inst ? GS::Inst->questPopup : "QuestUI", BuildQuests,
+  ui::OpenPopupOnce<QuestUI>(parent, GS::Inst ? GS::Inst->questPopup : templates::kQuests, BuildQuests,
                              kScreenName);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Templates.h"
 
 PlayTableUI* PlayTableUI::Inst = nullptr;
 
@@ -211,7 +212,7 @@ eng::Node* BuildPlayTableUI(eng::Node* parent) {
 namespace coinche {
 
 void OpenTableSelection(eng::Node* parent) {
-  ui::OpenPopupOnce<PlayTableUI>(parent, GS::Inst ? GS::Inst->playOnPrefeb : "PlayOnUI",
+  ui::OpenPopupOnce<PlayTableUI>(parent, GS::Inst ? GS::Inst->playOnPrefeb : templates::kPlayOn,
                                  BuildPlayTableUI, kScreenName);
 }
 

@@ -9,7 +9,7 @@
 AlertUI* AlertUI::Inst = nullptr;
 
 namespace {
-constexpr const char* kTemplate = "AlertUI";
+constexpr const char* kTemplate = templates::kAlert;
 }
 
 const std::array<const char*, 7> AlertUI::kSlotStrings = {"no",   "leave", "no",     "",
@@ -104,6 +104,7 @@ bool AlertUI::OnBack() {
 }
 
 #include "screens/UiKit.h"
+#include "state/Templates.h"
 
 namespace coinche {
 

@@ -8,6 +8,7 @@
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Templates.h"
 
 HelpUI* HelpUI::Inst = nullptr;
 std::function<void()> HelpUI::PlayNow;
@@ -358,7 +359,7 @@ eng::Node* BuildHelpUI(eng::Node* parent) {
 namespace coinche {
 
 void OpenHelp(eng::Node* parent) {
-  ui::OpenPopupOnce<HelpUI>(parent, GS::Inst ? GS::Inst->helpPrefeb : "HelpUI", BuildHelpUI,
+  ui::OpenPopupOnce<HelpUI>(parent, GS::Inst ? GS::Inst->helpPrefeb : templates::kHelp, BuildHelpUI,
                             kScreenName);
 }
 

@@ -7,6 +7,7 @@
 #include "screens/UiKit.h"
 #include "state/GPGSIds.h"
 #include "state/GS.h"
+#include "state/Templates.h"
 #include "state/GamesBoard.h"
 
 LeaderboardUI* LeaderboardUI::Inst = nullptr;
@@ -204,7 +205,7 @@ namespace coinche {
 LeaderboardUI* OpenLeaderboard(eng::Node* parent, const IGamesBoard& board,
                                const std::string& boardId) {
   LeaderboardUI* v =
-      ui::OpenPopupOnce<LeaderboardUI>(parent, kScreenName, BuildLeaderboard, kScreenName);
+      ui::OpenPopupOnce<LeaderboardUI>(parent, templates::kLeaderboard, BuildLeaderboard, kScreenName);
   if (v) {
     v->board = &board;
     v->boardId = boardId;

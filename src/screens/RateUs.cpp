@@ -10,6 +10,7 @@
 #include "screens/UiKit.h"
 #include "state/Dates.h"
 #include "state/GS.h"
+#include "state/Templates.h"
 
 RateUs* RateUs::Inst = nullptr;
 
@@ -97,7 +98,7 @@ std::string FormatLocalDateTime(std::time_t t) {
 }
 
 void OpenRateUs(eng::Node* parent) {
-  ui::OpenPopupOnce<RateUs>(parent, GS::Inst ? GS::Inst->rateUsPrefeb : "RateUsUI", BuildRateUs,
+  ui::OpenPopupOnce<RateUs>(parent, GS::Inst ? GS::Inst->rateUsPrefeb : templates::kRateUs, BuildRateUs,
                             kScreenName);
 }
 

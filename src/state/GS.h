@@ -32,6 +32,7 @@
 #include "state/StoreKeys.h"
 #include "state/Utilities.h"
 #include "state/Wallet.h"
+#include "state/Templates.h"
 
 namespace eng {
 class IKeyValueStore;
@@ -42,10 +43,11 @@ class World;
 struct GSAssets {
   const eng::Picture* gameIcon = nullptr;
   std::vector<const eng::Clip*> clips;  // by effect id: 0 button, 1 turn cue, 2 coins
-  std::string profilePrefeb = "ProfileUI", settingPrefeb = "SettingUI", helpPrefeb = "HelpUI",
-              questPopup = "QuestUI", alertPrefeb = "AlertUI", rateUsPrefeb = "RateUsUI",
-              playOnPrefeb = "PlayOnUI", freeCoinPrefab = "EarnFreeCoins",
-              PrivateTable = "PrivateTableUI", coinPrefeb = "Coin";
+  std::string profilePrefeb = templates::kProfile, settingPrefeb = templates::kSetting,
+              helpPrefeb = templates::kHelp, questPopup = templates::kQuests, alertPrefeb = templates::kAlert,
+              rateUsPrefeb = templates::kRateUs, playOnPrefeb = templates::kPlayOn,
+              freeCoinPrefab = templates::kFreeCoins, PrivateTable = templates::kPrivateTable,
+              coinPrefeb = templates::kCoin;
   std::array<const eng::Picture*, 4> TrumpSprites{};
   std::string BaseXmlFile;
   std::string _shareTxt;

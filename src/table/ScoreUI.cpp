@@ -16,6 +16,7 @@
 #include "state/GS.h"
 #include "state/Utilities.h"
 #include "table/PlayUI.h"
+#include "state/Templates.h"
 
 ScoreUI* ScoreUI::Inst = nullptr;
 
@@ -336,7 +337,7 @@ void BuildBreakdown(eng::Node* card, ScoreUI* score) {
 
 void BuildScoreUI(eng::Node* tableRoot) {
   eng::World* w = tableRoot->GetWorld();
-  if (w) w->RegisterTemplate("ScoreCell", BuildScoreRow);
+  if (w) w->RegisterTemplate(templates::kScoreCell, BuildScoreRow);
 
   eng::Node* root = tableRoot->AddChild("Score");
   auto* score = root->Add<ScoreUI>();

@@ -11,6 +11,7 @@
 #include "rules/TableModel.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "state/Templates.h"
 
 // One row of the score card.
 class ScoreCell : public eng::Behaviour {
@@ -46,7 +47,7 @@ class ScoreUI : public eng::Behaviour {
   eng::FadingGroup* _fullscorecanvas = nullptr;
   eng::Node* _fullscorecard = nullptr;
   eng::Node* _scorecellParent = nullptr;
-  std::string _scorePrefeb = "ScoreCell";
+  std::string _scorePrefeb = templates::kScoreCell;
   eng::Node* _alertMsg = nullptr;
   eng::Button* closeButton = nullptr;
   eng::Button* openButton = nullptr;
