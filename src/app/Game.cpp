@@ -181,7 +181,7 @@ std::string StallMessage(bool autoplay) {
                     "(use --autoplay or --quit-after)";
 }
 
-// The window as the frame loop sees it.
+// The desktop window as the frame loop sees it.
 class WindowHost final : public eng::FrameHost {
  public:
   explicit WindowHost(eng::sdl::Frontend& frontend) : frontend_(frontend) {}
@@ -200,12 +200,60 @@ class WindowHost final : public eng::FrameHost {
 // How far a replay's "next trick" may run on undrawn: more than any trick takes.
 constexpr int kLongestSkipFrames = 60 * 60 * 5;
 
+class Desktop final : public GameHost {
+ public:
+  std::string MissingDisplay() override {
+    return app::MissingDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                               std::getenv("SDL_VIDEODRIVER"));
+  }
+  std::unique_ptr<eng::IDevice> OpenDevice(const Options& o) override {
+    auto device = std::make_unique<eng::DesktopDevice>(DeviceNetwork(o.network));
+    device->launchLinks = !o.headless;
+    return device;
+  }
+  void PlaceWindow(eng::sdl::FrontendOptions& fo, const fs::path& data) override {
+    fo.fitDisplay = true;
+    fo.savedWindow = eng::WindowRectFromJson(ReadWindowFile(data / kWindowFile));
+  }
+  // The device is the one OpenDevice made.
+  void Connect(eng::World& world, eng::sdl::Frontend* window, eng::IDevice& device) override {
+    auto& desktop = static_cast<eng::DesktopDevice&>(device);
+    if (window) {
+      world.sound = &window->Sound();
+      world.vibration = &window->Vibration();
+      desktop.setClipboard = [window](const std::string& text) { window->SetClipboard(text); };
+    }
+    desktop.onShared = [&world](const std::string&) {
+      world.ShowToast("Copied to the clipboard", 0);
+    };
+  }
+  void Disconnect(eng::IDevice& device) override {
+    static_cast<eng::DesktopDevice&>(device).setClipboard = nullptr;
+  }
+  std::unique_ptr<eng::FrameHost> LoopHost(eng::World&, eng::sdl::Frontend& window) override {
+    return std::make_unique<WindowHost>(window);
+  }
+  // The window opens where the player left it next time.
+  void Closing(eng::sdl::Frontend& window, const fs::path& data) override {
+    if (auto placed = window.WindowPlacement())
+      if (std::string why; !eng::WriteFileByRename((data / kWindowFile).string(),
+                                                   eng::WindowRectToJson(*placed) + "\n", &why))
+        eng::log::Warn("cannot remember the window's place in " + (data / kWindowFile).string() +
+                       ": " + why);
+  }
+};
+
 }  // namespace
+
+GameHost& DesktopHost() {
+  static Desktop desktop;
+  return desktop;
+}
 
 // Everything a run holds, in the order it is built: torn down in reverse, so
 // the services outlive the world, whose nodes may still use them while it goes.
 struct Game::Parts {
-  explicit Parts(const Options& options) : o(options) {}
+  Parts(const Options& options, GameHost& machine) : o(options), host(machine) {}
   ~Parts() {
     // Before the front end goes (also when an exception unwinds), the world
     // falls back to silence: nodes torn down later may still play a sound.
@@ -216,12 +264,13 @@ struct Game::Parts {
       world->sound = &silentSound;
       world->vibration = &noVibration;
     }
-    if (device) device->setClipboard = nullptr;
+    if (device) host.Disconnect(*device);
     recorder.Detach();
     script.Detach();
   }
 
   const Options o;
+  GameHost& host;
   std::string dataDir;
   fs::path data;
   bool replaying = false;
@@ -230,7 +279,7 @@ struct Game::Parts {
   std::unique_ptr<eng::BufferedStore> store;
   SaveFailureReport saveFailures;
   std::optional<coinche::Services> services;
-  std::optional<eng::DesktopDevice> device;
+  std::unique_ptr<eng::IDevice> device;
   eng::SilentSoundPlayer silentSound;
   eng::RecordingVibration noVibration;
   eng::InputScript script;
@@ -240,19 +289,19 @@ struct Game::Parts {
   ReplayDirector* director = nullptr;
 
   // The loop's own state.
-  std::optional<WindowHost> host;
+  std::unique_ptr<eng::FrameHost> loopHost;
   std::optional<eng::FrameLoop> frameLoop;
   StallDetector stall;
   bool running = true;
   int loopCode = 0;
 };
 
-Game::Game(const Options& options) : p_(std::make_unique<Parts>(options)) {}
+Game::Game(const Options& options, GameHost& host) : p_(std::make_unique<Parts>(options, host)) {}
 Game::~Game() = default;
 
-std::unique_ptr<Game> Game::Open(const Options& options, int& exitCode) {
+std::unique_ptr<Game> Game::Open(const Options& options, int& exitCode, GameHost& host) {
   IgnoreFileSizeSignal();
-  std::unique_ptr<Game> game(new Game(options));
+  std::unique_ptr<Game> game(new Game(options, host));
   exitCode = 1;
   if (!game->OpenDataFolder(exitCode) || !game->OpenStore() || !game->OpenServices() ||
       !game->OpenFrontend())
@@ -338,6 +387,7 @@ bool Game::OpenStore() {
     memory->SetFlushFails(true, "the store could not be read at start: " + storeReadWhy);
     p.store = std::move(memory);
   }
+  p.host.StoreOpened(*p.store);
   return true;
 }
 
@@ -353,8 +403,7 @@ bool Game::OpenServices() {
                               std::getenv("COINCHE_ADS_FAIL"));
   houseads::ConfigureFill(p.services->advertising.config, o.adsFill,
                           std::getenv("COINCHE_ADS_FILL"));
-  p.device.emplace(DeviceNetwork(o.network));
-  p.device->launchLinks = !o.headless;
+  p.device = p.host.OpenDevice(o);
 
   // The script is read whole before anything runs: a bad line stops the run
   // before the game starts, named, rather than part way through it.
@@ -394,14 +443,12 @@ bool Game::OpenFrontend() {
   }
   world.resources.SetRoot(assets);
   world.store = p.store.get();
-  world.device = &*p.device;
+  world.device = p.device.get();
   world.sound = &p.silentSound;
   world.vibration = &p.noVibration;
 
   // Headless runs need SDL only to draw screenshots.
-  if (std::string why = MissingDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                       std::getenv("SDL_VIDEODRIVER"));
-      !o.headless && !why.empty()) {
+  if (std::string why = o.headless ? std::string() : p.host.MissingDisplay(); !why.empty()) {
     Fail(why);
     return false;
   }
@@ -412,8 +459,7 @@ bool Game::OpenFrontend() {
     fo.title = "Coinche";
     fo.windowWidth = static_cast<int>(eng::World::kDesignWidth);
     fo.windowHeight = static_cast<int>(eng::World::kDesignHeight);
-    fo.fitDisplay = true;
-    fo.savedWindow = eng::WindowRectFromJson(ReadWindowFile(p.data / kWindowFile));
+    p.host.PlaceWindow(fo, p.data);
     std::string error;
     p.frontend = eng::sdl::Frontend::Create(world, fo, &error);
     if (!p.frontend) {
@@ -421,17 +467,8 @@ bool Game::OpenFrontend() {
            error + (o.headless ? "" : " (no display? try --headless)"));
       return false;
     }
-    if (!o.headless) {
-      world.sound = &p.frontend->Sound();
-      world.vibration = &p.frontend->Vibration();
-      p.device->setClipboard = [f = p.frontend.get()](const std::string& text) {
-        f->SetClipboard(text);
-      };
-    }
   }
-  p.device->onShared = [&world](const std::string&) {
-    world.ShowToast("Copied to the clipboard", 0);
-  };
+  p.host.Connect(world, o.headless ? nullptr : p.frontend.get(), *p.device);
 
   if (!o.screenshotDir.empty()) {
     std::error_code ec;
@@ -483,8 +520,8 @@ void Game::Start() {
                            : std::function<void()>());
   InstallStopHandlers();  // after SDL, which installs its own
   if (!o.headless) {
-    p.host.emplace(*p.frontend);
-    p.frameLoop.emplace(world, *p.host, o.timeScale);
+    p.loopHost = p.host.LoopHost(world, *p.frontend);
+    p.frameLoop.emplace(world, *p.loopHost, o.timeScale);
     p.frameLoop->QuitAfter(o.quitAfter);
   }
 }
@@ -545,13 +582,7 @@ int Game::Finish() {
     eng::log::Info("stopped by signal " + std::to_string(gStopSignal.load()) + "; saving");
     code = 128 + gStopSignal.load();
   }
-  // The window opens where the player left it next time.
-  if (p.frontend && !o.headless && !p.replaying)
-    if (auto placed = p.frontend->WindowPlacement())
-      if (std::string why; !eng::WriteFileByRename((p.data / kWindowFile).string(),
-                                                   eng::WindowRectToJson(*placed) + "\n", &why))
-        eng::log::Warn("cannot remember the window's place in " + (p.data / kWindowFile).string() +
-                       ": " + why);
+  if (p.frontend && !o.headless && !p.replaying) p.host.Closing(*p.frontend, p.data);
   // Whatever ended the run, what the player earned reaches the disk.
   p.saveFailures.StopAlerts();
   world.Suspend();
@@ -572,6 +603,7 @@ int Game::Finish() {
     told = true;
     if (code == 0) code = 1;
   }
+  p.host.Stored();
   if (p.saveFailures.KeptAside() && code == 0) code = 1;  // the player's record was not read
   if (gamelog::WriteFailed() && code == 0) code = 1;
   gamelog::Close();
@@ -587,6 +619,19 @@ int Game::Finish() {
   eng::log::Info("exit " + std::to_string(code));
   return code;
 }
+
+void Game::Suspend() {
+  Parts& p = *p_;
+  if (!p.running) return;
+  p.world->Suspend();
+  p.store->Flush();
+  p.host.Stored();
+}
+
+eng::World& Game::World() { return *p_->world; }
+eng::BufferedStore& Game::Store() { return *p_->store; }
+const eng::FrameLoop* Game::Loop() const { return p_->frameLoop ? &*p_->frameLoop : nullptr; }
+bool Game::Running() const { return p_->running; }
 
 int RunGame(const Options& options) {
   int code = 0;

@@ -81,7 +81,7 @@ bool Behaviour::TickOwned() {
   if (!Owns()) return false;
   World& w = GetWorld();
   // A sequence that destroys the node ends the tick for the others too.
-  bool ran = sequences_.Tick(w.clock, node_->name, &node_->pendingDestroy_);
+  bool ran = sequences_.Tick(w.clock, node_->name, &node_->pendingDestroy_) && !quietTimers;
   // Index loop: a timer's call may add timers; those wait for a later frame.
   size_t n = timers_.size();
   for (size_t i = 0; i < n; ++i) {

@@ -98,9 +98,10 @@ class Behaviour {
   bool SequenceRunning(Sequencer::Id id) const { return sequences_.Running(id); }
   size_t SequenceCount() const { return sequences_.Count(); }
 
-  // A behaviour whose delayed calls only keep time (a countdown ticking
-  // while its screen is away) sets this: its calls then ask for no frame to
-  // be drawn; what they change on screen marks itself through its widgets.
+  // A behaviour whose delayed calls and sequences only keep time (a
+  // countdown ticking while its screen is away, a probe of the connection)
+  // sets this: they then ask for no frame to be drawn; what they change on
+  // screen marks itself through its widgets.
   bool quietTimers = false;
 
   // Delayed and repeating calls, cancelled by name. Game time unless told.

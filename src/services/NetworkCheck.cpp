@@ -21,6 +21,7 @@ NetworkCheck::NetworkCheck(eng::IWeb& web, std::string baseUrl, bool slowMode)
 void NetworkCheck::Awake() {
   Inst = this;
   Speed = 1;
+  quietTimers = true;  // nothing of it is on screen: a probe draws no frame
 }
 
 void NetworkCheck::Start() {

@@ -135,6 +135,27 @@ struct HandWeb : eng::IWeb {
   std::vector<std::shared_ptr<eng::WebReply>> replies;
 };
 
+// Nothing of the monitor is on screen: its turns, answered or not, ask for no
+// frame, or a resting page would redraw at every probe.
+TEST(NetworkCheck, ItsTurnsDrawNoFrame) {
+  for (bool answered : {true, false}) {
+    HandWeb web;
+    Monitor m(web, "http://probe.test/", false);
+    m.world.TakeDirty();
+    int dirtyFrames = 0;
+    for (int i = 0; i < 60 * 10; ++i) {
+      m.world.Step(1.0 / 60);
+      if (answered)
+        for (auto& r : web.replies)
+          if (!r->Done()) r->Finish(true, "ok", {});
+      dirtyFrames += m.world.TakeDirty() ? 1 : 0;
+    }
+    EXPECT_GE(m.check->turns, 4) << "turns ran meanwhile";
+    if (answered) EXPECT_GE(web.urls.size(), 4u) << "probes went out meanwhile";
+    EXPECT_EQ(dirtyFrames, 0) << (answered ? "answered" : "unanswered");
+  }
+}
+
 TEST(NetworkCheck, AProbeStillUnderWayHoldsItsPlaceAndItsLateAnswerCountsForNothing) {
   HandWeb web;
   Monitor m(web, "http://probe.test/", false);

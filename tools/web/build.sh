@@ -10,6 +10,7 @@ COINCHE_WEB_PREFIX=$(tools/web/toolchain.sh --prefix)
 export COINCHE_WEB_PREFIX NODE_PATH=/usr/share/nodejs
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8
+jobs=${COINCHE_BUILD_JOBS:-$jobs}  # a shared machine asks for fewer
 # The art and sounds are drawn by the desktop's generator.
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target coinche_assets >/dev/null
