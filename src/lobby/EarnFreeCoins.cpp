@@ -97,12 +97,13 @@ bool EarnFreeCoins::OnBack() {
 namespace {
 
 eng::Node* BuildEarnFreeCoins(eng::Node* parent) {
-  eng::FadingGroup* group = nullptr;
-  eng::Node* root = coinche::PopupRoot(parent, "EarnFreeCoins", &group);
+  const ui::PopupFrame f = ui::PanelPopup(
+      parent, "EarnFreeCoins", {"UI/panel_rate", {640, 360, 0}, {640, 440}, "", {0, -160, 0}, {560, 50}, 36});
+  eng::Node* root = f.root;
+  eng::Node* p = f.panel;
   auto* ui = root->Add<EarnFreeCoins>();
-  ui->_BG = group;
-  eng::Node* p = ui::Picture(root, "Panel", "UI/panel_rate", {640, 360, 0}, {640, 440})->GetNode();
-  ui->titleTxt = ui::Label(p, "Title", "", {0, -160, 0}, {560, 50}, 36, ui::kGold, true);
+  ui->_BG = f.group;
+  ui->titleTxt = f.title;
   ui::Picture(p, "Coin", "UI/coin", {0, -64, 0}, {110, 110})->raycastTarget = false;
   ui->lostTxt = ui::Label(p, "Msg", "", {0, 40, 0}, {580, 80}, 26, ui::kCream);
   ui->lostTxt->wrap = true;

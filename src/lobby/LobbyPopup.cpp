@@ -7,18 +7,6 @@
 
 namespace coinche {
 
-eng::Node* PopupRoot(eng::Node* parent, const std::string& name, eng::FadingGroup** group) {
-  eng::Node* root = parent->AddChild(name);
-  root->pivot = {0, 0};
-  root->size = {1280, 720};
-  root->SetWorldPosition({0, 0, 0});
-  auto* g = root->Add<eng::FadingGroup>();
-  g->alpha = 0.f;
-  ui::Dimmer(root, 0.7f);
-  if (group) *group = g;
-  return root;
-}
-
 TargetOption BuildTargetOption(eng::Node* parent, int index, int score, eng::Vec3 pos,
                                std::function<void()> onClick) {
   eng::Node* on = ui::ButtonWith(parent, "Target" + std::to_string(index), "UI/option_pill", "",

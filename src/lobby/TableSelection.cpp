@@ -154,21 +154,17 @@ eng::Node* BuildTableButton(PlayTableUI* ui, eng::Node* content, eng::Node* view
 }
 
 eng::Node* BuildPlayTableUI(eng::Node* parent) {
-  eng::FadingGroup* group = nullptr;
-  eng::Node* root = coinche::PopupRoot(parent, "PlayOnUI", &group);
+  const ui::PopupFrame f = ui::PanelPopup(parent, "PlayOnUI",
+                                          {"UI/panel_wide", {640, 372, 0}, {1200, 640}, "Choose a Table",
+                                           {0, -278, 0}, {600, 56}, 38, ui::kCream});
+  eng::Node* root = f.root;
+  eng::Node* p = f.panel;
   auto* ui = root->Add<PlayTableUI>();
-  ui->_blurBG = group;
-
-  eng::Image* panel = ui::Picture(root, "Panel", "UI/panel_wide", {640, 372, 0}, {1200, 640});
-  eng::Node* p = panel->GetNode();
-  ui::Label(p, "Title", "Choose a Table", {0, -278, 0}, {600, 56}, 38, ui::kCream, true);
+  ui->_blurBG = f.group;
   ui::Picture(p, "CoinIcon", "UI/coin", {-520, -278, 0}, {44, 44});
   ui->balanceTxt = ui::Label(p, "Balance", "", {-420, -278, 0}, {160, 44}, 28, ui::kGold, true);
   ui->balanceTxt->align = eng::Text::Align::Left;
-  ui->closeButton = ui::ButtonWith(p, "Close", "UI/btn_round", "", {548, -278, 0}, {68, 68},
-                                   [ui] { ui->onCloseScreen(); });
-  ui::Picture(ui->closeButton->GetNode(), "Icon", "UI/icon_close", {0, -2, 0}, {40, 40})
-      ->raycastTarget = false;
+  ui->closeButton = ui::CloseButton(p, {548, -278, 0}, [ui] { ui->onCloseScreen(); });
 
   // The row of tables: a viewport that scrolls sideways over a laid-out row.
   eng::Node* viewport = p->AddChild("Row");

@@ -343,10 +343,7 @@ eng::Node* BuildHelpUI(eng::Node* parent) {
   ui->nextButton = arrow("Next", 484, 180, 1);
   ui::Label(panel, "Hint", "Swipe, or use the arrows", {-360, 212, 0}, {300, 30}, 20,
             {1, 0.97f, 0.88f, 0.7f});
-  ui->closeButton = ui::ButtonWith(panel, "Close", "UI/btn_round", "", {498, -262, 0}, {68, 68},
-                                   [ui] { ui->onHelpClose(); });
-  ui::Picture(ui->closeButton->GetNode(), "Icon", "UI/icon_close", {0, -2, 0}, {40, 40})
-      ->raycastTarget = false;
+  ui->closeButton = ui::CloseButton(panel, {498, -262, 0}, [ui] { ui->onHelpClose(); });
   ui->playButton = ui::ButtonWith(
       panel, "PlayNow", "UI/btn_gold", "PLAY NOW", {380, 212, 0}, {220, 64},
       [ui] { ui->OnPlaynowBtnClick(); }, 26);
