@@ -22,6 +22,7 @@
 #include "platform/Node.h"
 #include "platform/Task.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 #include "robots/Knowledge.h"
 #include "state/RobotLevel.h"
 #include "state/TableSeating.h"
@@ -49,7 +50,7 @@ struct UserSpeech {
   int value = 0;
 };
 
-class DistributUI : public eng::Behaviour {
+class DistributUI : public eng::Single<DistributUI> {
  public:
   static DistributUI* Inst;
   // Set for a replay: the deck, bids and cards come from it (hand/TableScript.h),

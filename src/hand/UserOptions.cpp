@@ -49,8 +49,6 @@ void Say(const UserSpeech& speech) {
 
 }  // namespace
 
-void UserOptions::Awake() { Inst = this; }
-
 void UserOptions::Start() {
   Setup();
   // The panel rises into place.
@@ -58,10 +56,6 @@ void UserOptions::Start() {
   n->localScale = {0.7f, 0.7f, 1};
   GetWorld().tweens.Scale(n, {1, 1, 1}, 0.22f).SetEase(eng::Ease::OutBack).SetRealTime().SetOwner(this);
   Invoke("Moment", 0.3, [this] { GetWorld().Moment("bidding"); }, true);
-}
-
-void UserOptions::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
 }
 
 bool UserOptions::Official() const {

@@ -17,14 +17,6 @@ constexpr const char* kScreenName = "EarnFreeCoins";
 constexpr const char* kNoVideo = "Reward video not available! Please try again later.";
 }  // namespace
 
-void EarnFreeCoins::Awake() {
-  Inst = this;
-}
-
-void EarnFreeCoins::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void EarnFreeCoins::Start() {
   GetWorld().screens.PushPopup(kScreenName, this, [this] { return OnBack(); });
   GetWorld()

@@ -18,12 +18,7 @@ constexpr const char* kScreenName = "PrivateUI";
 constexpr const char* kNoCoins = "You do not have enough coins to create Private Table!";
 }  // namespace
 
-void PrivateUI::Awake() {
-  Inst = this;
-}
-
 void PrivateUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
   if (GS::Inst) GS::Inst->Store().Flush();
 }
 

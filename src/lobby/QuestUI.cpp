@@ -55,14 +55,6 @@ void Questcell::collect() {
 
 // ---- The screen ----
 
-void QuestUI::Awake() {
-  Inst = this;
-}
-
-void QuestUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void QuestUI::Start() {
   isAnimStated = true;
   ui::FadeGroup(this, _blurBG, 0, 1, 0.6f);

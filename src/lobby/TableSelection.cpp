@@ -43,14 +43,6 @@ void PlayBtnCell::Update() {
 
 // ---- PlayTableUI ----
 
-void PlayTableUI::Awake() {
-  Inst = this;
-}
-
-void PlayTableUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void PlayTableUI::Start() {
   ui::FadeGroup(this, _blurBG, 0.f, 1.f, 0.6f, 0.f);
   // Every opening starts on the first target.

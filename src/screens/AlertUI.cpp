@@ -15,12 +15,6 @@ constexpr const char* kTemplate = templates::kAlert;
 const std::array<const char*, 7> AlertUI::kSlotStrings = {"no",   "leave", "no",     "",
                                                           "free", "gsign", "gcancel"};
 
-void AlertUI::Awake() { Inst = this; }
-
-void AlertUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void AlertUI::Start() { StartSequence(Open(), "Open"); }
 
 eng::Task AlertUI::Open() {

@@ -20,14 +20,6 @@ constexpr float kPageW = 960, kPageH = 430;
 
 }  // namespace
 
-void HelpUI::Awake() {
-  Inst = this;
-}
-
-void HelpUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void HelpUI::Start() {
   ui::FadeGroup(this, _blurBG, 0, 1, 0.6f, 0.1f);
   ui::FadeGroup(this, helpOBJ, 0, 1, 0.6f, 0.5f);

@@ -31,14 +31,6 @@ const std::array<LeaderboardUI::AchievementInfo, 5>& LeaderboardUI::Achievements
   return kList;
 }
 
-void LeaderboardUI::Awake() {
-  Inst = this;
-}
-
-void LeaderboardUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void LeaderboardUI::Start() {
   ui::FadeGroup(this, _blurBG, 0, 1, 0.5f);
   ShowTab(0);

@@ -18,14 +18,6 @@ namespace {
 constexpr const char* kScreenName = "RateUs";
 }
 
-void RateUs::Awake() {
-  Inst = this;
-}
-
-void RateUs::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void RateUs::Start() {
   ui::FadeGroup(this, _blurBG, 0, 1, 0.5f);
   OnStarClick(4);  // it opens asking for five

@@ -20,6 +20,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "platform/Single.h"
 #include "state/RobotLevel.h"
 #include "state/GameSpeed.h"
 #include "state/RuleSet.h"
@@ -55,7 +56,7 @@ struct GSAssets {
   std::string moreGamesLink;
 };
 
-class GS : public eng::Behaviour {
+class GS : public eng::Single<GS> {
  public:
   static GS* Inst;
 

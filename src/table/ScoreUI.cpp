@@ -44,12 +44,6 @@ std::string FormatHashHash(float value) {
   return v == 0 ? std::string() : std::to_string(v);
 }
 
-void ScoreUI::Awake() { Inst = this; }
-
-void ScoreUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void ScoreUI::RoundPointUpdate(bool us, float _from, float _to) {
   isUS = us;
   eng::Text* t = us ? _usRoundPoint : _themRoundPoint;

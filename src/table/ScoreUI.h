@@ -11,6 +11,7 @@
 #include "rules/TableModel.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 #include "state/Templates.h"
 
 // One row of the score card.
@@ -36,7 +37,7 @@ struct ScoreBreakdownView {
   std::array<eng::Text*, 2> score{};
 };
 
-class ScoreUI : public eng::Behaviour {
+class ScoreUI : public eng::Single<ScoreUI> {
  public:
   static ScoreUI* Inst;
 
@@ -56,8 +57,6 @@ class ScoreUI : public eng::Behaviour {
   bool isRoundFinished = false;
   bool isScoreOpen = false;
 
-  void Awake() override;
-  void OnDestroy() override;
 
   void RoundPointUpdate(bool isUS, float _from, float _to);
   void PointUpdate(float val);
