@@ -5,8 +5,29 @@
 # resident memory 5 s after start on the dashboard and at a table; then the
 # floor program's CPU at 60 frames a second and its memory.
 # usage: DISPLAY=:N bench/window_costs.sh [PROGRAM...]   (default build/release/coinche)
-# CPU is read from /proc/PID/stat (user + system) over SECONDS (default 20).
+# CPU is read from /proc/PID/stat (user + system) over SECONDS_MEASURED
+# seconds (default 20). With RUNS=N (default 1) the whole side-by-side runs N
+# times and a last block gives each figure's median and its ratio to the floor.
 set -u
+if [ "${RUNS:-1}" -gt 1 ]; then
+  all=$(mktemp)
+  for ((run = 1; run <= RUNS; ++run)); do
+    echo "# run $run of $RUNS"
+    RUNS=1 "$0" "$@" | tee -a "$all"
+  done
+  echo "# medians of $RUNS runs"
+  awk 'function sorted(a, n,   i, j, t) {for (i = 2; i <= n; ++i) for (j = i; j > 1 && a[j - 1] > a[j]; --j) {t = a[j]; a[j] = a[j - 1]; a[j - 1] = t}}
+       {key = $1 " " $2; v[key] = v[key] " " $3; unit[key] = $4}
+       END {for (k in v) {n = split(v[k], a, " "); for (i = 1; i <= n; ++i) a[i] += 0; sorted(a, n);
+            m = n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2;
+            med[k] = m; print k, m, unit[k]}
+            for (k in med) {split(k, p, " ");
+              if (p[2] ~ /^rss-/) print k, "x floor", sprintf("%.2f", med[k] / med["floor rss"]);
+              else if (p[2] == "autoplay-window") print k, "x floor", sprintf("%.2f", med[k] / med["floor 60fps"])}}' \
+    "$all" | sort
+  rm -f "$all"
+  exit 0
+fi
 secs=${SECONDS_MEASURED:-20}
 progs=("$@")
 [ ${#progs[@]} -eq 0 ] && progs=(build/release/coinche)

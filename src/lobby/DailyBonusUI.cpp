@@ -119,7 +119,8 @@ void SpinWheel::PulseCenterText(bool on) {
 
 // 1 to 1.18 and back each second, eased in and out, set kPulseFps times a
 // second rather than at the display's rate: a slow pulse looks the same, and
-// the wheel waiting for its spin redraws a small label a few times a second.
+// the wheel waiting for its spin redraws a small label a few times a second
+// (15 times: still smooth to the eye at this pace).
 eng::Task SpinWheel::Pulse() {
   eng::Node* n = spinCenterTxt->GetNode();
   const eng::Clock& clock = GetWorld().clock;

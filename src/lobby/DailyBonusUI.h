@@ -61,7 +61,7 @@ class SpinWheel : public eng::Single<SpinWheel> {
   void ChangeCenterImg();
   // The pulse of the centre label while the wheel waits.
   void PulseCenterText(bool on);
-  static constexpr double kPulseFps = 24;
+  static constexpr double kPulseFps = 15;
 
   // The progress of the spin (0 to 1) to the share of the whole turn reached:
   // fast at first, easing to rest, exactly 1 at the end.

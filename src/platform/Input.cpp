@@ -10,16 +10,20 @@ namespace {
 // Topmost first: walk in reverse drawing order.
 Node* HitIn(Node* n, Vec2 p) {
   if (!n->ActiveSelf() || n->PendingDestroy()) return nullptr;
-  if (auto* g = n->Get<FadingGroup>(); g && !g->blocksInput) return nullptr;
+  if (auto* g = n->FirstOfKind<FadingGroup>(Behaviour::kFadingGroup); g && !g->blocksInput)
+    return nullptr;
   // What a scroll view clips away cannot be touched either.
-  if (auto* sv = n->Get<ScrollView>(); sv && sv->clipContent && !n->ContainsWorldPoint(p))
+  if (auto* sv = n->FirstOfKind<ScrollView>(Behaviour::kScrollView);
+      sv && sv->clipContent && !n->ContainsWorldPoint(p))
     return nullptr;
   auto& kids = n->Children();
   for (int i = static_cast<int>(kids.size()) - 1; i >= 0; --i)
     if (Node* hit = HitIn(kids[i].get(), p)) return hit;
+  if (!n->HasKind(Behaviour::kGraphic)) return nullptr;
   for (auto& b : n->Behaviours()) {
-    auto* g = dynamic_cast<Graphic*>(b.get());
-    if (g && g->enabled && g->raycastTarget && n->ContainsWorldPoint(p)) return n;
+    if (!(b->Kinds() & Behaviour::kGraphic)) continue;
+    auto* g = static_cast<const Graphic*>(b.get());
+    if (g->enabled && g->raycastTarget && n->ContainsWorldPoint(p)) return n;
   }
   return nullptr;
 }

@@ -121,6 +121,7 @@ Node::~Node() {
 
 void Node::AttachBehaviour(Behaviour* b) {
   b->node_ = this;
+  kinds_ |= b->kinds_;
   if (world_) world_->StructureChanged();
   try {
     b->Attached();

@@ -7,6 +7,7 @@
 // node's position is where its pivot lies in its parent's space, the origin
 // of which is the parent's pivot.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,11 @@ class Behaviour {
   virtual void Update() { updates_ = false; }
   virtual void OnDestroy() {}
 
+  // What the engine's own walks (the hit test, drawing) look for, known
+  // without a cast: the widgets' constructors set their bits.
+  enum Kind : uint8_t { kGraphic = 1, kImage = 2, kText = 4, kFadingGroup = 8, kScrollView = 16 };
+  uint8_t Kinds() const { return kinds_; }
+
   // Pointer events; a behaviour opts in by setting receivesPointer.
   bool receivesPointer = false;
   virtual void OnPointerEnter(const PointerEvent&) {}
@@ -123,6 +129,7 @@ class Behaviour {
   // register a behaviour while it lives (eng::Single).
   virtual void Attached() {}
   virtual void Detached() {}
+  uint8_t kinds_ = 0;
 
  private:
   friend class Node;
@@ -205,6 +212,10 @@ class Node {
   template <class T>
   T* GetInChildren() const;  // this node or the first descendant, depth first
   const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+  // Whether a behaviour of one of these kinds is on this node, and the first of a kind.
+  bool HasKind(uint8_t kinds) const { return (kinds_ & kinds) != 0; }
+  template <class T>
+  T* FirstOfKind(Behaviour::Kind kind) const;
 
   World* GetWorld() const { return world_; }
   const std::shared_ptr<Life>& LifeToken() const { return life_; }
@@ -227,8 +238,17 @@ class Node {
   World* world_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  uint8_t kinds_ = 0;  // the union of the behaviours' kinds
   std::shared_ptr<Life> life_;
 };
+
+template <class T>
+T* Node::FirstOfKind(Behaviour::Kind kind) const {
+  if (!(kinds_ & kind)) return nullptr;
+  for (auto& b : behaviours_)
+    if (b->Kinds() & kind) return static_cast<T*>(b.get());
+  return nullptr;
+}
 
 template <class T, class... A>
 T* Node::Add(A&&... args) {

@@ -143,13 +143,13 @@ std::vector<TextRun> ParseRichText(const std::string& text, Color base, bool bol
 float GroupAlpha(const Node* n) {
   float a = 1.f;
   for (; n; n = n->Parent())
-    if (auto* g = n->Get<FadingGroup>()) a *= g->alpha;
+    if (auto* g = n->FirstOfKind<FadingGroup>(Behaviour::kFadingGroup)) a *= g->alpha;
   return a;
 }
 
 bool GroupInteractable(const Node* n) {
   for (; n; n = n->Parent())
-    if (auto* g = n->Get<FadingGroup>(); g && !g->interactable) return false;
+    if (auto* g = n->FirstOfKind<FadingGroup>(Behaviour::kFadingGroup); g && !g->interactable) return false;
   return true;
 }
 
@@ -270,7 +270,7 @@ void ScrollBar::OnDrag(const PointerEvent& e) { OnPointerDown(e); }
 
 ScrollView* ScrollViewAbove(const Node* n) {
   for (const Node* p = n ? n->Parent() : nullptr; p; p = p->Parent())
-    if (auto* sv = p->Get<ScrollView>(); sv && sv->enabled) return sv;
+    if (auto* sv = p->FirstOfKind<ScrollView>(Behaviour::kScrollView); sv && sv->enabled) return sv;
   return nullptr;
 }
 

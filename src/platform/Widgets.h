@@ -16,12 +16,14 @@ namespace eng {
 // Anything drawn; can be the target of the pointer hit test.
 class Graphic : public Behaviour {
  public:
+  Graphic() { kinds_ |= kGraphic; }
   Color color = Color::White();
   bool raycastTarget = true;
 };
 
 class Image : public Graphic {
  public:
+  Image() { kinds_ |= kImage; }
   enum class Fill { None, Horizontal, Vertical, Radial };
   const Picture* picture = nullptr;  // none: a plain rectangle of the colour
   Fill fill = Fill::None;
@@ -44,7 +46,10 @@ class Text : public Graphic {
  public:
   enum class Align { Left, Center, Right };
   enum class VAlign { Top, Middle, Bottom };
-  Text() { raycastTarget = false; }
+  Text() {
+    kinds_ |= kText;
+    raycastTarget = false;
+  }
   void SetText(std::string t);
   const std::string& GetText() const { return text_; }
   // The text without its tags, as the player reads it.
@@ -73,6 +78,7 @@ std::vector<TextRun> ParseRichText(const std::string& text, Color base, bool bol
 
 class FadingGroup : public Behaviour {
  public:
+  FadingGroup() { kinds_ |= kFadingGroup; }
   float alpha = 1.f;
   bool interactable = true;
   bool blocksInput = true;
@@ -152,7 +158,10 @@ class ScrollBar : public Behaviour {
 // state, read and set as a normalised position (0: start, 1: end).
 class ScrollView : public Behaviour {
  public:
-  ScrollView() { receivesPointer = true; }
+  ScrollView() {
+    kinds_ |= kScrollView;
+    receivesPointer = true;
+  }
   Node* content = nullptr;
   bool horizontal = true, vertical = false;
   bool inertia = true;

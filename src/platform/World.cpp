@@ -123,6 +123,7 @@ const std::vector<Behaviour*>& World::Ordered() const {
       if (b->Owns()) mayOwn_[i >> 6] |= uint64_t{1} << (i & 63);
       if (!b->started_ || b->updates_) updaters_.push_back(b);
     }
+    shownEpoch_ = 0;
     orderValid_ = true;
   }
   return ordered_;
@@ -139,9 +140,33 @@ void World::Step(double realDt) {
   // Start before the first update; then update. Only the behaviours that may
   // still do either are visited; the list is copied, as a frame's Update may
   // add behaviours (they wait for the next frame).
-  updateList_.assign(updaters_.begin(), updaters_.end());
+  // Of those, the ones shown as the frame starts: a hidden subtree costs nothing.
+  if (shownEpoch_ != activeEpoch_) {
+    shown_.clear();
+    for (Behaviour* b : updaters_)
+      if (!b->node_->pendingDestroy_ && b->node_->ActiveInHierarchy()) shown_.push_back(b);
+    shownEpoch_ = activeEpoch_;
+  }
+  updateList_.assign(shown_.begin(), shown_.end());
+  const uint64_t epoch = activeEpoch_;
+  bool wide = false;  // the rest of the frame looks at every behaviour that may update
   bool spent = false;  // some behaviour started and has no Update
-  for (Behaviour* b : updateList_) {
+  for (size_t k = 0;; ++k) {
+    // Something was shown or hidden by the last Update: the rest of the frame
+    // looks at all that may update, as it always has, so that a behaviour
+    // shown by an earlier one still starts in this frame.
+    if (!wide && k > 0 && activeEpoch_ != epoch) {
+      wide = true;
+      const size_t after = updateList_[k - 1]->orderIndex_;
+      updateList_.resize(k);
+      for (Behaviour* x : updaters_)
+        if (x->orderIndex_ > after) updateList_.push_back(x);
+    }
+    if (k >= updateList_.size()) {
+      visits_ = k;
+      break;
+    }
+    Behaviour* b = updateList_[k];
     if (b->started_ && !b->updates_) {
       spent = true;
       continue;
@@ -164,8 +189,10 @@ void World::Step(double realDt) {
   }
   // Drop the behaviours that will never update again, unless the tree changed
   // meanwhile (the next Ordered() rebuilds both lists).
-  if (spent && orderValid_)
+  if (spent && orderValid_) {
     std::erase_if(updaters_, [](const Behaviour* b) { return b->started_ && !b->updates_; });
+    std::erase_if(shown_, [](const Behaviour* b) { return b->started_ && !b->updates_; });
+  }
   bool ran = false;
   // In order, the next set bit each time: one set during the loop further on
   // (a call that gave another behaviour a timer) is still reached this frame.

@@ -133,6 +133,9 @@ class World {
   }
 
   size_t NodeCount() const;
+  // Behaviours the last frame looked at for a Start or an Update: those of
+  // hidden subtrees are not among them.
+  size_t LastFrameVisits() const { return visits_; }
 
   // A moment worth a screenshot ("stakes", "sorted", ...); the app decides what to do with it.
   std::function<void(const std::string&)> onMoment;
@@ -197,8 +200,12 @@ class World {
   // Beside ordered_, a bit a behaviour: clear where it is known to own no
   // delayed call or sequence, so a frame need not look at it.
   mutable std::vector<uint64_t> mayOwn_;
+  // The updaters_ shown (active in the hierarchy) as of activity epoch shownEpoch_.
+  std::vector<Behaviour*> shown_;
+  mutable uint64_t shownEpoch_ = 0;
   mutable bool orderValid_ = false;
-  std::vector<Behaviour*> updateList_;  // this frame's copy of updaters_
+  std::vector<Behaviour*> updateList_;  // this frame's copy of shown_
+  size_t visits_ = 0;
   uint64_t activeEpoch_ = 1;
   bool busy_ = true;  // since the last frame ended
   bool lastBusy_ = true;

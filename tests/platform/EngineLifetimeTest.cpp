@@ -132,6 +132,49 @@ TEST(EngineLifetime, OnDestroyRunsOnceHoweverOftenTheNodeIsDestroyed) {
     EXPECT_EQ(calls[key], 1) << key;
 }
 
+// Shows another node from its Update.
+struct Revealer : Behaviour {
+  Node* target = nullptr;
+  void Update() override {
+    if (target) target->SetActive(true);
+    target = nullptr;
+  }
+};
+
+struct StartCounter : Behaviour {
+  int starts = 0, updates = 0;
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+};
+
+TEST(EngineLifetime, HiddenSubtreesAreNotVisitedAndWhatAnUpdateShowsStartsThatFrame) {
+  World w;
+  Node* hidden = w.CreateNode("hidden");
+  for (int i = 0; i < 50; ++i) w.CreateNode("under", hidden)->Add<StartCounter>();
+  hidden->SetActive(false);
+  auto* revealer = w.CreateNode("revealer")->Add<Revealer>();
+  Node* later = w.CreateNode("later");  // after the revealer in the tree's order
+  auto* shown = later->Add<StartCounter>();
+  later->SetActive(false);
+  w.Step(kFrame);
+  EXPECT_EQ(w.LastFrameVisits(), 1u) << "only the revealer is shown";
+  EXPECT_EQ(shown->starts, 0);
+
+  revealer->target = later;
+  w.Step(kFrame);
+  EXPECT_EQ(shown->starts, 1) << "shown by an earlier Update, it starts in the same frame";
+  EXPECT_EQ(shown->updates, 1);
+  w.Step(kFrame);
+  EXPECT_EQ(w.LastFrameVisits(), 2u);
+  EXPECT_EQ(shown->updates, 2);
+  for (auto& c : hidden->Children()) EXPECT_EQ(c->Get<StartCounter>()->starts, 0);
+
+  hidden->SetActive(true);
+  w.Step(kFrame);
+  EXPECT_EQ(w.LastFrameVisits(), 52u);
+  for (auto& c : hidden->Children()) EXPECT_EQ(c->Get<StartCounter>()->starts, 1);
+}
+
 TEST(EngineLifetime, InstanceSlotIsClearedOnlyByTheInstanceItHolds) {
   World w;
   Dealer::Inst = nullptr;

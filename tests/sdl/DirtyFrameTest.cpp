@@ -116,6 +116,17 @@ struct Table {
         {"the text changes",
          [](Table& t) { t.text->SetText("Trump: <color=#FFD75A>spades</color>"); }},
         {"the badge fades", [](Table& t) { t.badgeImage->color.a = 0.4f; }},
+        {"a turned card fades", [](Table& t) { t.c->Get<eng::Image>()->color.a = 0.55f; }},
+        {"the upright card fades to all but nothing",
+         [](Table& t) { t.w.Root()->FindDeep("cardD")->Get<eng::Image>()->color.a = 0.001f; }},
+        {"a veil comes over the hand",
+         [](Table& t) {
+           eng::Node* veil = t.w.CreateNode("veil");
+           veil->localPosition = {430.3f, 470.6f, 0};
+           veil->size = {301.7f, 120.4f};
+           veil->Add<eng::Image>()->color = eng::Color::Rgba8(0, 0, 0, 150);
+         }},
+        {"the text is tinted and faded", [](Table& t) { t.text->color = eng::Color::Rgba8(120, 200, 255, 160); }},
         {"the felt moves under everything",
          [](Table& t) { t.w.Root()->Children().front()->localPosition.x += 3; }, false},
         {"the hand card comes back", [](Table& t) { t.b->SetActive(true); }},

@@ -21,6 +21,28 @@ Uint32 BlendOne(Uint32 s, Uint32 d) {
   return out;
 }
 
+// SDL's general blit, channel by channel: the modulations, the colour
+// weighted by its alpha, then the destination by what the alpha leaves.
+Uint32 BlendOneModulated(Uint32 s, Uint32 d, Modulation m) {
+  const Uint32 a = ((s >> 24) * m.a) / 255;
+  const Uint32 mod[3] = {m.b, m.g, m.r};
+  Uint32 out = d & ~kRgb;
+  for (int c = 0, shift = 0; c < 3; ++c, shift += 8) {
+    const Uint32 sc = ((((s >> shift) & 255) * mod[c]) / 255 * a) / 255, dc = (d >> shift) & 255;
+    out |= (sc + ((255 - a) * dc) / 255) << shift;
+  }
+  return out;
+}
+
+// SDL's blended fill: the colour weighted by its alpha once, then each
+// pixel's colour by what the alpha leaves, plus that.
+Uint32 BlendFillOne(Uint32 d, const Uint32 (&weighted)[3], Uint32 inverse) {
+  Uint32 out = d & ~kRgb;
+  for (int c = 0, shift = 0; c < 3; ++c, shift += 8)
+    out |= ((((d >> shift) & 255) * inverse) / 255 + weighted[c]) << shift;
+  return out;
+}
+
 }  // namespace
 
 void BlendRow(const Uint32* src, Uint32* dst, int n) {
@@ -61,6 +83,63 @@ void BlendRow(const Uint32* src, Uint32* dst, int n) {
   }
 #endif
   for (; i < n; ++i) dst[i] = BlendOne(src[i], dst[i]);
+}
+
+void BlendRowModulated(const Uint32* src, Uint32* dst, int n, Modulation m) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
+  const __m128i full16 = _mm_set1_epi16(255);
+  const __m128i by255 = _mm_set1_epi16(static_cast<short>(0x8081));
+  // Lanes of two pixels in B, G, R, A order.
+  const __m128i mod = _mm_setr_epi16(m.b, m.g, m.r, m.a, m.b, m.g, m.r, m.a);
+  // x / 255 rounded down, exact for every product of two bytes.
+  auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, by255), 7); };
+  auto mix = [&](__m128i s16, __m128i d16) {
+    const __m128i sm = div255(_mm_mullo_epi16(s16, mod));
+    const __m128i a16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sm, 0xFF), 0xFF);
+    return _mm_add_epi16(div255(_mm_mullo_epi16(sm, a16)),
+                         div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full16, a16))));
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
+    __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i mixed =
+        _mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                         mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(mixed, rgb), _mm_andnot_si128(rgb, d)));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = BlendOneModulated(src[i], dst[i], m);
+}
+
+void BlendFillRow(Uint32* dst, int n, Modulation c) {
+  const Uint32 weighted[3] = {c.b * c.a / 255u, c.g * c.a / 255u, c.r * c.a / 255u};
+  const Uint32 inverse = 255u - c.a;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
+  const __m128i by255 = _mm_set1_epi16(static_cast<short>(0x8081));
+  const __m128i inv16 = _mm_set1_epi16(static_cast<short>(inverse));
+  const short wb = static_cast<short>(weighted[0]), wg = static_cast<short>(weighted[1]),
+              wr = static_cast<short>(weighted[2]);
+  const __m128i add = _mm_setr_epi16(wb, wg, wr, 0, wb, wg, wr, 0);
+  auto mix = [&](__m128i d16) {
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(d16, inv16), by255), 7), add);
+  };
+  for (; i + 4 <= n; i += 4) {
+    __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i mixed =
+        _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, zero)), mix(_mm_unpackhi_epi8(d, zero)));
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(mixed, rgb), _mm_andnot_si128(rgb, d)));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = BlendFillOne(dst[i], weighted, inverse);
 }
 
 }  // namespace eng::sdl

@@ -626,7 +626,11 @@ void Frontend::WaitForEvent(double seconds) {
   // Capped so a wake-up is never far off even if the world misjudged.
   double wait = std::clamp(std::min(seconds, d.NextFrameIn()), 0.0, 1.0);
   // A rest, not a pause between frames: what is kept only to draw frames fast can go.
-  if (wait >= kRestSeconds) d.painter->Trim();
+  if (wait >= kRestSeconds && d.painter->Trim()) {
+#if defined(__GLIBC__)
+    malloc_trim(0);  // the small blocks freed with them leave holes only trimming gives back
+#endif
+  }
   int ms = static_cast<int>(std::ceil(wait * 1000));
   if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
   if (d.NextFrameIn() <= kFrame) d.world.MarkDirty();  // our own animation wants this frame

@@ -102,33 +102,37 @@ void Painter::DropCopies() {
   copyBytes_ = 0;
 }
 
-void Painter::Trim() {
+bool Painter::Trim() {
+  bool freed = !stillPixels_.empty();
   std::vector<StillRow>().swap(stillRows_);
   std::vector<Uint32>().swap(stillPixels_);
   stillMarks_.clear();
   // A copy drawn in the last frame keeps its picture too (it was drawn from it).
+  const uint64_t before = now_;
   for (auto it = copies_.begin(); it != copies_.end();) {
-    if (it->second.used >= now_) {
+    if (it->second.used >= before) {
       ++it;
       continue;
     }
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     copyBytes_ -= it->second.bytes;
     it = copies_.erase(it);
+    freed = true;
   }
   // A picture that could not be loaded stays, so that its failure is logged once.
-  std::erase_if(pictures_, [&](const auto& entry) {
-    const PictureTexture& p = entry.second;
-    if (p.used >= now_ || !p.texture) return false;
-    SDL_DestroyTexture(p.texture);
-    return true;
-  });
-  std::erase_if(texts_, [&](const auto& entry) {
-    if (entry.second.used >= now_) return false;
-    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-    return true;
-  });
-  std::erase_if(layouts_, [&](const auto& entry) { return entry.second.used < now_; });
+  freed |= std::erase_if(pictures_, [&](const auto& entry) {
+             const PictureTexture& p = entry.second;
+             if (p.used >= before || !p.texture) return false;
+             SDL_DestroyTexture(p.texture);
+             return true;
+           }) > 0;
+  freed |= std::erase_if(texts_, [&](const auto& entry) {
+             if (entry.second.used >= before) return false;
+             if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+             return true;
+           }) > 0;
+  std::erase_if(layouts_, [&](const auto& entry) { return entry.second.used < before; });
+  return freed;
 }
 
 void Painter::DropTextures() {
@@ -473,18 +477,19 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
 void Painter::DrawNode(const Node* n, const Affine& parent, float parentAlpha) {
   if (!n->ActiveSelf() || n->PendingDestroy()) return;
   float alpha = parentAlpha;
-  if (auto* g = n->Get<FadingGroup>()) alpha *= g->alpha;
+  if (auto* g = n->FirstOfKind<FadingGroup>(Behaviour::kFadingGroup)) alpha *= g->alpha;
   if (alpha <= 0) return;  // a faded group hides its whole subtree
   Affine m = parent * n->LocalMatrix();
   Rect r = n->LocalRect();
-  for (auto& b : n->Behaviours()) {
-    if (!b->enabled) continue;
-    if (auto* img = dynamic_cast<const Image*>(b.get()))
-      DrawImage(*img, m, r, alpha);
-    else if (auto* txt = dynamic_cast<const Text*>(b.get()))
-      DrawText(*txt, m, r, alpha);
-  }
-  const auto* sv = n->Get<ScrollView>();
+  if (n->HasKind(Behaviour::kImage | Behaviour::kText))
+    for (auto& b : n->Behaviours()) {
+      if (!b->enabled) continue;
+      if (b->Kinds() & Behaviour::kImage)
+        DrawImage(*static_cast<const Image*>(b.get()), m, r, alpha);
+      else if (b->Kinds() & Behaviour::kText)
+        DrawText(*static_cast<const Text*>(b.get()), m, r, alpha);
+    }
+  const auto* sv = n->FirstOfKind<ScrollView>(Behaviour::kScrollView);
   if (!sv || !sv->clipContent) {
     for (auto& c : n->Children()) DrawNode(c.get(), m, alpha);
     return;
@@ -648,6 +653,13 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
   const bool ownSize = picture && src && angle == 0 && !flip && src->x == 0 && src->y == 0 &&
                        src->w == picture->w && src->h == picture->h &&
                        static_cast<int>(dst.w) == src->w && static_cast<int>(dst.h) == src->h;
+  int tw = 0, th = 0, access = SDL_TEXTUREACCESS_STATIC;
+  if (src) {
+    tw = src->w, th = src->h;
+  } else {
+    SDL_QueryTexture(tex, nullptr, &access, &tw, &th);
+  }
+  const bool readableText = access == SDL_TEXTUREACCESS_STREAMING;
   bool covers = false;
   if (ownBlend_ && alpha == 255) {
     // An opaque picture is copied without blending: every pixel of its box is written.
@@ -668,22 +680,17 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     const uint64_t what = Hash()(texId, from.x, from.y, from.w, from.h, dst.x, dst.y, dst.w, dst.h,
                                  angle, flip, c.r, c.g, c.b, c.a, copy != nullptr)
                               .h;
-    int tw = 0, th = 0;
-    if (src) {
-      tw = src->w, th = src->h;
-    } else {
-      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    }
     const bool exact =
         copy || (angle == 0 && !flip && std::lround(w) == tw && std::lround(h) == th);
     if (!Record(what, centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey, exact, covers))
       return;
   }
-  const bool plain = alpha == 255 && U8(c.r) == 255 && U8(c.g) == 255 && U8(c.b) == 255;
+  // Blended with nothing of it left: the output stays as it was.
+  if (alpha == 0) return;
+  const Modulation mod{U8(c.r), U8(c.g), U8(c.b), alpha};
   if (copy) {
     const SDL_FRect at = copyAt();
-    if (plain && !copy->pixels.empty() &&
-        BlendOnto(copy->pixels.data(), copy->w, copy->w, copy->h, at))
+    if (!copy->pixels.empty() && BlendOnto(copy->pixels.data(), copy->w, copy->w, copy->h, at, mod))
       return;
     SDL_Texture* t = TextureOf(*copy);
     if (!t) return;
@@ -694,13 +701,16 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     SDL_RenderCopyF(renderer_, t, nullptr, &at);
     return;
   }
-  // At its own size as SDL rounds it (the corner truncated, the size too): blended here.
-  if (plain && ownSize && picture->readable && ownBlend_) {
+  // At its own size as SDL rounds it (the corner truncated, the size too): blended here. Text is
+  // readable in a software window, and drawn at its own size unless an animation scales it.
+  const bool ownSizeText = !picture && !src && angle == 0 && !flip &&
+                           static_cast<int>(dst.w) == tw && static_cast<int>(dst.h) == th;
+  if (ownBlend_ && ((ownSize && picture->readable) || (ownSizeText && readableText))) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-      const bool done = BlendOnto(static_cast<const Uint32*>(pixels), pitch / 4, picture->w,
-                                  picture->h, dst);
+      const bool done =
+          BlendOnto(static_cast<const Uint32*>(pixels), pitch / 4, tw, th, dst, mod);
       SDL_UnlockTexture(tex);
       if (done) return;
     }
@@ -730,7 +740,8 @@ SDL_Surface* Painter::OwnBlendSurface() {
   return s;
 }
 
-bool Painter::BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at) {
+bool Painter::BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at,
+                        Modulation mod) {
   SDL_Surface* s = ownBlend_;
   if (!s || !pixels || w <= 0 || h <= 0 || pitch < w) return false;
   SDL_RenderFlush(renderer_);  // what was drawn before lies under this
@@ -744,10 +755,42 @@ bool Painter::BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL
   }
   if (!SDL_IntersectRect(&box, &clip, &part)) return true;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-  for (int y = part.y; y < part.y + part.h; ++y)
-    BlendRow(pixels + static_cast<size_t>(y - box.y) * pitch + (part.x - box.x),
-             reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + part.x,
-             part.w);
+  const bool plain = mod.Plain();
+  for (int y = part.y; y < part.y + part.h; ++y) {
+    const Uint32* from = pixels + static_cast<size_t>(y - box.y) * pitch + (part.x - box.x);
+    Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + part.x;
+    if (plain)
+      BlendRow(from, to, part.w);
+    else
+      BlendRowModulated(from, to, part.w, mod);
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return true;
+}
+
+bool Painter::BlendFills(const SDL_FRect* rects, size_t count, Modulation colour) {
+  SDL_Surface* s = ownBlend_;
+  if (!s) return false;
+  if (colour.a == 0) return true;
+  SDL_RenderFlush(renderer_);  // what was drawn before lies under this
+  SDL_Rect clip{0, 0, s->w, s->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    if (!SDL_IntersectRect(&c, &clip, &clip)) return true;
+  }
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  for (size_t i = 0; i < count; ++i) {
+    // As SDL's software fill takes a rectangle: its corner and size truncated, at least a pixel.
+    const SDL_FRect& f = rects[i];
+    const SDL_Rect box{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
+                       std::max(static_cast<int>(f.h), 1)};
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&box, &clip, &part)) continue;
+    for (int y = part.y; y < part.y + part.h; ++y)
+      BlendFillRow(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + part.x,
+                   part.w, colour);
+  }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return true;
 }
@@ -832,6 +875,7 @@ void Painter::FillRect(const Affine& m, Rect r, Color c) {
     const uint64_t what = Hash()(1, f.x, f.y, f.w, f.h, c.r, c.g, c.b, c.a).h;
     if (!Record(what, f.x, f.y, f.x + f.w, f.y + f.h)) return;
     Uint8 a = U8(c.a);
+    if (a < 255 && BlendFills(&f, 1, {U8(c.r), U8(c.g), U8(c.b), a})) return;
     SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), a);
     // An opaque fill needs no blending; in software that is several times faster.
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -886,6 +930,7 @@ void Painter::FillRoundedUpright(const Affine& m, Rect r, float radius, Color c)
   }
   if (y1 - y0 > 2 * ry) spans.push_back({x0, y0 + ry, x1 - x0, y1 - y0 - 2 * ry});
   Uint8 a = U8(c.a);
+  if (a < 255 && BlendFills(spans.data(), spans.size(), {U8(c.r), U8(c.g), U8(c.b), a})) return;
   SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), a);
   SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderFillRectsF(renderer_, spans.data(), static_cast<int>(spans.size()));
@@ -1067,8 +1112,19 @@ const Painter::TextTexture& Painter::Rasterise(const Segment& s, int outline) {
       TTF_SetFontOutline(f, outline);
       SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.text.c_str(), SDL_Color{255, 255, 255, 255});
       TTF_SetFontOutline(f, 0);
+      if (surf && window_) {
+        // Readable, so that the painter blends it itself (see Blit).
+        tt.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       surf->w, surf->h);
+        SDL_Surface* argb = tt.texture ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (!argb || SDL_UpdateTexture(tt.texture, nullptr, argb->pixels, argb->pitch) != 0) {
+          if (tt.texture) SDL_DestroyTexture(tt.texture);
+          tt.texture = nullptr;
+        }
+        if (argb) SDL_FreeSurface(argb);
+      }
       if (surf) {
-        tt.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+        if (!tt.texture) tt.texture = SDL_CreateTextureFromSurface(renderer_, surf);
         tt.serial = nextSerial_++;
         tt.w = surf->w;
         tt.h = surf->h;

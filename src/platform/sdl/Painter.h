@@ -13,6 +13,7 @@
 #include "platform/Node.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "platform/sdl/Blend.h"
 
 namespace eng::sdl {
 
@@ -54,8 +55,8 @@ class Painter {
   void DropTextures();
   // At rest: frees the picture of the still layers (made again by the next
   // whole frames), and every picture, copy and text the frame on screen does
-  // not draw (read or made again when drawn).
-  void Trim();
+  // not draw (read or made again when drawn). True when it freed anything.
+  bool Trim();
 
   // One entry a drawing call, in drawing order: what it drew (a hash) and its box in output pixels.
   struct Mark {
@@ -141,9 +142,12 @@ class Painter {
   // may be written into it here; nullptr otherwise.
   SDL_Surface* OwnBlendSurface();
   // Blends w x h ARGB8888 pixels with their corner where SDL puts `at`'s, as SDL_RenderCopyF
-  // of the same picture, blended and unmodulated, would; false when that is not possible here.
+  // of the same picture, blended and modulated by `mod`, would; false when that is not possible here.
   // `pitch` in pixels.
-  bool BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at);
+  bool BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at, Modulation mod);
+  // Blends see-through fills into the window surface as SDL's software fill would; false when
+  // that is not possible here.
+  bool BlendFills(const SDL_FRect* rects, size_t count, Modulation colour);
   void FillRect(const Affine& m, Rect r, Color c);
   void FillRounded(const Affine& m, Rect r, float radius, Color c);
   void FillRoundedUpright(const Affine& m, Rect r, float radius, Color c);
