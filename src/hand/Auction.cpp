@@ -60,7 +60,6 @@ void DistributUI::PlayerDecideTrump() {
   c.surcoincher = -1;
   c.holder = -1;
   c.value = rules::kNoBid;
-  UserCardRepositioning();
   if (DeckRef) DeckRef->localScale = {0, 0, 0};
 }
 
@@ -293,14 +292,6 @@ void DistributUI::ShowTrump() {
 }
 
 std::string DistributUI::getSuitName(CardType type) const { return rules::SuitName(type); }
-
-void DistributUI::TurnIndicatorObj(int seat) {
-  if (!screen) return;
-  for (int k = 0; k < 4; ++k) {
-    HUDPlayer* hud = SeatPanel(k);
-    if (hud && hud->_playerGlowObj) hud->_playerGlowObj->SetActive(k == seat);
-  }
-}
 
 void DistributUI::ResetToolTip() {
   for (int k = 0; k < 4; ++k) HideBubble(k);

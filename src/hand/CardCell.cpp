@@ -30,21 +30,21 @@ void CardCell::Awake() {
   if (!card_Img) card_Img = n->GetInChildren<eng::Image>();
   card_Btn = n->GetInChildren<eng::Button>();
   _card = fresh_.get();
-  Subscribe(n->ActiveInHierarchy());
+  ListenForTaps(n->ActiveInHierarchy());
 }
 
-void CardCell::Start() { Subscribe(GetNode()->ActiveInHierarchy()); }
+void CardCell::Start() { ListenForTaps(GetNode()->ActiveInHierarchy()); }
 
 // Update runs only while the view is shown, so this covers being shown again;
 // the notice handler itself notices being hidden.
-void CardCell::Update() { Subscribe(true); }
+void CardCell::Update() { ListenForTaps(true); }
 
 void CardCell::OnDestroy() {
-  Subscribe(false);
+  ListenForTaps(false);
   if (Inst == this) Inst = nullptr;
 }
 
-void CardCell::Subscribe(bool on) {
+void CardCell::ListenForTaps(bool on) {
   if (on == subscribed_) return;
   if (!on) {
     tapSub_.Reset();
@@ -55,7 +55,7 @@ void CardCell::Subscribe(bool on) {
   tapSub_ = GS::Inst->OnCardTap.Subscribe([this](const std::string& name) {
     eng::Node* n = GetNode();
     if (!Alive() || !n || n->PendingDestroy() || !n->ActiveInHierarchy()) {
-      Subscribe(false);
+      ListenForTaps(false);
       return;
     }
     OncardTap(name);

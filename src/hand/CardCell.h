@@ -52,7 +52,7 @@ class CardCell : public eng::Behaviour {
   void OnEndDrag(const eng::PointerEvent& e) override;
 
  private:
-  void Subscribe(bool on);
+  void ListenForTaps(bool on);
   std::unique_ptr<CARD> fresh_ = std::make_unique<CARD>();
   eng::Subscription tapSub_;
   bool subscribed_ = false;

@@ -136,14 +136,13 @@ void DistributUI::OppAreMade(bool made) {
 
 eng::Task DistributUI::NewRound() {
   const ScoreCard& sc = model.score;
-  const bool goesOn = !rules::GameOver(sc.usTotalPoint, sc.themTotalPoint, model.target);
+  const bool goesOn = !rules::GameOver(sc.usTotalPoint, sc.themTotalPoint, seating->Target());
   if (_centerText) _centerText->SetText(goesOn ? "New Round Starting .." : "Result Declaring ..");
   co_await eng::WaitGame{2.0};
   if (goesOn) {
     if (_centerText) _centerText->GetNode()->localScale = {1, 0, 1};
-    model.dealer = seats::Next(model.dealer);
-    // The next game at this table starts with the dealer after this one.
-    if (GS::Inst) GS::Inst->_Dealer = model.dealer;
+    // The next deal, and the next game at this table, start with the dealer after this one.
+    seating->dealer = seats::Next(seating->dealer);
     GameRound();
   } else {
     gameOn_ = false;

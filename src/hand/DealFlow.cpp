@@ -47,8 +47,6 @@ constexpr double kCardGap = 0.1;
 
 DistributUI::DistributUI() = default;
 
-HUDPlayer* DistributUI::SeatPanel(int seat) const { return screen ? screen->SeatPanel(seat) : nullptr; }
-
 DistributUI::~DistributUI() {
   if (Inst == this) Inst = nullptr;
 }
@@ -60,6 +58,12 @@ void DistributUI::Awake() {
   if (GS::Inst) GS::Inst->PaceTable(true);
 }
 
+void DistributUI::Start() {
+  if (!screen || !seating) return;
+  scoreClosedSub_ = screen->scoreCardClosed.Subscribe([this] { scoreClosed_.Complete(true); });
+  StartSequence(PlayGame(), "PlayGame");
+}
+
 void DistributUI::OnDestroy() {
   if (Inst == this) Inst = nullptr;
   if (GS::Inst) GS::Inst->PaceTable(false);
@@ -68,9 +72,6 @@ void DistributUI::OnDestroy() {
 eng::Task DistributUI::PlayGame() {
   GS* gs = GS::Inst;
   if (gs) {
-    model.stake = gs->_tableInfo.boot_amount;
-    model.target = gs->_tableInfo.scorePoint;
-    model.dealer = gs->_Dealer;
     model.variant = static_cast<rules::Variant>(gs->ruleSet);
     robots_ = gs->tableRobots;
   }
@@ -95,10 +96,11 @@ eng::Task DistributUI::DealOver() {
 
 eng::Task DistributUI::PlayDeal() {
   thrownIn_ = false;
-  model.deal.dealer = model.dealer;
-  model.deal.first = seats::Next(model.dealer);
+  model.deal.dealer = seating->dealer;
+  model.deal.first = seats::Next(seating->dealer);
   model.deal.round = model.score.roundNumber;
   co_await StartCardDistribution();
+  UserCardRepositioning();
   PlayerDecideTrump();
   co_await TrumpChooseFlow();
   if (thrownIn_) co_return;
@@ -107,8 +109,6 @@ eng::Task DistributUI::PlayDeal() {
   scoreClosed_.Reset();
   co_await PlayTricks();
 }
-
-void DistributUI::ScoreCardClosed() { scoreClosed_.Complete(true); }
 
 eng::Task DistributUI::StartCardDistribution() {
   GS* gs = GS::Inst;
@@ -136,7 +136,7 @@ eng::Task DistributUI::StartCardDistribution() {
     GetWorld().Moment("stakes");
     gs->PlaySFX(2);
     CollectBootWithcoinAnim(0.5f);
-    const int64_t boot = model.stake;
+    const int64_t boot = seating->Stake();
     if (eng::Text* stake = screen ? screen->StakeText() : nullptr) {
       GetWorld()
           .tweens
@@ -201,14 +201,6 @@ void DistributUI::ReadyDeck() {
   for (auto& c : deal.cards) deal.deck.push_back(c.get());
 }
 
-void DistributUI::ClearFaceUp() {
-  for (auto& views : faceUp_) {
-    for (CardCell* v : views)
-      if (v) GetWorld().Destroy(v->GetNode());
-    views.clear();
-  }
-}
-
 void DistributUI::CollectBootWithcoinAnim(float duration) {
   GS* gs = GS::Inst;
   eng::World& w = GetWorld();
@@ -258,12 +250,12 @@ void DistributUI::DestroyCOINS(eng::Node* coin) {
 void DistributUI::CollectBootAmountAndUpdateData() {
   GS* gs = GS::Inst;
   if (!gs) return;
-  const int64_t boot = model.stake;
+  const int64_t boot = seating->Stake();
   gs->myProfile.gamePlay = SaturatingAdd(gs->myProfile.gamePlay, int32_t{1});
   auto& roster = gs->ROBODetails.RoboPlayerDetails;
-  const int seatCount = std::min<int>(4, static_cast<int>(gs->_playersUIInfo.size()));
+  const int seatCount = std::min<int>(4, static_cast<int>(seating->seats.size()));
   for (int k = 0; k < seatCount; ++k) {
-    auto& detail = gs->_playersUIInfo[k].detail;
+    auto& detail = seating->seats[k].detail;
     if (!detail) continue;
     if (k == 0) {
       gs->wallet.TakeStake(boot);
@@ -276,7 +268,7 @@ void DistributUI::CollectBootAmountAndUpdateData() {
   }
   for (int k = 0; k < seatCount; ++k) {
     HUDPlayer* hud = SeatPanel(k);
-    const auto& seat = gs->_playersUIInfo[k];
+    const auto& seat = seating->seats[k];
     if (!hud || !seat.detail) continue;
     if (hud->_playerName) hud->_playerName->SetText(gs->FilterTxt(seat.detail->username, 10));
     if (hud->_playerChips) hud->_playerChips->SetText(gs->FormatNumber(gs->SeatChip(k)));
@@ -352,23 +344,6 @@ void DistributUI::ShowCardWithImage(CardCell* view) {
   if (!view) return;
   if (view->card_Img && view->_card) view->card_Img->picture = view->_card->card_sprite;
   GetWorld().tweens.Scale(view->GetNode(), {1, 1, 1}, 0.05f).SetOwner(this);
-}
-
-void DistributUI::ResetUserCards() {
-  eng::World& w = GetWorld();
-  const int n = static_cast<int>(UserCards.size());
-  _Posx = _factor * 0.5f * static_cast<float>(9 - n);
-  for (CardCell* v : UserCards) {
-    if (!v) continue;
-    eng::Node* node = v->GetNode();
-    w.tweens.Cancel(node);
-    // Stopping every tween would also freeze a card still growing from the
-    // deck's size, so the growth is finished quickly instead.
-    if (node->localScale.x != 1.f || node->localScale.y != 1.f)
-      w.tweens.Scale(node, {1, 1, 1}, 0.05f).SetOwner(this);
-    const float x = _Posx + _factor * static_cast<float>(node->SiblingIndex());
-    w.tweens.MoveLocal(node, {x, 0, 0}, 0.5f).SetEase(eng::Ease::OutExpo).SetOwner(this);
-  }
 }
 
 void DistributUI::UserCardRepositioning() {

@@ -9,7 +9,8 @@
 //
 // The work is split by phase over DealFlow.cpp (the game, stakes and the
 // deal), Auction.cpp (bidding), TrickFlow.cpp (the play turn) and
-// DealEnd.cpp (collecting tricks and scoring the deal).
+// DealEnd.cpp (collecting tricks and scoring the deal), over what every phase
+// shows in FlowViews.cpp (seat panels, turn marker, the hand, the script's turn).
 #pragma once
 #include <array>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "platform/Widgets.h"
 #include "robots/Knowledge.h"
 #include "state/RobotLevel.h"
+#include "state/TableSeating.h"
 
 class CardCell;
 class HUDPlayer;
@@ -55,6 +57,7 @@ class DistributUI : public eng::Behaviour {
 
   // Set with the screen.
   TableScreen* screen = nullptr;  // the screen the game is played on
+  TableSeating* seating = nullptr;  // the table's stake, target, seats and dealer
   HUDPlayer* SeatPanel(int seat) const;  // null without a screen
   std::string CardPrefeb = "CardCell";
   std::array<CardPlacement, 4> deckCardRef{};
@@ -86,6 +89,8 @@ class DistributUI : public eng::Behaviour {
   DistributUI();
   ~DistributUI() override;
   void Awake() override;
+  // The table's game starts with its scene, once the screen has started.
+  void Start() override;
   void OnDestroy() override;
 
   // ---- The game ----
@@ -162,8 +167,6 @@ class DistributUI : public eng::Behaviour {
   // Between two deals; false when the game is over.
   eng::Task NewRound();
   void GameRound();
-  // The score card was closed after a finished deal: the game goes on.
-  void ScoreCardClosed();
 
   // The robots' view of the table right now: hands, trick, trump.
   RobotView View() const;
@@ -197,6 +200,7 @@ class DistributUI : public eng::Behaviour {
   eng::Pending<UserSpeech> speech_;
   eng::Pending<bool> card_;
   eng::Pending<bool> scoreClosed_;
+  eng::Subscription scoreClosedSub_;  // the screen's notice completes scoreClosed_
   bool awaitingSpeech_ = false;
   bool awaitingCard_ = false;
   bool thrownIn_ = false;

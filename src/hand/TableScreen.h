@@ -2,10 +2,13 @@
 // pot and the stake's figure, the bidding panel's place, the score and the
 // end-of-game panel. The flow owns this interface and knows no screen; the
 // table screen implements it and is handed to the flow when the scene is built.
+// The screen answers only through the interface's notice, never by calling
+// into the flow, so the two never call each other in a circle.
 #pragma once
 #include <cstdint>
 
 #include "platform/Node.h"
+#include "platform/Notice.h"
 #include "platform/Widgets.h"
 
 class HUDPlayer;
@@ -29,4 +32,8 @@ class TableScreen {
   virtual bool EnterDeal(bool usHold, bool made) = 0;
   // The game is over: the end-of-game panel opens.
   virtual void OpenEndOfGame() = 0;
+
+  // The screen tells the flow: the score card of a finished deal was put
+  // away, so the next deal may start.
+  eng::Notice<> scoreCardClosed;
 };

@@ -91,9 +91,8 @@ void DistributUI::MarkTrickWinner(bool on) {
     WinnerTag->SetActive(true);
   }
   if (WinnerName) {
-    const GS* gs = GS::Inst;
-    const bool named = gs && seat < static_cast<int>(gs->_playersUIInfo.size()) && gs->_playersUIInfo[seat].detail;
-    WinnerName->SetText(named ? gs->FilterTxt(gs->_playersUIInfo[seat].detail->username, 10) : std::string());
+    const TablePlayerUIInfo* named = seating ? seating->Seat(seat) : nullptr;
+    WinnerName->SetText(named ? coinche::FilterTxt(named->detail->username, 10) : std::string());
   }
   WinnerMark->SetActive(true);
 }
@@ -127,14 +126,6 @@ eng::Task DistributUI::PlayTurn(int seat) {
   co_await card_;
 }
 
-eng::Task DistributUI::ScriptTurn() {
-  while (Script && Script->Held()) co_await eng::NextFrame{};
-}
-
-eng::Task DistributUI::Halt() {
-  for (;;) co_await eng::NextFrame{};
-}
-
 eng::Task DistributUI::ScriptedUserCard() {
   co_await ScriptTurn();
   co_await eng::WaitGame{0.5};
@@ -149,30 +140,6 @@ eng::Task DistributUI::ScriptedUserCard() {
   // Thrown through the same path as a tap, at once: no tap of the user's own lands in between.
   awaitingCard_ = true;
   UserThrowCard(*view);
-}
-
-void DistributUI::LayOutFaceUp(int seat) {
-  HUDPlayer* hud = SeatPanel(seat);
-  if (!hud || !TempCardParent) return;
-  // A row beside the partner's portrait, and above the portraits of the robots
-  // left and right (clear of their speech bubbles), shifted towards the middle.
-  const eng::Vec3 at = hud->GetNode()->WorldPosition();
-  const float step = 38.f;
-  const eng::Vec3 middle = seat == 2   ? eng::Vec3{at.x + 190.f, at.y, at.z}
-                           : seat == 1 ? eng::Vec3{at.x - 75.f, at.y - 125.f, at.z}
-                                       : eng::Vec3{at.x + 75.f, at.y - 125.f, at.z};
-  const auto& views = faceUp_[seat];
-  const float first = -0.5f * step * static_cast<float>(static_cast<int>(views.size()) - 1);
-  for (size_t i = 0; i < views.size(); ++i) {
-    CardCell* v = views[i];
-    if (!v) continue;
-    eng::Node* n = v->GetNode();
-    const eng::Vec3 target{middle.x + first + step * static_cast<float>(i), middle.y, middle.z};
-    n->SetSiblingIndex(static_cast<int>(i));
-    GetWorld().tweens.Cancel(n);
-    GetWorld().tweens.Move(n, target, 0.3f).SetOwner(this);
-    GetWorld().tweens.Scale(n, {0.5f, 0.5f, 0.5f}, 0.3f).SetOwner(this);
-  }
 }
 
 void DistributUI::UserThrowCard(CardCell* view) {
@@ -274,22 +241,6 @@ void DistributUI::SetHighCardShadow() {
   const eng::Color plain = coinche::HexToColor(kPlainTint);
   for (CardCell* v : _4DeckCardlist)
     if (v && v->card_Img) v->card_Img->color = v->_card && v->_card->isHigh ? high : plain;
-}
-
-void DistributUI::UpdateUserCards(bool reset) {
-  const CardColor colors = GS::Inst ? GS::Inst->card_colors : CardColor{};
-  const eng::Color normal = coinche::HexToColor(colors.Normal);
-  const eng::Color disabled = coinche::HexToColor(colors.NormalDisable);
-  static const std::vector<CARD*> kNoTrick;
-  const DealModel& deal = model.deal;
-  const std::vector<CARD*>& trick = reset ? kNoTrick : deal.trick;
-  const std::vector<CARD*> allowed = rules::PlayableCards(deal.hands[0], trick, deal.contract.Trump(), deal.variant);
-  for (CardCell* v : UserCards) {
-    if (!v) continue;
-    const bool playable = v->_card && std::find(allowed.begin(), allowed.end(), v->_card) != allowed.end();
-    if (v->card_Btn) v->card_Btn->interactable = playable;
-    if (v->card_Img) v->card_Img->color = playable ? normal : disabled;
-  }
 }
 
 std::string DistributUI::RefusalToast(const CARD& card) const {

@@ -77,11 +77,10 @@ struct ScoreRow {
   int32_t lastTrickSide = -1, capotSide = -1, beloteSide = -1;
 };
 
+// The stake, the target and the dealer are the table's seating, which the
+// controller is handed with its screen (state/TableSeating.h).
 struct TableModel {
-  int64_t stake = 0;
-  int32_t target = 0;
   rules::Variant variant{};  // the rules the table started with; each deal takes the player's choice then
-  int32_t dealer = 0;  // of the deal being played
   DealModel deal;
   ScoreCard score;
   std::vector<ScoreRow> rows;  // every finished deal of the game, in order

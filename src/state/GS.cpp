@@ -10,7 +10,6 @@
 #include "platform/Store.h"
 #include "platform/World.h"
 #include "state/Dates.h"
-#include "state/FreeCoinsOffer.h"
 #include "state/GPGSIds.h"
 #include "state/RunOptions.h"
 #include "state/Utilities.h"
@@ -62,7 +61,7 @@ void GS::Awake() {
 
   // 3. Fresh records.
   ROBODetails = ROBODetail{};
-  _tableInfo = TableInfo{};
+  seating.info = TableInfo{};
   card_colors = CardColor{};
 
   // 4. The icon file for sharing, replacing any earlier one.
@@ -233,16 +232,6 @@ bool GS::isAppInstall(const std::string& packageName) {
     eng::log::Info(std::string("exception") + e.what());
     return false;
   }
-}
-
-void GS::openEarnMore(eng::Node* parent) {
-  eng::World& w = GetWorld();
-  if (!parent || !w.HasTemplate(freeCoinPrefab)) return;
-  // One offer at a time.
-  if (auto* open = w.Root()->FindDeep(freeCoinPrefab))
-    if (auto* offer = open->Get<FreeCoinsOffer>(); offer && offer->Live()) return;
-  eng::Node* n = w.Instantiate(freeCoinPrefab, parent);
-  if (auto* offer = n ? n->Get<FreeCoinsOffer>() : nullptr) offer->Init2();
 }
 
 void GS::OpenMoreGames() {

@@ -22,6 +22,7 @@
 #include "state/RuleSet.h"
 #include "state/Hooks.h"
 #include "state/Records.h"
+#include "state/TableSeating.h"
 #include "state/Utilities.h"
 #include "state/Wallet.h"
 
@@ -99,7 +100,10 @@ class GS : public eng::Behaviour {
   int profilePicIndex = 0;
   const eng::Picture* profile_pic = nullptr;
   std::vector<const eng::Picture*> profileAvatars;
-  int _Dealer = 0;
+  // The table being played (stake, target, seats, dealer): one value, handed
+  // to the table when its scene is built. The three names below read it.
+  TableSeating seating;
+  int& _Dealer = seating.dealer;
   int64_t enterCoins = 0;
   int _teamTrickIndex = 0, _soloTrickIndex = 0;
   std::array<int, 4> magicTime{60, 90, 120, 180};
@@ -107,8 +111,8 @@ class GS : public eng::Behaviour {
   std::array<int, 13> _BetValues{500,   1000,  2000,  3000,   5000,   7500,  10000,
                                  25000, 50000, 75000, 100000, 150000, 200000};
   CardColor card_colors;
-  TableInfo _tableInfo;
-  std::vector<TablePlayerUIInfo> _playersUIInfo;
+  TableInfo& _tableInfo = seating.info;
+  std::vector<TablePlayerUIInfo>& _playersUIInfo = seating.seats;
   int _Count = 0;
   eng::Notice<std::string> OnCardTap;
   bool touchEnable = false;

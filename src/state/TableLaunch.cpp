@@ -13,20 +13,6 @@ namespace {
 constexpr int kMaxRosterReloads = 3;
 }  // namespace
 
-void GS::ReInitRobot() {
-  auto parsed = ParseRoster(BaseXmlFile);
-  ROBODetails = ROBODetail{};
-  if (!parsed) return;
-  for (auto& r : *parsed) ROBODetails.RoboPlayerDetails.push_back(std::make_shared<RobotDetail>(r));
-}
-
-const eng::Picture* GS::RobotPicture(int32_t userId) const {
-  const std::string want = "U_" + std::to_string(userId);
-  for (auto* p : robo_Pic)
-    if (p && p->name == want) return p;
-  return nullptr;
-}
-
 TablePlayerUIInfo GS::getRobo(bool isShuffle) {
   if (isShuffle) Shuffle(ROBODetails.RoboPlayerDetails);
   for (auto& r : ROBODetails.RoboPlayerDetails) {

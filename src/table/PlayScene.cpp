@@ -146,6 +146,8 @@ void BuildPlay(eng::World& w) {
 
   auto* distribut = table->Add<DistributUI>();
   distribut->screen = play;
+  // The table plays the seating its launch built.
+  play->seating = distribut->seating = GS::Inst ? &GS::Inst->seating : nullptr;
   distribut->_factor = 96.f;
   eng::Node* hand = table->AddChild("Hand");
   hand->localPosition = {640 - 4 * distribut->_factor, 640, 0};

@@ -87,16 +87,16 @@ void PlayUI::OpenEndOfGame() { coinche::OpenWinUI(); }
 
 void PlayUI::Start() {
   InitPlayUI();
-  if (GS* gs = GS::Inst) {
+  if (GS* gs = GS::Inst; gs && seating) {
     table::TableStarted t;
-    t.boot = gs->_tableInfo.boot_amount;
-    t.target = gs->_tableInfo.scorePoint;
-    t.dealer = gs->_Dealer;
+    t.boot = seating->Stake();
+    t.target = seating->Target();
+    t.dealer = seating->dealer;
     if (gs->ruleSet != RuleSet::Own) t.rules = ruleset::Word(gs->ruleSet);
     gs->tableRobots = Run().robots.value_or(gs->robotLevel);
     if (gs->tableRobots != RobotLevel::Classic) t.robots = robotlevel::Word(gs->tableRobots);
-    for (int k = 0; k < static_cast<int>(gs->_playersUIInfo.size()); ++k) {
-      const auto& seat = gs->_playersUIInfo[k];
+    for (int k = 0; k < static_cast<int>(seating->seats.size()); ++k) {
+      const auto& seat = seating->seats[k];
       t.seats.push_back({seat.detail->userId, seat.detail->username, gs->SeatChip(k)});
     }
     table::Notices().tableStarted.Raise(t);
@@ -104,7 +104,6 @@ void PlayUI::Start() {
       if (HUDPlayer* me = _players[0]; me && me->_playerChips) me->_playerChips->SetText(coinche::FormatNumber(c.balance));
     });
   }
-  if (DistributUI* d = DistributUI::Inst) d->StartSequence(d->PlayGame(), "PlayGame");
   if (GS::Inst && GS::Inst->internetAvail()) {
     GS::Inst->hooks.advertising->ShowBanner(AdPosition::Top);
     GS::Inst->hooks.advertising->HideShowBanner(true);
@@ -113,17 +112,17 @@ void PlayUI::Start() {
 
 void PlayUI::InitPlayUI() {
   GS* gs = GS::Inst;
-  if (!gs) return;
-  for (int k = 0; k < 4 && k < static_cast<int>(gs->_playersUIInfo.size()); ++k) {
+  if (!gs || !seating) return;
+  for (int k = 0; k < 4 && k < static_cast<int>(seating->seats.size()); ++k) {
     HUDPlayer* p = _players[k];
     if (!p) continue;
-    const auto& seat = gs->_playersUIInfo[k];
+    const auto& seat = seating->seats[k];
     p->_playerName->SetText(gs->FilterTxt(seat.detail->username, 10));
     p->_playerChips->SetText(gs->FormatNumber(gs->SeatChip(k)));
     p->_playerDP->picture = seat.pp;
   }
-  SetTableInfo(gs->_tableInfo.boot_amount);
-  if (TargetText) TargetText->SetText("to " + coinche::FormatGrouped(gs->_tableInfo.scorePoint));
+  SetTableInfo(seating->Stake());
+  if (TargetText) TargetText->SetText("to " + coinche::FormatGrouped(seating->Target()));
 }
 
 void PlayUI::GameStart() {

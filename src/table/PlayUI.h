@@ -10,6 +10,7 @@
 #include "hand/Views.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "state/TableSeating.h"
 
 // One seat at the table (its hand lives in the table's model).
 struct TableUserData {
@@ -27,6 +28,7 @@ class PlayUI : public eng::Behaviour, public TableScreen {
   eng::Text* TargetText = nullptr;  // "to 1,500"
   eng::Text* rulesText = nullptr;   // beside it: "Own rules" or "Official rules", the deal's
   eng::Node* optionParent = nullptr;
+  TableSeating* seating = nullptr;  // the table's stake, target, seats and dealer, handed when built
   std::vector<TableUserData> PlayersData;
 
   void Awake() override;

@@ -15,6 +15,7 @@
 #include "screens/UiKit.h"
 #include "state/GS.h"
 #include "state/Utilities.h"
+#include "table/PlayUI.h"
 
 ScoreUI* ScoreUI::Inst = nullptr;
 
@@ -225,7 +226,7 @@ void ScoreUI::OnOpenFullScorecard(bool isOpen) {
         .OnComplete([this] { CompleteClose(); });
     if (isRoundFinished) {
       isRoundFinished = false;
-      if (DistributUI* d = DistributUI::Inst) d->ScoreCardClosed();
+      if (PlayUI* table = PlayUI::Inst) table->scoreCardClosed.Raise();
     }
   }
 }

@@ -43,20 +43,21 @@ void WinUI::OpenWinUI() {
 void WinUI::SetDetails() {
   GS* gs = GS::Inst;
   DistributUI* d = DistributUI::Inst;
-  if (!gs || !d || !d->screen) {
+  if (!gs || !d || !d->screen || !d->seating) {
     eng::log::Error("the game ended without a table to settle: nothing paid");
     return;
   }
   const TableModel& m = d->model;
+  const TableSeating& table = *d->seating;
   const int U = m.score.usTotalPoint, T = m.score.themTotalPoint;
   // 1. Winner; a tie above the target goes to "Us".
-  usWon = rules::UsWin(U, T, m.target);
+  usWon = rules::UsWin(U, T, table.Target());
   // 2. Totals.
   _pointLbl->SetText(std::to_string(U) + " <color=black>vs</color> " + std::to_string(T));
   // 3. Who won, by the names the seats show.
-  const int seated = static_cast<int>(gs->_playersUIInfo.size());
-  auto shownName = [gs, seated](int seat) {
-    return seat < seated ? gs->FilterTxt(gs->_playersUIInfo[seat].detail->username, 10) : std::string();
+  const int seated = static_cast<int>(table.seats.size());
+  auto shownName = [gs, &table, seated](int seat) {
+    return seat < seated ? gs->FilterTxt(table.seats[seat].detail->username, 10) : std::string();
   };
   for (int i = 0; i < 6; ++i)
     if (_winnerObjs[i]) _winnerObjs[i]->SetActive(usWon ? i < 3 : i >= 3);
@@ -65,13 +66,13 @@ void WinUI::SetDetails() {
   else
     _winUserLbl->SetText(shownName(1) + " and " + shownName(3) + " Win");
   // 4. One line per seat.
-  const int64_t stake = m.stake;
+  const int64_t stake = table.Stake();
   const int64_t payout = payouts::Payout(stake);
   for (int k = 0; k < 4 && k < seated; ++k) {
     WinPlayer* line = _playerList[k];
     if (!line) continue;
     line->_name->SetText(shownName(k));
-    line->_profilePic->picture = gs->_playersUIInfo[k].pp;
+    line->_profilePic->picture = table.seats[k].pp;
     const bool winner = seats::Us(k) == usWon;
     line->_chips->SetText(winner ? "+ " + std::to_string(payout) : "- " + std::to_string(stake));
     line->_chips->color = winner ? eng::Color{0.55f, 0.95f, 0.45f, 1} : eng::Color{1.f, 0.5f, 0.45f, 1};

@@ -3,6 +3,7 @@
 // wallet changes them.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <ostream>
 
@@ -67,6 +68,25 @@ TEST_F(TableFixture, TheTargetBesideTheScoreAndToastsBetweenTheTrickAndTheHand) 
   const float handTop = Dist().UserCardParent->WorldPosition().y - 70 - 28;
   EXPECT_GT(world.toastY - 26, trickFoot);
   EXPECT_LT(world.toastY + 26, handTop);
+}
+
+// The table plays the one seating its launch built: its stake and target
+// as launched, and each deal dealt by the dealer it advances there.
+TEST_F(TableFixture, TheTablePlaysTheSeatingItsLaunchBuilt) {
+  StartTable(5, 500, 1500, 2, true);
+  EXPECT_EQ(Dist().seating, &Gs().seating);
+  EXPECT_EQ(Play().seating, &Gs().seating);
+  EXPECT_EQ(Gs()._tableInfo.boot_amount, 500);
+  EXPECT_EQ(Gs().seating.Target(), 1500);
+  std::set<int> dealers;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (!Dist().model.deal.cards.empty()) dealers.insert(Dist().model.deal.dealer);
+        return dealers.size() == 2;
+      },
+      600));
+  EXPECT_EQ(dealers, (std::set<int>{2, 3}));
+  EXPECT_EQ(Gs()._Dealer, 3);
 }
 
 TEST_F(TableFixture, BadgesOfTheLastDealAreGoneAtTheNext) {
