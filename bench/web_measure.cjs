@@ -92,8 +92,11 @@ async function main() {
   await page.close();
   const page2 = await phonePage(browser);
   const cached = await startTimes(page2, '');
+  // Between the first frame and the dashboard is the splash, whose wait, fade
+  // and loading take 2.1 to 2.3 s by the game's rules.
   console.log(`start: cold first frame ${cold.first} ms, dashboard ${cold.dash} ms; ` +
-              `cached first frame ${cached.first} ms, dashboard ${cached.dash} ms`);
+              `cached first frame ${cached.first} ms, dashboard ${cached.dash} ms ` +
+              `(the splash ${cached.dash - cached.first} ms of it)`);
   await page2.close();
 
   // A table waiting for the user (its first bid), then 10 s of rest, 4x slower
