@@ -123,6 +123,7 @@ void Node::AttachBehaviour(Behaviour* b) {
   b->node_ = this;
   if (world_) world_->StructureChanged();
   try {
+    b->Attached();
     b->Awake();
   } catch (const std::exception& e) {
     log::Error("awake of " + name + " failed: " + e.what());

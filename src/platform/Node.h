@@ -118,6 +118,12 @@ class Behaviour {
   // or a headless jump over empty frames would look later than it asked.
   void WakeAt(double realTime) { wakeAt_ = realTime; }
 
+ protected:
+  // Right before Awake and right after OnDestroy, for the helpers that
+  // register a behaviour while it lives (eng::Single).
+  virtual void Attached() {}
+  virtual void Detached() {}
+
  private:
   friend class Node;
   friend class World;

@@ -219,6 +219,7 @@ void World::DestroyNow(Node* n) {
     } catch (const std::exception& e) {
       log::Error("destroy of " + n->name + " failed: " + e.what());
     }
+    b->Detached();
     b->life_->alive = false;
     b->sequences_.StopAll();
     b->timers_.clear();

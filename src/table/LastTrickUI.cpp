@@ -36,7 +36,6 @@ void HoldButton::OnPointerUp(const eng::PointerEvent& e) {
 }
 
 void LastTrickUI::Awake() {
-  Inst = this;
   table::Events& n = table::Notices();
   dealt_ = n.dealt.Subscribe([this](const table::DealDealt&) { Clear(); });
   played_ = n.cardPlayed.Subscribe([this](const table::CardPlayed& p) {
@@ -50,10 +49,6 @@ void LastTrickUI::Awake() {
     if (Showing()) Refresh();
   });
   Clear();
-}
-
-void LastTrickUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
 }
 
 void LastTrickUI::Update() {
