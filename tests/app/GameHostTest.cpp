@@ -56,8 +56,9 @@ struct RecordingHost final : GameHost {
 };
 
 TEST_F(ProgramTest, AHostGivesTheDeviceAndIsToldOfEveryCommitAndTheLastSave) {
-  auto parsed = coinche::app::ParseOptions({"--headless", "--autoplay", "--table", "500", "--games", "1",
-                                            "--seed", "7", "--data-dir", (scratch_ / "data").string()});
+  auto parsed =
+      coinche::app::ParseOptions({"--headless", "--autoplay", "--table", "500", "--games", "1",
+                                  "--seed", "7", "--data-dir", (scratch_ / "data").string()});
   ASSERT_TRUE(parsed.ok) << parsed.error;
   RecordingHost host;
   int code = -1;

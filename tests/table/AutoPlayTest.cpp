@@ -28,7 +28,8 @@ struct Table : TableFixture {
       events.push_back(std::to_string(s.seat) + " " + s.action + " " + std::to_string(s.value));
     });
     StartTable(seed, 500, 100000, 3, true);
-    EXPECT_TRUE(world.RunUntil([&] { return plays >= deals * 32; }, 3600, frameSeconds)) << plays << " cards played";
+    EXPECT_TRUE(world.RunUntil([&] { return plays >= deals * 32; }, 3600, frameSeconds))
+        << plays << " cards played";
     return events;
   }
 };
