@@ -353,8 +353,8 @@ struct Doomed : Behaviour {
       Note("tween");
       Kill(Killer::TweenStep);
     });
-    // Lands on the kill frame: started in frame 1, three frames long.
-    tw.MoveLocal(GetNode(), {5, 5, 0}, 3 * 0.25f).OnComplete([this] {
+    // Lands on the kill frame: started in frame 1, it runs in frames 2 and 3.
+    tw.MoveLocal(GetNode(), {5, 5, 0}, 2 * 0.25f).OnComplete([this] {
       Note("complete");
       Kill(Killer::TweenComplete);
     });
