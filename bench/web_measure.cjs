@@ -50,6 +50,30 @@ async function cpuSeconds(session) {
   return m.metrics.find(x => x.name === 'TaskDuration').value;
 }
 
+async function restingTable(browser, query) {
+  const table = await phonePage(browser);
+  const session = await table.target().createCDPSession();
+  await session.send('Performance.enable');
+  await table.goto(url + 'index.html?table=500&seed=3' + query);
+  for (let i = 0; i < 300; ++i) {
+    const up = await table.evaluate(() => window.coinche && window.coinche.ready &&
+                                          window.coinche.targets().some(t => t.name === 'Pass'));
+    if (up) break;
+    await sleep(100);
+  }
+  await sleep(2000);  // the panel's own animation ends
+  await session.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  const r0 = await table.evaluate(() => window.coinche.renders());
+  const s0 = await table.evaluate(() => window.coinche.steps());
+  const c0 = await cpuSeconds(session);
+  await sleep(10000);
+  const c1 = await cpuSeconds(session);
+  const r1 = await table.evaluate(() => window.coinche.renders());
+  const s1 = await table.evaluate(() => window.coinche.steps());
+  await table.close();
+  return {cpu: (c1 - c0) * 100, frames: r1 - r0, turns: s1 - s0};
+}
+
 async function main() {
   console.log('sizes:');
   let code = 0, codeGz = 0;
@@ -68,32 +92,18 @@ async function main() {
   await page.close();
   const page2 = await phonePage(browser);
   const cached = await startTimes(page2, '');
+  // Between the first frame and the dashboard is the splash, whose wait, fade
+  // and loading take 2.1 to 2.3 s by the game's rules.
   console.log(`start: cold first frame ${cold.first} ms, dashboard ${cold.dash} ms; ` +
-              `cached first frame ${cached.first} ms, dashboard ${cached.dash} ms`);
+              `cached first frame ${cached.first} ms, dashboard ${cached.dash} ms ` +
+              `(the splash ${cached.dash - cached.first} ms of it)`);
   await page2.close();
 
-  // A table waiting for the user (its first bid), then 10 s of rest, 4x slower CPU.
-  const table = await phonePage(browser);
-  const session = await table.target().createCDPSession();
-  await session.send('Performance.enable');
-  await table.goto(url + 'index.html?table=500&seed=3');
-  for (let i = 0; i < 300; ++i) {
-    const up = await table.evaluate(() => window.coinche && window.coinche.ready &&
-                                          window.coinche.targets().some(t => t.name === 'Pass'));
-    if (up) break;
-    await sleep(100);
-  }
-  await sleep(2000);  // the panel's own animation ends
-  await session.send('Emulation.setCPUThrottlingRate', {rate: 4});
-  const r0 = await table.evaluate(() => window.coinche.renders());
-  const s0 = await table.evaluate(() => window.coinche.steps());
-  const c0 = await cpuSeconds(session);
-  await sleep(10000);
-  const c1 = await cpuSeconds(session);
-  const r1 = await table.evaluate(() => window.coinche.renders());
-  const s1 = await table.evaluate(() => window.coinche.steps());
-  await table.close();
-
+  // A table waiting for the user (its first bid), then 10 s of rest, 4x slower
+  // CPU: as a player meets it, and without the banner, whose tips change every 20 s.
+  const rest = {};
+  for (const [name, query] of [['with its banner', ''], ['without a banner', '&ads-fail=banner']])
+    rest[name] = await restingTable(browser, query);
   const blank = await phonePage(browser);
   const bs = await blank.target().createCDPSession();
   await bs.send('Performance.enable');
@@ -103,8 +113,9 @@ async function main() {
   await sleep(10000);
   const b1 = await cpuSeconds(bs);
   await blank.close();
-  console.log(`resting table, 4x throttled, 10 s: main-thread CPU ${((c1 - c0) * 100).toFixed(2)} ms/s ` +
-              `(a page drawing nothing: ${((b1 - b0) * 100).toFixed(2)} ms/s); ${r1 - r0} frames drawn, ${s1 - s0} loop turns`);
+  for (const [name, r] of Object.entries(rest))
+    console.log(`resting table ${name}, 4x throttled, 10 s: main-thread CPU ${r.cpu.toFixed(2)} ms/s ` +
+                `(a page drawing nothing: ${((b1 - b0) * 100).toFixed(2)} ms/s); ${r.frames} frames drawn, ${r.turns} loop turns`);
 
   // One seeded headless game (simulated clock), as the desktop's --headless.
   const h = await phonePage(browser);

@@ -59,6 +59,10 @@ expect_png(UI/card_back.png 160 224)
 expect_png(UI/felt.png 1280 720)
 expect_png(UI/shadow.png 176 240)
 expect_png(UI/icon.png 256 256)
+foreach(size 192 512)
+  expect_png(web/icon-${size}.png ${size} ${size})
+  expect_png(web/icon-maskable-${size}.png ${size} ${size})
+endforeach()
 foreach(name trump_L trump_K trump_S trump_F trump_AT trump_NT coin belote capot seat_panel portrait_frame badge_dealer
              badge_contract badge_coinche btn_green btn_red btn_blue btn_grey btn_gold btn_round icon_back
              icon_settings panel bubble pot glow slider_track slider_fill slider_knob toast)

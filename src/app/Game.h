@@ -40,7 +40,8 @@ class GameHost {
   virtual void Connect(eng::World& world, eng::sdl::Frontend* window, eng::IDevice& device) = 0;
   // The run is being torn down: the device lets go of the window.
   virtual void Disconnect(eng::IDevice&) {}
-  virtual std::unique_ptr<eng::FrameHost> LoopHost(eng::World& world, eng::sdl::Frontend& frontend) = 0;
+  virtual std::unique_ptr<eng::FrameHost> LoopHost(eng::World& world,
+                                                   eng::sdl::Frontend& frontend) = 0;
   // The store is open; it is written through to wherever this machine keeps it.
   virtual void StoreOpened(eng::BufferedStore&) {}
   // The run is closing with its window still up (before the last save).

@@ -12,10 +12,9 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Game.h"
 #include "app/Options.h"
@@ -49,7 +48,8 @@ EM_JS(void, JsFinished, (int code, const char* why), {
 // until the next input or timer, so a page at rest uses no CPU.
 class BrowserFrames final : public eng::FrameHost {
  public:
-  BrowserFrames(eng::World& world, eng::sdl::Frontend& frontend) : world_(world), frontend_(frontend) {}
+  BrowserFrames(eng::World& world, eng::sdl::Frontend& frontend)
+      : world_(world), frontend_(frontend) {}
   bool PumpEvents() override { return frontend_.PumpEvents(); }
   void Render() override {
     if (eng::web::DataSyncing() && held_ < kMostHeldFrames) {
@@ -180,7 +180,9 @@ int Start(Options o) {
   return 0;
 }
 
-bool Live() { return gGame && !gEnded; }
+bool Live() {
+  return gGame && !gEnded;
+}
 
 char* Copied(const std::string& text) {
   char* out = static_cast<char*>(std::malloc(text.size() + 1));
@@ -240,13 +242,17 @@ EMSCRIPTEN_KEEPALIVE char* coinche_targets() {
       auto* button = n->Get<eng::Button>();
       if (!button || !button->IsInteractable()) continue;
       const eng::Vec2 c = eng::Input::CentreOf(n);
-      if (c.x < 0 || c.y < 0 || c.x > eng::World::kDesignWidth || c.y > eng::World::kDesignHeight) continue;
+      if (c.x < 0 || c.y < 0 || c.x > eng::World::kDesignWidth || c.y > eng::World::kDesignHeight)
+        continue;
       eng::Node* hit = world.input.HitTest(c);
       bool reached = false;
       for (eng::Node* h = hit; h && !reached; h = h->Parent()) reached = h == n;
       if (!reached) continue;
       const auto* label = n->GetInChildren<eng::Text>();
-      list.push_back({{"name", n->name}, {"label", label ? label->Plain() : std::string()}, {"x", c.x}, {"y", c.y}});
+      list.push_back({{"name", n->name},
+                      {"label", label ? label->Plain() : std::string()},
+                      {"x", c.x},
+                      {"y", c.y}});
     }
   }
   return coinche::app::Copied(list.dump());

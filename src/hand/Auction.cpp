@@ -45,9 +45,8 @@ void HideBubble(int id) {
 std::string DisplayedName(int seat) {
   if (HUDPlayer* hud = Hud(seat); hud && hud->_playerName && !hud->_playerName->GetText().empty())
     return hud->_playerName->GetText();
-  GS* gs = GS::Inst;
-  if (gs && seat >= 0 && seat < static_cast<int>(gs->_playersUIInfo.size()) && gs->_playersUIInfo[seat].detail)
-    return gs->_playersUIInfo[seat].detail->username;
+  if (const TablePlayerUIInfo* s = GS::Inst ? GS::Inst->seating.Seat(seat) : nullptr)
+    return s->detail->username;
   return "Seat " + std::to_string(seat);
 }
 

@@ -24,7 +24,6 @@ constexpr int kHintTapsBefore = 4;
 CardCell::CardCell() { receivesPointer = true; }
 
 void CardCell::Awake() {
-  Inst = this;
   eng::Node* n = GetNode();
   if (eng::Node* face = n->Find("Card")) card_Img = face->Get<eng::Image>();
   if (!card_Img) card_Img = n->GetInChildren<eng::Image>();
@@ -41,7 +40,6 @@ void CardCell::Update() { ListenForTaps(true); }
 
 void CardCell::OnDestroy() {
   ListenForTaps(false);
-  if (Inst == this) Inst = nullptr;
 }
 
 void CardCell::ListenForTaps(bool on) {

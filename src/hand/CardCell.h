@@ -10,11 +10,12 @@
 #include "platform/Node.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
 // Shown when a card that does not follow the led suit is tapped.
 inline constexpr const char* kFollowSuitToast = "You must follow the suit that was led.";
 
-class CardCell : public eng::Behaviour {
+class CardCell : public eng::Single<CardCell> {
  public:
   static CardCell* Inst;
 

@@ -46,13 +46,9 @@ constexpr double kCardGap = 0.1;
 }  // namespace
 
 DistributUI::DistributUI() = default;
-
-DistributUI::~DistributUI() {
-  if (Inst == this) Inst = nullptr;
-}
+DistributUI::~DistributUI() = default;  // RobotMove is complete here
 
 void DistributUI::Awake() {
-  Inst = this;
   _4DeckCardlist = {};
   robomove_ = std::make_unique<RobotMove>(GetWorld().random);
   if (GS::Inst) GS::Inst->PaceTable(true);
@@ -65,7 +61,6 @@ void DistributUI::Start() {
 }
 
 void DistributUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
   if (GS::Inst) GS::Inst->PaceTable(false);
 }
 

@@ -22,9 +22,11 @@
 #include "platform/Node.h"
 #include "platform/Task.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 #include "robots/Knowledge.h"
 #include "state/RobotLevel.h"
 #include "state/TableSeating.h"
+#include "state/Templates.h"
 
 class CardCell;
 class HUDPlayer;
@@ -48,7 +50,7 @@ struct UserSpeech {
   int value = 0;
 };
 
-class DistributUI : public eng::Behaviour {
+class DistributUI : public eng::Single<DistributUI> {
  public:
   static DistributUI* Inst;
   // Set for a replay: the deck, bids and cards come from it (hand/TableScript.h),
@@ -59,16 +61,16 @@ class DistributUI : public eng::Behaviour {
   TableScreen* screen = nullptr;  // the screen the game is played on
   TableSeating* seating = nullptr;  // the table's stake, target, seats and dealer
   HUDPlayer* SeatPanel(int seat) const;  // null without a screen
-  std::string CardPrefeb = "CardCell";
+  std::string CardPrefeb = templates::kCard;
   std::array<CardPlacement, 4> deckCardRef{};
   eng::Node* UserCardParent = nullptr;
   eng::Node* DeckcardParent = nullptr;
   eng::Node* TempCardParent = nullptr;
   eng::Node* DeckRef = nullptr;
-  std::string userOptionPrefeb = "UserOptions";
+  std::string userOptionPrefeb = templates::kUserOptions;
   float _factor = 96.f;
   eng::Text* _centerText = nullptr;
-  std::string _lblPrefeb = "TurnLabel";
+  std::string _lblPrefeb = templates::kTurnLabel;
   // Above the trick and the hand, so the belote and capot ribbons are never under a card.
   eng::Node* LabelParent = nullptr;
   // The full trick's winning card is marked, with its player's name, until it is gathered.

@@ -17,7 +17,9 @@
 #include "state/GS.h"
 #include "state/Utilities.h"
 
-HUDPlayer* DistributUI::SeatPanel(int seat) const { return screen ? screen->SeatPanel(seat) : nullptr; }
+HUDPlayer* DistributUI::SeatPanel(int seat) const {
+  return screen ? screen->SeatPanel(seat) : nullptr;
+}
 
 void DistributUI::TurnIndicatorObj(int seat) {
   if (!screen) return;
@@ -34,10 +36,12 @@ void DistributUI::UpdateUserCards(bool reset) {
   static const std::vector<CARD*> kNoTrick;
   const DealModel& deal = model.deal;
   const std::vector<CARD*>& trick = reset ? kNoTrick : deal.trick;
-  const std::vector<CARD*> allowed = rules::PlayableCards(deal.hands[0], trick, deal.contract.Trump(), deal.variant);
+  const std::vector<CARD*> allowed =
+      rules::PlayableCards(deal.hands[0], trick, deal.contract.Trump(), deal.variant);
   for (CardCell* v : UserCards) {
     if (!v) continue;
-    const bool playable = v->_card && std::find(allowed.begin(), allowed.end(), v->_card) != allowed.end();
+    const bool playable =
+        v->_card && std::find(allowed.begin(), allowed.end(), v->_card) != allowed.end();
     if (v->card_Btn) v->card_Btn->interactable = playable;
     if (v->card_Img) v->card_Img->color = playable ? normal : disabled;
   }

@@ -3,6 +3,7 @@
 #include "hand/CardCell.h"
 #include "hand/Views.h"
 #include "platform/Widgets.h"
+#include "state/Templates.h"
 
 namespace coinche {
 
@@ -70,9 +71,9 @@ eng::Node* BuildCoin(eng::Node* parent) {
 }  // namespace
 
 void RegisterHandTemplates(eng::World& world) {
-  world.RegisterTemplate("CardCell", BuildCard);
-  world.RegisterTemplate("TurnLabel", BuildLabel);
-  world.RegisterTemplate("Coin", BuildCoin);
+  world.RegisterTemplate(templates::kCard, BuildCard);
+  world.RegisterTemplate(templates::kTurnLabel, BuildLabel);
+  world.RegisterTemplate(templates::kCoin, BuildCoin);
 }
 
 }  // namespace coinche

@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Templates.h"
 
 UserOptions* UserOptions::Inst = nullptr;
 
@@ -48,8 +49,6 @@ void Say(const UserSpeech& speech) {
 
 }  // namespace
 
-void UserOptions::Awake() { Inst = this; }
-
 void UserOptions::Start() {
   Setup();
   // The panel rises into place.
@@ -57,10 +56,6 @@ void UserOptions::Start() {
   n->localScale = {0.7f, 0.7f, 1};
   GetWorld().tweens.Scale(n, {1, 1, 1}, 0.22f).SetEase(eng::Ease::OutBack).SetRealTime().SetOwner(this);
   Invoke("Moment", 0.3, [this] { GetWorld().Moment("bidding"); }, true);
-}
-
-void UserOptions::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
 }
 
 bool UserOptions::Official() const {
@@ -239,7 +234,7 @@ void AddFineSteps(eng::Node* group, UserOptions* panel) {
 }  // namespace
 
 void RegisterAuctionTemplates(eng::World& world) {
-  world.RegisterTemplate("UserOptions", [](eng::Node* parent) {
+  world.RegisterTemplate(templates::kUserOptions, [](eng::Node* parent) {
     eng::Node* root = parent->AddChild("UserOptions");
     root->size = {660, 220};
     auto* canvas = root->Add<eng::FadingGroup>();

@@ -8,8 +8,9 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
-class UserOptions : public eng::Behaviour {
+class UserOptions : public eng::Single<UserOptions> {
  public:
   static UserOptions* Inst;
 
@@ -39,9 +40,7 @@ class UserOptions : public eng::Behaviour {
   eng::Text* coinchedValue = nullptr;
   eng::Text* coinchedTimes = nullptr;
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   // The arrow keys and the wheel, while the table has nothing over it.
   void Update() override;
 

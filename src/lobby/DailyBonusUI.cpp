@@ -23,14 +23,6 @@ constexpr float kOptionsTop = -1100;                  // out of view above
 
 // ---- The panel ----
 
-void DailyBonusUI::Awake() {
-  Inst = this;
-}
-
-void DailyBonusUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void DailyBonusUI::ShowWheel() {
   // Every showing starts the day's quests afresh.
   if (QuestManager::Inst) QuestManager::Inst->ResetDailyQuest();
@@ -96,12 +88,7 @@ void DailyBonusUI::OnDailyOptionsClick(const std::string& str) {
 // ---- The wheel ----
 
 void SpinWheel::Awake() {
-  Inst = this;
   anglePerItem = static_cast<float>(360 / static_cast<int>(prize.size()));
-}
-
-void SpinWheel::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
 }
 
 void SpinWheel::Start() {

@@ -10,8 +10,9 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
-class DailyBonusUI : public eng::Behaviour {
+class DailyBonusUI : public eng::Single<DailyBonusUI> {
  public:
   static DailyBonusUI* Inst;
   eng::FadingGroup* options = nullptr;            // the closing options, holding "skip"
@@ -22,8 +23,6 @@ class DailyBonusUI : public eng::Behaviour {
   int show = 0;  // showings of the wheel on this panel
   std::function<void()> onSkip;  // set by the splash: "skip" goes on into the game
 
-  void Awake() override;
-  void OnDestroy() override;
   void ShowWheel();
   void FadeInDailyBonusTitleAnim();
   void FadeOutDailyBonusTitleAnim();
@@ -32,7 +31,7 @@ class DailyBonusUI : public eng::Behaviour {
   void OnDailyOptionsClick(const std::string& str);
 };
 
-class SpinWheel : public eng::Behaviour {
+class SpinWheel : public eng::Single<SpinWheel> {
  public:
   static SpinWheel* Inst;
   static constexpr int kPrizes = 8;
@@ -56,7 +55,6 @@ class SpinWheel : public eng::Behaviour {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void OnSpinBtnClick();
   void StopSpinning();
   void CollectAndHide();

@@ -40,7 +40,6 @@ eng::Random& LobbyRandom(eng::World& w) {
 }  // namespace
 
 void DashboardUI::Awake() {
-  Inst = this;
   if (GS::Inst) {
     profileSub_ = GS::Inst->profileChanged.Subscribe([this] { SetuserDetail(); });
     walletSub_ = GS::Inst->wallet.changed.Subscribe([this](const CoinChange& c) {
@@ -55,12 +54,6 @@ void DashboardUI::Awake() {
   if (TimerController* t = TimerController::Inst) {
     countdownSub_ = t->countdown.Subscribe([this] { ShowMagicTimers(); });
     intervalSub_ = t->intervalStarted.Subscribe([this] { ChangeStoreChipFade(); });
-  }
-}
-
-void DashboardUI::OnDestroy() {
-  if (Inst == this) {
-    Inst = nullptr;
   }
 }
 

@@ -15,12 +15,13 @@
 #include "platform/Node.h"
 #include "platform/Notice.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
 namespace eng {
 class World;
 }
 
-class DashboardUI : public eng::Behaviour {
+class DashboardUI : public eng::Single<DashboardUI> {
  public:
   static DashboardUI* Inst;
   static constexpr int kFlyingCoins = 14;
@@ -47,7 +48,6 @@ class DashboardUI : public eng::Behaviour {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void SetuserDetail();
   void UpdateQuestNotification();

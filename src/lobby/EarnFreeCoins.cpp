@@ -8,6 +8,7 @@
 #include "screens/ShineAnimation.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Templates.h"
 
 EarnFreeCoins* EarnFreeCoins::Inst = nullptr;
 
@@ -15,14 +16,6 @@ namespace {
 constexpr const char* kScreenName = "EarnFreeCoins";
 constexpr const char* kNoVideo = "Reward video not available! Please try again later.";
 }  // namespace
-
-void EarnFreeCoins::Awake() {
-  Inst = this;
-}
-
-void EarnFreeCoins::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
 
 void EarnFreeCoins::Start() {
   GetWorld().screens.PushPopup(kScreenName, this, [this] { return OnBack(); });
@@ -96,12 +89,13 @@ bool EarnFreeCoins::OnBack() {
 namespace {
 
 eng::Node* BuildEarnFreeCoins(eng::Node* parent) {
-  eng::FadingGroup* group = nullptr;
-  eng::Node* root = coinche::PopupRoot(parent, "EarnFreeCoins", &group);
+  const ui::PopupFrame f = ui::PanelPopup(
+      parent, "EarnFreeCoins", {"UI/panel_rate", {640, 360, 0}, {640, 440}, "", {0, -160, 0}, {560, 50}, 36});
+  eng::Node* root = f.root;
+  eng::Node* p = f.panel;
   auto* ui = root->Add<EarnFreeCoins>();
-  ui->_BG = group;
-  eng::Node* p = ui::Picture(root, "Panel", "UI/panel_rate", {640, 360, 0}, {640, 440})->GetNode();
-  ui->titleTxt = ui::Label(p, "Title", "", {0, -160, 0}, {560, 50}, 36, ui::kGold, true);
+  ui->_BG = f.group;
+  ui->titleTxt = f.title;
   ui::Picture(p, "Coin", "UI/coin", {0, -64, 0}, {110, 110})->raycastTarget = false;
   ui->lostTxt = ui::Label(p, "Msg", "", {0, 40, 0}, {580, 80}, 26, ui::kCream);
   ui->lostTxt->wrap = true;
@@ -118,7 +112,7 @@ eng::Node* BuildEarnFreeCoins(eng::Node* parent) {
 namespace coinche {
 
 void RegisterEarnFreeCoins(eng::World& world) {
-  const std::string name = GS::Inst ? GS::Inst->freeCoinPrefab : "EarnFreeCoins";
+  const std::string name = GS::Inst ? GS::Inst->freeCoinPrefab : templates::kFreeCoins;
   if (!world.HasTemplate(name)) world.RegisterTemplate(name, BuildEarnFreeCoins);
 }
 
@@ -126,7 +120,7 @@ void OpenLostCoinsOffer(eng::Node* parent, int64_t coins) {
   eng::World* w = parent ? parent->GetWorld() : nullptr;
   if (!w || (EarnFreeCoins::Inst && EarnFreeCoins::Inst->Live())) return;
   RegisterEarnFreeCoins(*w);
-  eng::Node* n = w->Instantiate(GS::Inst ? GS::Inst->freeCoinPrefab : "EarnFreeCoins", parent);
+  eng::Node* n = w->Instantiate(GS::Inst ? GS::Inst->freeCoinPrefab : templates::kFreeCoins, parent);
   if (auto* offer = n ? n->Get<EarnFreeCoins>() : nullptr) offer->Init(coins);
 }
 

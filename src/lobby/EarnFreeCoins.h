@@ -8,9 +8,10 @@
 #include <string>
 
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 #include "state/FreeCoinsOffer.h"
 
-class EarnFreeCoins : public FreeCoinsOffer {
+class EarnFreeCoins : public eng::Single<EarnFreeCoins, FreeCoinsOffer> {
  public:
   static EarnFreeCoins* Inst;
 
@@ -20,9 +21,7 @@ class EarnFreeCoins : public FreeCoinsOffer {
   eng::Button* freeButton = nullptr;
   eng::Button* closeButton = nullptr;
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void Init(int64_t coins) override;
   void Init2() override;

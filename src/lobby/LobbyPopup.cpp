@@ -3,20 +3,9 @@
 #include "platform/World.h"
 #include "screens/AlertUI.h"
 #include "screens/UiKit.h"
+#include "state/Templates.h"
 
 namespace coinche {
-
-eng::Node* PopupRoot(eng::Node* parent, const std::string& name, eng::FadingGroup** group) {
-  eng::Node* root = parent->AddChild(name);
-  root->pivot = {0, 0};
-  root->size = {1280, 720};
-  root->SetWorldPosition({0, 0, 0});
-  auto* g = root->Add<eng::FadingGroup>();
-  g->alpha = 0.f;
-  ui::Dimmer(root, 0.7f);
-  if (group) *group = g;
-  return root;
-}
 
 TargetOption BuildTargetOption(eng::Node* parent, int index, int score, eng::Vec3 pos,
                                std::function<void()> onClick) {
@@ -35,7 +24,7 @@ TargetOption BuildTargetOption(eng::Node* parent, int index, int score, eng::Vec
 void OpenNotEnoughCoinsAlert(eng::Node* parent, const std::string& firstSentence) {
   eng::World* w = parent ? parent->GetWorld() : nullptr;
   if (!w) return;
-  if (!w->HasTemplate("AlertUI")) RegisterAlertTemplate(*w);
+  if (!w->HasTemplate(templates::kAlert)) RegisterAlertTemplate(*w);
   AlertUI* alert = OpenAlert(parent, "NoCoinsAlert");
   if (!alert) return;
   alert->Title->SetText("Alert");

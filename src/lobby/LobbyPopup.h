@@ -1,5 +1,5 @@
-// What the lobby's pop-ups share: a full-screen root whose fading group fades
-// the whole screen in and out, and the not-enough-coins alert.
+// What the lobby's pop-ups share: the target-score option and the
+// not-enough-coins alert (their frame is ui::PanelPopup).
 #pragma once
 #include <functional>
 #include <string>
@@ -8,10 +8,6 @@
 #include "platform/Widgets.h"
 
 namespace coinche {
-
-// A full-screen node under `parent` with a fading group (alpha 0) and a dimmer
-// that keeps touches from the screen below.
-eng::Node* PopupRoot(eng::Node* parent, const std::string& name, eng::FadingGroup** group);
 
 // A target-score option: a pill button with a tick box and the score. The
 // tick (hidden by the screen when not chosen) and the label are returned.

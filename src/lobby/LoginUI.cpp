@@ -12,14 +12,6 @@
 
 LoginUI* LoginUI::Inst = nullptr;
 
-void LoginUI::Awake() {
-  Inst = this;
-}
-
-void LoginUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void LoginUI::Start() {
   StartSequence(Sequence(), "Splash");
 }

@@ -4,12 +4,13 @@
 #pragma once
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
 namespace eng {
 class World;
 }
 
-class LoginUI : public eng::Behaviour {
+class LoginUI : public eng::Single<LoginUI> {
  public:
   static LoginUI* Inst;
   eng::FadingGroup* LoginBG = nullptr;
@@ -20,9 +21,7 @@ class LoginUI : public eng::Behaviour {
   // Set once the daily bonus test has run (and what it answered).
   bool dailyBonusChecked = false, dailyBonusDue = false;
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void LoadingGame();
   void ScreenAlpha(float val);
 

@@ -18,12 +18,7 @@ constexpr const char* kScreenName = "PrivateUI";
 constexpr const char* kNoCoins = "You do not have enough coins to create Private Table!";
 }  // namespace
 
-void PrivateUI::Awake() {
-  Inst = this;
-}
-
 void PrivateUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
   if (GS::Inst) GS::Inst->Store().Flush();
 }
 
@@ -136,17 +131,14 @@ void PrivateUI::CloseScreen() {
 namespace {
 
 eng::Node* BuildPrivateUI(eng::Node* parent) {
-  eng::FadingGroup* group = nullptr;
-  eng::Node* root = coinche::PopupRoot(parent, "PrivateTableUI", &group);
+  const ui::PopupFrame f = ui::PanelPopup(parent, "PrivateTableUI",
+                                          {"UI/panel_help", {640, 360, 0}, {1100, 620}, "Private Table",
+                                           {0, -262, 0}, {600, 56}, 38, ui::kCream});
+  eng::Node* root = f.root;
+  eng::Node* p = f.panel;
   auto* ui = root->Add<PrivateUI>();
-  ui->_blurBG = group;
-
-  eng::Node* p = ui::Picture(root, "Panel", "UI/panel_help", {640, 360, 0}, {1100, 620})->GetNode();
-  ui::Label(p, "Title", "Private Table", {0, -262, 0}, {600, 56}, 38, ui::kCream, true);
-  ui->closeButton = ui::ButtonWith(p, "Close", "UI/btn_round", "", {498, -262, 0}, {68, 68},
-                                   [ui] { ui->OnPrivateUIBtnClick("close"); });
-  ui::Picture(ui->closeButton->GetNode(), "Icon", "UI/icon_close", {0, -2, 0}, {40, 40})
-      ->raycastTarget = false;
+  ui->_blurBG = f.group;
+  ui->closeButton = ui::CloseButton(p, {498, -262, 0}, [ui] { ui->OnPrivateUIBtnClick("close"); });
 
   // The stake: a big number over the slider, arrows either side.
   ui::Label(p, "StakeCaption", "STAKE", {0, -178, 0}, {300, 30}, 22, ui::kCream, true);

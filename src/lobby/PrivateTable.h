@@ -6,8 +6,9 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
-class PrivateUI : public eng::Behaviour {
+class PrivateUI : public eng::Single<PrivateUI> {
  public:
   static PrivateUI* Inst;
   eng::FadingGroup* _blurBG = nullptr;
@@ -22,7 +23,6 @@ class PrivateUI : public eng::Behaviour {
   eng::Text* minTxt = nullptr;
   eng::Text* maxTxt = nullptr;
 
-  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 

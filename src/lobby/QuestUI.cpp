@@ -7,6 +7,7 @@
 #include "screens/UiKit.h"
 #include "state/GS.h"
 #include "state/Payouts.h"
+#include "state/Templates.h"
 
 QuestUI* QuestUI::Inst = nullptr;
 
@@ -53,14 +54,6 @@ void Questcell::collect() {
 }
 
 // ---- The screen ----
-
-void QuestUI::Awake() {
-  Inst = this;
-}
-
-void QuestUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
 
 void QuestUI::Start() {
   isAnimStated = true;
@@ -177,16 +170,12 @@ void QuestUI::OnAnimCompleted() {
 namespace {
 
 eng::Node* BuildQuests(eng::Node* parent) {
-  eng::Node* root = parent->AddChild("QuestUI");
-  root->pivot = {0, 0};
-  root->size = {1280, 720};
-  root->SetWorldPosition({0, 0, 0});
+  const ui::PopupFrame f = ui::PanelPopup(
+      parent, "QuestUI", {"UI/panel_help", {640, 372, 0}, {1100, 620}, "Quests", {0, -258, 0}, {400, 56}});
+  eng::Node* root = f.root;
+  eng::Node* p = f.panel;
   auto* q = root->Add<QuestUI>();
-  q->_blurBG = root->Add<eng::FadingGroup>();
-  q->_blurBG->alpha = 0;
-  ui::Dimmer(root, 0.7f);
-  eng::Node* p = ui::Picture(root, "Panel", "UI/panel_help", {640, 372, 0}, {1100, 620})->GetNode();
-  ui::Label(p, "Title", "Quests", {0, -258, 0}, {400, 56}, 40, ui::kGold, true);
+  q->_blurBG = f.group;
   q->btnDaily = ui::ButtonWith(p, "Daily", "UI/btn_gold", "Daily", {-130, -188, 0}, {230, 64},
                                [q] { q->onBtnClick("daily"); });
   q->btnMileStone = ui::ButtonWith(p, "Milestone", "UI/btn_gold", "Milestones", {130, -188, 0},
@@ -194,10 +183,7 @@ eng::Node* BuildQuests(eng::Node* parent) {
   q->questParent = p->AddChild("List");
   q->questParent->size = {kRowWidth, 0};
   q->questParent->localPosition = {0, -140, 0};
-  q->closeButton = ui::ButtonWith(p, "Close", "UI/btn_round", "", {518, -278, 0}, {68, 68},
-                                  [q] { q->onCloseScreen(); });
-  ui::Picture(q->closeButton->GetNode(), "Icon", "UI/icon_close", {0, -2, 0}, {40, 40})
-      ->raycastTarget = false;
+  q->closeButton = ui::CloseButton(p, {518, -278, 0}, [q] { q->onCloseScreen(); });
   return root;
 }
 
@@ -206,7 +192,7 @@ eng::Node* BuildQuests(eng::Node* parent) {
 namespace coinche {
 
 void OpenQuests(eng::Node* parent) {
-  ui::OpenPopupOnce<QuestUI>(parent, GS::Inst ? GS::Inst->questPopup : "QuestUI", BuildQuests,
+  ui::OpenPopupOnce<QuestUI>(parent, GS::Inst ? GS::Inst->questPopup : templates::kQuests, BuildQuests,
                              kScreenName);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
 struct Quest;
 
@@ -29,7 +30,7 @@ class Questcell : public eng::Behaviour {
   static float Fill(int64_t done, int64_t target);
 };
 
-class QuestUI : public eng::Behaviour {
+class QuestUI : public eng::Single<QuestUI> {
  public:
   static QuestUI* Inst;
   eng::Node* questParent = nullptr;
@@ -41,9 +42,7 @@ class QuestUI : public eng::Behaviour {
   bool isAnimStated = false;
   eng::Button* closeButton = nullptr;
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void onBtnClick(const std::string& str);
   // 1 shows the daily tab, 0 the milestone tab.

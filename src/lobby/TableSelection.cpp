@@ -10,6 +10,7 @@
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Templates.h"
 
 PlayTableUI* PlayTableUI::Inst = nullptr;
 
@@ -41,14 +42,6 @@ void PlayBtnCell::Update() {
 }
 
 // ---- PlayTableUI ----
-
-void PlayTableUI::Awake() {
-  Inst = this;
-}
-
-void PlayTableUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
 
 void PlayTableUI::Start() {
   ui::FadeGroup(this, _blurBG, 0.f, 1.f, 0.6f, 0.f);
@@ -153,21 +146,17 @@ eng::Node* BuildTableButton(PlayTableUI* ui, eng::Node* content, eng::Node* view
 }
 
 eng::Node* BuildPlayTableUI(eng::Node* parent) {
-  eng::FadingGroup* group = nullptr;
-  eng::Node* root = coinche::PopupRoot(parent, "PlayOnUI", &group);
+  const ui::PopupFrame f = ui::PanelPopup(parent, "PlayOnUI",
+                                          {"UI/panel_wide", {640, 372, 0}, {1200, 640}, "Choose a Table",
+                                           {0, -278, 0}, {600, 56}, 38, ui::kCream});
+  eng::Node* root = f.root;
+  eng::Node* p = f.panel;
   auto* ui = root->Add<PlayTableUI>();
-  ui->_blurBG = group;
-
-  eng::Image* panel = ui::Picture(root, "Panel", "UI/panel_wide", {640, 372, 0}, {1200, 640});
-  eng::Node* p = panel->GetNode();
-  ui::Label(p, "Title", "Choose a Table", {0, -278, 0}, {600, 56}, 38, ui::kCream, true);
+  ui->_blurBG = f.group;
   ui::Picture(p, "CoinIcon", "UI/coin", {-520, -278, 0}, {44, 44});
   ui->balanceTxt = ui::Label(p, "Balance", "", {-420, -278, 0}, {160, 44}, 28, ui::kGold, true);
   ui->balanceTxt->align = eng::Text::Align::Left;
-  ui->closeButton = ui::ButtonWith(p, "Close", "UI/btn_round", "", {548, -278, 0}, {68, 68},
-                                   [ui] { ui->onCloseScreen(); });
-  ui::Picture(ui->closeButton->GetNode(), "Icon", "UI/icon_close", {0, -2, 0}, {40, 40})
-      ->raycastTarget = false;
+  ui->closeButton = ui::CloseButton(p, {548, -278, 0}, [ui] { ui->onCloseScreen(); });
 
   // The row of tables: a viewport that scrolls sideways over a laid-out row.
   eng::Node* viewport = p->AddChild("Row");
@@ -211,7 +200,7 @@ eng::Node* BuildPlayTableUI(eng::Node* parent) {
 namespace coinche {
 
 void OpenTableSelection(eng::Node* parent) {
-  ui::OpenPopupOnce<PlayTableUI>(parent, GS::Inst ? GS::Inst->playOnPrefeb : "PlayOnUI",
+  ui::OpenPopupOnce<PlayTableUI>(parent, GS::Inst ? GS::Inst->playOnPrefeb : templates::kPlayOn,
                                  BuildPlayTableUI, kScreenName);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
 // One table button's width follows its distance from the row's centre.
 class PlayBtnCell : public eng::Behaviour {
@@ -26,7 +27,7 @@ class PlayBtnCell : public eng::Behaviour {
   void Update() override;
 };
 
-class PlayTableUI : public eng::Behaviour {
+class PlayTableUI : public eng::Single<PlayTableUI> {
  public:
   static PlayTableUI* Inst;
   std::vector<eng::Image*> finalPoint;  // tick marks, one per target option
@@ -40,9 +41,7 @@ class PlayTableUI : public eng::Behaviour {
   eng::Button* closeButton = nullptr;
   eng::Text* balanceTxt = nullptr;
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void SelecEndPoint(int value);
   void SelectTable(int index);

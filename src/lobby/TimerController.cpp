@@ -15,16 +15,11 @@ constexpr const char* kTick = "UpdateCollectTimer";
 }
 
 void TimerController::Awake() {
-  Inst = this;
   GetWorld().KeepAcrossScenes(GetNode());
   // The countdown keeps time at the table too; only the dashboard shows it,
   // and its label asks for the frame when the text changes.
   quietTimers = true;
   backgroundSub_ = GetWorld().backgroundChanged.Subscribe([this](bool on) { OnBackground(on); });
-}
-
-void TimerController::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
 }
 
 void TimerController::Start() {

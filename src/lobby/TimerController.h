@@ -16,9 +16,10 @@
 
 #include "platform/Node.h"
 #include "platform/Notice.h"
+#include "platform/Single.h"
 #include "state/Dates.h"
 
-class TimerController : public eng::Behaviour {
+class TimerController : public eng::Single<TimerController> {
  public:
   static TimerController* Inst;
   static constexpr double kRestartDelay = 3.0;  // seconds from a collection to the next interval
@@ -36,7 +37,6 @@ class TimerController : public eng::Behaviour {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // The daily bonus test: true once the calendar day has changed since "LaunchDate".
   bool isAbleToCollect();

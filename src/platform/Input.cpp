@@ -54,6 +54,9 @@ void Input::BeginFrame() {
     e.t = now;
     if (onEvent) onEvent(e);
   }
+  auto gestures = std::move(gestures_);
+  gestures_.clear();
+  for (const Gesture& g : gestures) Perform(g);
   if (beforeFrame) beforeFrame(now);
 }
 
@@ -226,19 +229,30 @@ Vec2 Input::CentreOf(const Node* n) {
   return n->WorldMatrix().Apply({r.x + r.w / 2, r.y + r.h / 2});
 }
 
+void Input::Perform(const Gesture& g) {
+  PointerDown(g.id, g.points.front());
+  for (size_t i = 1; i < g.points.size(); ++i) PointerMove(g.id, g.points[i]);
+  PointerUp(g.id, g.points.back());
+}
+
 void Input::Tap(Node* n, int id) {
   if (!n) return;
-  Vec2 c = CentreOf(n);
-  PointerDown(id, c);
-  PointerUp(id, c);
+  Gesture g{id, {CentreOf(n)}};
+  if (inFrame_)
+    gestures_.push_back(std::move(g));
+  else
+    Perform(g);
 }
 
 void Input::Drag(Node* n, Vec2 offset, int steps, int id) {
   if (!n) return;
-  Vec2 c = CentreOf(n);
-  PointerDown(id, c);
-  for (int i = 1; i <= steps; ++i) PointerMove(id, c + offset * (static_cast<float>(i) / steps));
-  PointerUp(id, c + offset);
+  const Vec2 c = CentreOf(n);
+  Gesture g{id, {c}};
+  for (int i = 1; i <= steps; ++i) g.points.push_back(c + offset * (static_cast<float>(i) / steps));
+  if (inFrame_)
+    gestures_.push_back(std::move(g));
+  else
+    Perform(g);
 }
 
 }  // namespace eng

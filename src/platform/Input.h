@@ -87,8 +87,11 @@ class Input {
   Behaviour* HandlerFor(Node* hit) const;
 
   // Test helpers: a full tap (down then up) on the centre of a node, a drag by an offset.
+  // Asked for during a frame (by an autoplayer), they land at the start of the
+  // next, where a finger's would: a recorded run then plays back in its frames.
   void Tap(Node* n, int id = 0);
   void Drag(Node* n, Vec2 offset, int steps = 6, int id = 0);
+  bool GesturesWaiting() const { return !gestures_.empty(); }
   static Vec2 CentreOf(const Node* n);
 
   float dragThreshold = 10.f;
@@ -118,6 +121,13 @@ class Input {
   int clickCount_ = 0;
   bool inFrame_ = false;
   std::vector<InputEvent> between_;  // arrived between frames, not yet stamped
+  // Down at the first point, through the others, up at the last.
+  struct Gesture {
+    int id;
+    std::vector<Vec2> points;
+  };
+  std::vector<Gesture> gestures_;  // asked for during a frame, for the next
+  void Perform(const Gesture& g);
 };
 
 }  // namespace eng

@@ -124,6 +124,7 @@ void Node::AttachBehaviour(Behaviour* b) {
   kinds_ |= b->kinds_;
   if (world_) world_->StructureChanged();
   try {
+    b->Attached();
     b->Awake();
   } catch (const std::exception& e) {
     log::Error("awake of " + name + " failed: " + e.what());

@@ -125,6 +125,10 @@ class Behaviour {
   void WakeAt(double realTime) { wakeAt_ = realTime; }
 
  protected:
+  // Right before Awake and right after OnDestroy, for the helpers that
+  // register a behaviour while it lives (eng::Single).
+  virtual void Attached() {}
+  virtual void Detached() {}
   uint8_t kinds_ = 0;
 
  private:

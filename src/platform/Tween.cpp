@@ -79,6 +79,8 @@ Tween& Tweens::Make(Tween::Kind kind, Node* n, float seconds) {
   t->kind_ = kind;
   t->target_ = Ref<Node>(n);
   t->SetDuration(seconds);
+  // Between frames, the clock still shows the last one; during a frame, this one.
+  t->madeInFrame_ = clock_ ? clock_->Frame() : 0;
   Tween& ref = *t;
   (ticking_ ? added_ : tweens_).push_back(std::move(t));
   if (!n) ref.cancelled_ = true;
@@ -152,7 +154,9 @@ void Tweens::Tick(const Clock& clock) {
   ticking_ = true;
   for (size_t i = 0; i < tweens_.size(); ++i) {
     Tween& t = *tweens_[i];
-    if (!t.Step(t.realTime_ ? clock.RealDelta() : clock.GameDelta())) t.cancelled_ = true;
+    const bool madeThisFrame = clock_ && t.madeInFrame_ == clock.Frame();
+    const double dt = madeThisFrame ? 0 : t.realTime_ ? clock.RealDelta() : clock.GameDelta();
+    if (!t.Step(dt)) t.cancelled_ = true;
   }
   ticking_ = false;
   std::erase_if(tweens_, [](const auto& t) { return t->cancelled_ || t->Dead(); });

@@ -4,6 +4,7 @@
 // time. A tween belongs to its node and, when given, to an owner behaviour;
 // it is dropped the moment either dies, before any callback could run.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,6 +53,7 @@ class Tween {
   bool realTime_ = false;
   double elapsed_ = 0;
   bool started_ = false, cancelled_ = false;
+  uint64_t madeInFrame_ = 0;  // the clock's frame when it was made
   Vec3 from_, to_;
   float fromValue_ = 0, toValue_ = 0;
   std::vector<Vec3> path_;
@@ -75,11 +77,16 @@ class Tweens {
   void Cancel(Tween::Id id);
   bool IsTweening(const Node* n) const;
   size_t Count() const;
+  // A tween made during a frame (after its clock moved on) begins with the
+  // next: the frame's time passed before it existed. Without a clock, every
+  // tween takes the whole of the next tick.
+  void FollowClock(const Clock* clock) { clock_ = clock; }
   void Tick(const Clock& clock);
   void Clear() { tweens_.clear(); added_.clear(); }
 
  private:
   Tween& Make(Tween::Kind kind, Node* n, float seconds);
+  const Clock* clock_ = nullptr;
   std::vector<std::unique_ptr<Tween>> tweens_;
   std::vector<std::unique_ptr<Tween>> added_;  // made during a tick
   bool ticking_ = false;

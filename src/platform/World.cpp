@@ -12,6 +12,7 @@ World* gCurrent = nullptr;
 }
 
 World::World() : root_(std::make_unique<Node>("Root")) {
+  tweens.FollowClock(&clock);
   root_->world_ = this;
   root_->size = {kDesignWidth, kDesignHeight};
   root_->pivot = {0, 0};
@@ -245,6 +246,7 @@ void World::DestroyNow(Node* n) {
     } catch (const std::exception& e) {
       log::Error("destroy of " + n->name + " failed: " + e.what());
     }
+    b->Detached();
     b->life_->alive = false;
     b->sequences_.StopAll();
     b->timers_.clear();
@@ -319,6 +321,7 @@ bool World::RunUntil(const std::function<bool()>& done, double maxSeconds, doubl
 bool World::DueNextFrame(double& real, double& game) const {
   if (tweens.Count() > 0 || !pendingScene_.empty() || !destroyQueue_.empty()) return true;
   if (input.BackPressed() || !input.Typed().empty() || input.Backspaces() > 0) return true;
+  if (input.GesturesWaiting()) return true;
   for (const Behaviour* b : Ordered()) {
     const Node* n = b->node_;
     if (n->pendingDestroy_) continue;

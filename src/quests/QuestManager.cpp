@@ -72,7 +72,6 @@ std::optional<QuestData> QuestDataFromJson(const std::string& text) {
 }
 
 void QuestManager::Awake() {
-  Inst = this;
   GetWorld().KeepAcrossScenes(GetNode());
   // A game the user's side won counts toward the winning quests.
   gameOverSub_ = table::Notices().gameOver.Subscribe([this](const table::GameOver& g) {
@@ -82,7 +81,6 @@ void QuestManager::Awake() {
 
 void QuestManager::OnDestroy() {
   if (GS::Inst && GS::Inst->hooks.quests == this) GS::Inst->hooks.quests = &quiet::gQuests;
-  if (Inst == this) Inst = nullptr;
 }
 
 void QuestManager::Start() {

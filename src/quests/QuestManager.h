@@ -8,6 +8,7 @@
 
 #include "platform/Node.h"
 #include "platform/Notice.h"
+#include "platform/Single.h"
 #include "state/Hooks.h"
 
 struct Quest {
@@ -37,7 +38,7 @@ std::string ToJson(const QuestData& data);
 // Keys are read by name; a missing key keeps the new-record value. nullopt when unreadable.
 std::optional<QuestData> QuestDataFromJson(const std::string& text);
 
-class QuestManager : public eng::Behaviour, public IQuestTracker {
+class QuestManager : public eng::Single<QuestManager>, public IQuestTracker {
  public:
   static QuestManager* Inst;
   std::vector<Quest> DailyQuests;

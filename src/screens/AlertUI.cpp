@@ -9,17 +9,11 @@
 AlertUI* AlertUI::Inst = nullptr;
 
 namespace {
-constexpr const char* kTemplate = "AlertUI";
+constexpr const char* kTemplate = templates::kAlert;
 }
 
 const std::array<const char*, 7> AlertUI::kSlotStrings = {"no",   "leave", "no",     "",
                                                           "free", "gsign", "gcancel"};
-
-void AlertUI::Awake() { Inst = this; }
-
-void AlertUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
 
 void AlertUI::Start() { StartSequence(Open(), "Open"); }
 
@@ -104,6 +98,7 @@ bool AlertUI::OnBack() {
 }
 
 #include "screens/UiKit.h"
+#include "state/Templates.h"
 
 namespace coinche {
 

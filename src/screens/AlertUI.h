@@ -6,8 +6,9 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
-class AlertUI : public eng::Behaviour {
+class AlertUI : public eng::Single<AlertUI> {
  public:
   static AlertUI* Inst;  // the most recent alert
   eng::Node* _rect = nullptr;
@@ -18,9 +19,7 @@ class AlertUI : public eng::Behaviour {
   // The string slot k sends.
   static const std::array<const char*, 7> kSlotStrings;
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void ShowButtons(std::initializer_list<int> slots);
   void OnAlertBtnClick(const std::string& str);
   void onCloseScreen();

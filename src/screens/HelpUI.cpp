@@ -8,6 +8,7 @@
 #include "platform/World.h"
 #include "screens/UiKit.h"
 #include "state/GS.h"
+#include "state/Templates.h"
 
 HelpUI* HelpUI::Inst = nullptr;
 std::function<void()> HelpUI::PlayNow;
@@ -18,14 +19,6 @@ constexpr const char* kScreenName = "HelpUI";
 constexpr float kPageW = 960, kPageH = 430;
 
 }  // namespace
-
-void HelpUI::Awake() {
-  Inst = this;
-}
-
-void HelpUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
 
 void HelpUI::Start() {
   ui::FadeGroup(this, _blurBG, 0, 1, 0.6f, 0.1f);
@@ -342,10 +335,7 @@ eng::Node* BuildHelpUI(eng::Node* parent) {
   ui->nextButton = arrow("Next", 484, 180, 1);
   ui::Label(panel, "Hint", "Swipe, or use the arrows", {-360, 212, 0}, {300, 30}, 20,
             {1, 0.97f, 0.88f, 0.7f});
-  ui->closeButton = ui::ButtonWith(panel, "Close", "UI/btn_round", "", {498, -262, 0}, {68, 68},
-                                   [ui] { ui->onHelpClose(); });
-  ui::Picture(ui->closeButton->GetNode(), "Icon", "UI/icon_close", {0, -2, 0}, {40, 40})
-      ->raycastTarget = false;
+  ui->closeButton = ui::CloseButton(panel, {498, -262, 0}, [ui] { ui->onHelpClose(); });
   ui->playButton = ui::ButtonWith(
       panel, "PlayNow", "UI/btn_gold", "PLAY NOW", {380, 212, 0}, {220, 64},
       [ui] { ui->OnPlaynowBtnClick(); }, 26);
@@ -358,7 +348,7 @@ eng::Node* BuildHelpUI(eng::Node* parent) {
 namespace coinche {
 
 void OpenHelp(eng::Node* parent) {
-  ui::OpenPopupOnce<HelpUI>(parent, GS::Inst ? GS::Inst->helpPrefeb : "HelpUI", BuildHelpUI,
+  ui::OpenPopupOnce<HelpUI>(parent, GS::Inst ? GS::Inst->helpPrefeb : templates::kHelp, BuildHelpUI,
                             kScreenName);
 }
 

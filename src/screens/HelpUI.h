@@ -8,8 +8,9 @@
 #include "platform/Input.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
-class HelpUI : public eng::Behaviour {
+class HelpUI : public eng::Single<HelpUI> {
  public:
   static HelpUI* Inst;
   // What "Play now" starts: the dashboard's quick play, handed in by the dashboard.
@@ -31,9 +32,7 @@ class HelpUI : public eng::Behaviour {
   std::vector<eng::Button*> dotButtons;  // one per page, over its dot
 
   HelpUI() { receivesPointer = true; }
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void OnPointerDown(const eng::PointerEvent& e) override;
   void OnPointerUp(const eng::PointerEvent& e) override;
   // The arrow keys, while the rules are the top screen.

@@ -7,6 +7,7 @@
 #include "screens/UiKit.h"
 #include "state/GPGSIds.h"
 #include "state/GS.h"
+#include "state/Templates.h"
 #include "state/GamesBoard.h"
 
 LeaderboardUI* LeaderboardUI::Inst = nullptr;
@@ -28,14 +29,6 @@ const std::array<LeaderboardUI::AchievementInfo, 5>& LeaderboardUI::Achievements
       {GPGSIds::achievement_king, "King", 21},
   }};
   return kList;
-}
-
-void LeaderboardUI::Awake() {
-  Inst = this;
-}
-
-void LeaderboardUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
 }
 
 void LeaderboardUI::Start() {
@@ -124,16 +117,13 @@ void Figure(eng::Node* page, const std::string& name, const std::string& caption
 }
 
 eng::Node* BuildLeaderboard(eng::Node* parent) {
-  eng::Node* root = parent->AddChild("LeaderboardUI");
-  root->pivot = {0, 0};
-  root->size = {1280, 720};
-  root->SetWorldPosition({0, 0, 0});
+  const ui::PopupFrame f = ui::PanelPopup(parent, "LeaderboardUI",
+                                          {"UI/panel_help", {640, 372, 0}, {1100, 620}, "Leaderboard",
+                                           {0, -258, 0}, {500, 56}});
+  eng::Node* root = f.root;
+  eng::Node* p = f.panel;
   auto* v = root->Add<LeaderboardUI>();
-  v->_blurBG = root->Add<eng::FadingGroup>();
-  v->_blurBG->alpha = 0;
-  ui::Dimmer(root, 0.7f);
-  eng::Node* p = ui::Picture(root, "Panel", "UI/panel_help", {640, 372, 0}, {1100, 620})->GetNode();
-  ui::Label(p, "Title", "Leaderboard", {0, -258, 0}, {500, 56}, 40, ui::kGold, true);
+  v->_blurBG = f.group;
   v->boardTab = ui::ButtonWith(p, "BoardTab", "UI/btn_gold", "Leaderboard", {-140, -188, 0},
                                {250, 64}, [v] { v->ShowTab(0); });
   v->achievementsTab = ui::ButtonWith(p, "AchievementsTab", "UI/btn_gold", "Achievements",
@@ -190,10 +180,7 @@ eng::Node* BuildLeaderboard(eng::Node* parent) {
     r.state = ui::Label(row, "State", "", {360, 0, 0}, {180, 60}, 22, kMuted, true);
   }
 
-  v->closeButton = ui::ButtonWith(p, "Close", "UI/btn_round", "", {518, -278, 0}, {68, 68},
-                                  [v] { v->onCloseScreen(); });
-  ui::Picture(v->closeButton->GetNode(), "Icon", "UI/icon_close", {0, -2, 0}, {40, 40})
-      ->raycastTarget = false;
+  v->closeButton = ui::CloseButton(p, {518, -278, 0}, [v] { v->onCloseScreen(); });
   return root;
 }
 
@@ -204,7 +191,7 @@ namespace coinche {
 LeaderboardUI* OpenLeaderboard(eng::Node* parent, const IGamesBoard& board,
                                const std::string& boardId) {
   LeaderboardUI* v =
-      ui::OpenPopupOnce<LeaderboardUI>(parent, kScreenName, BuildLeaderboard, kScreenName);
+      ui::OpenPopupOnce<LeaderboardUI>(parent, templates::kLeaderboard, BuildLeaderboard, kScreenName);
   if (v) {
     v->board = &board;
     v->boardId = boardId;

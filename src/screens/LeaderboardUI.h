@@ -8,9 +8,10 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 #include "state/GamesBoard.h"
 
-class LeaderboardUI : public eng::Behaviour {
+class LeaderboardUI : public eng::Single<LeaderboardUI> {
  public:
   static LeaderboardUI* Inst;
   struct Row {
@@ -40,9 +41,7 @@ class LeaderboardUI : public eng::Behaviour {
   const IGamesBoard* board = nullptr;
   std::string boardId;
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   // 0 the leaderboard, 1 the achievements.
   void ShowTab(int tab);
   int TabShown() const { return achievementsPage && achievementsPage->ActiveSelf() ? 1 : 0; }

@@ -8,11 +8,8 @@
 
 Preloader* Preloader::Inst = nullptr;
 
-void Preloader::Awake() { Inst = this; }
-
 void Preloader::OnDestroy() {
   if (GS::Inst && GS::Inst->hooks.busy == this) GS::Inst->hooks.busy = &quiet::gBusy;
-  if (Inst == this) Inst = nullptr;
 }
 
 bool Preloader::On() const { return child && child->ActiveSelf() && GetNode()->localScale.x > 0; }

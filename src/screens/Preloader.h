@@ -2,15 +2,15 @@
 // scene loads. It never stays on longer than 15 s.
 #pragma once
 #include "platform/Node.h"
+#include "platform/Single.h"
 #include "state/Hooks.h"
 
-class Preloader : public eng::Behaviour, public IBusyIndicator {
+class Preloader : public eng::Single<Preloader>, public IBusyIndicator {
  public:
   static Preloader* Inst;
   eng::Node* child = nullptr;
   eng::Node* spinner = nullptr;
 
-  void Awake() override;
   void Update() override;
   void OnDestroy() override;
   void PreloaderOnOff(bool on) override;

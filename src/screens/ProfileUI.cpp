@@ -35,14 +35,6 @@ std::string Trim(const std::string& s) {
 }
 }  // namespace
 
-void ProfileUI::Awake() {
-  Inst = this;
-}
-
-void ProfileUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void ProfileUI::Start() {
   UpdateName->GetNode()->SetActive(false);
   OpenProfileScreen(true);

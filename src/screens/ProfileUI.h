@@ -8,8 +8,9 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
-class ProfileUI : public eng::Behaviour {
+class ProfileUI : public eng::Single<ProfileUI> {
  public:
   static ProfileUI* Inst;
   static constexpr int kNameLimit = 16;  // characters the name editor takes
@@ -31,9 +32,7 @@ class ProfileUI : public eng::Behaviour {
   eng::Button* closeButton = nullptr;
   eng::Button* editButton = nullptr;
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void OpenProfileScreen(bool open);
   // "next" or "prev"; any other string only clicks.

@@ -10,19 +10,12 @@
 #include "screens/UiKit.h"
 #include "state/Dates.h"
 #include "state/GS.h"
+#include "state/Templates.h"
 
 RateUs* RateUs::Inst = nullptr;
 
 namespace {
 constexpr const char* kScreenName = "RateUs";
-}
-
-void RateUs::Awake() {
-  Inst = this;
-}
-
-void RateUs::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
 }
 
 void RateUs::Start() {
@@ -60,16 +53,13 @@ void RateUs::OnrateUsClick(const std::string& str) {
 namespace {
 
 eng::Node* BuildRateUs(eng::Node* parent) {
-  eng::Node* root = parent->AddChild("RateUsUI");
-  root->pivot = {0, 0};
-  root->size = {1280, 720};
-  root->SetWorldPosition({0, 0, 0});
+  const ui::PopupFrame f = ui::PanelPopup(
+      parent, "RateUsUI",
+      {"UI/panel_rate", {640, 360, 0}, {640, 440}, "Enjoying Coinche?", {0, -160, 0}, {560, 50}, 36});
+  eng::Node* root = f.root;
+  eng::Node* p = f.panel;
   auto* ui = root->Add<RateUs>();
-  ui->_blurBG = root->Add<eng::FadingGroup>();
-  ui->_blurBG->alpha = 0;
-  ui::Dimmer(root, 0.7f);
-  eng::Node* p = ui::Picture(root, "Panel", "UI/panel_rate", {640, 360, 0}, {640, 440})->GetNode();
-  ui::Label(p, "Title", "Enjoying Coinche?", {0, -160, 0}, {560, 50}, 36, ui::kGold, true);
+  ui->_blurBG = f.group;
   eng::Text* msg =
       ui::Label(p, "Msg", "Pick your stars: Rate now opens the game's page in your browser.",
                 {0, -98, 0}, {520, 70}, 24, ui::kCream);
@@ -97,7 +87,7 @@ std::string FormatLocalDateTime(std::time_t t) {
 }
 
 void OpenRateUs(eng::Node* parent) {
-  ui::OpenPopupOnce<RateUs>(parent, GS::Inst ? GS::Inst->rateUsPrefeb : "RateUsUI", BuildRateUs,
+  ui::OpenPopupOnce<RateUs>(parent, GS::Inst ? GS::Inst->rateUsPrefeb : templates::kRateUs, BuildRateUs,
                             kScreenName);
 }
 

@@ -7,8 +7,9 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
-class RateUs : public eng::Behaviour {
+class RateUs : public eng::Single<RateUs> {
  public:
   static RateUs* Inst;
   std::array<eng::Image*, 5> star{};
@@ -18,9 +19,7 @@ class RateUs : public eng::Behaviour {
   eng::Button* submitButton = nullptr;
   eng::Button* closeButton = nullptr;
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // Lights stars 0 to `star` and puts the others out.
   void OnStarClick(int star);

@@ -15,12 +15,7 @@ constexpr const char* kConnected = "CONNECTED";
 constexpr const char* kConnect = "CONNECT";
 }  // namespace
 
-void SettingUI::Awake() {
-  Inst = this;
-}
-
 void SettingUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
   // The banner comes back as the screen goes, closed or taken with its scene.
   if (bannerHidden_ && GS::Inst) GS::Inst->hooks.advertising->HideShowBanner(true);
 }

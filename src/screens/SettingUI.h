@@ -6,12 +6,13 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
 namespace eng {
 class World;
 }
 
-class SettingUI : public eng::Behaviour {
+class SettingUI : public eng::Single<SettingUI> {
  public:
   static SettingUI* Inst;
 
@@ -35,7 +36,6 @@ class SettingUI : public eng::Behaviour {
   eng::Text* robotsText = nullptr;
   eng::Button* gplusButton = nullptr;
 
-  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 

@@ -55,6 +55,26 @@ eng::FadingGroup* Dimmer(eng::Node* parent, float opacity) {
   return n->Add<eng::FadingGroup>();
 }
 
+PopupFrame PanelPopup(eng::Node* parent, const std::string& name, const PanelLook& look) {
+  PopupFrame f;
+  f.root = parent->AddChild(name);
+  f.root->pivot = {0, 0};
+  f.root->size = {1280, 720};
+  f.root->SetWorldPosition({0, 0, 0});
+  f.group = f.root->Add<eng::FadingGroup>();
+  f.group->alpha = 0.f;
+  Dimmer(f.root, 0.7f);
+  f.panel = Picture(f.root, "Panel", look.picture, look.position, look.size)->GetNode();
+  f.title = Label(f.panel, "Title", look.title, look.titlePosition, look.titleSize, look.titleFont, look.titleColor, true);
+  return f;
+}
+
+eng::Button* CloseButton(eng::Node* panel, eng::Vec3 position, std::function<void()> onClick) {
+  eng::Button* close = ButtonWith(panel, "Close", "UI/btn_round", "", position, {68, 68}, std::move(onClick));
+  Picture(close->GetNode(), "Icon", "UI/icon_close", {0, -2, 0}, {40, 40})->raycastTarget = false;
+  return close;
+}
+
 void FadeGroup(eng::Behaviour* owner, eng::FadingGroup* group, float from, float to, float seconds,
                float delay, std::function<void()> done) {
   group->alpha = from;

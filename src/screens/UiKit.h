@@ -28,6 +28,30 @@ eng::Button* ButtonWith(eng::Node* parent, const std::string& name, const std::s
 // A full-screen dark layer that catches every touch below a pop-up.
 eng::FadingGroup* Dimmer(eng::Node* parent, float opacity = 0.6f);
 
+// The frame a panel pop-up is built in: a full-screen root named `name` over
+// `parent` with its fading group (hidden, for the pop-up to fade in), the
+// dimmer that keeps touches from the screen below, the panel picture and
+// its title.
+struct PanelLook {
+  std::string picture;
+  eng::Vec3 position;
+  eng::Vec2 size;
+  std::string title;
+  eng::Vec3 titlePosition;  // on the panel
+  eng::Vec2 titleSize;
+  float titleFont = 40;
+  eng::Color titleColor = kGold;
+};
+struct PopupFrame {
+  eng::Node* root = nullptr;
+  eng::FadingGroup* group = nullptr;  // the whole pop-up's
+  eng::Node* panel = nullptr;
+  eng::Text* title = nullptr;
+};
+PopupFrame PanelPopup(eng::Node* parent, const std::string& name, const PanelLook& look);
+// The round close button at `position` on `panel`, with its cross.
+eng::Button* CloseButton(eng::Node* panel, eng::Vec3 position, std::function<void()> onClick);
+
 // Tweens the group's alpha from `from` to `to` in real time, ease-out
 // exponential, owned by `owner`; `done` runs at the end.
 void FadeGroup(eng::Behaviour* owner, eng::FadingGroup* group, float from, float to, float seconds,

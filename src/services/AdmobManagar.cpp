@@ -19,12 +19,7 @@ void Say(const std::string& line) {
 AdmobManagar::AdmobManagar(houseads::HouseAdService& service, bool testing)
     : isTesting(testing), service_(service) {}
 
-void AdmobManagar::Awake() {
-  Inst = this;
-}
-
 void AdmobManagar::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
   bannerView.reset();
   interstitial.reset();
   if (rewardBasedVideo) rewardBasedVideo->events = {};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Node.h"
+#include "platform/Single.h"
 #include "services/HouseAds.h"
 #include "state/Hooks.h"
 
@@ -27,7 +28,7 @@ inline constexpr const char* kSampleRewardId = "house-sample-reward-video";
 inline constexpr const char* kTestDeviceId = "coinche-desk-test-device";
 }  // namespace adconfig
 
-class AdmobManagar : public eng::Behaviour, public IAdvertisingManager {
+class AdmobManagar : public eng::Single<AdmobManagar>, public IAdvertisingManager {
  public:
   static AdmobManagar* Inst;
 
@@ -44,7 +45,6 @@ class AdmobManagar : public eng::Behaviour, public IAdvertisingManager {
   double rewardAmount = 0;
   bool isRewardAdd = false;
 
-  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 

@@ -8,12 +8,7 @@
 AnalyticsInit* AnalyticsInit::Inst = nullptr;
 
 void AnalyticsInit::Awake() {
-  Inst = this;
   GetWorld().KeepAcrossScenes(GetNode());
-}
-
-void AnalyticsInit::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
 }
 
 void AnalyticsInit::Start() {

@@ -9,8 +9,9 @@
 
 #include "platform/Analytics.h"
 #include "platform/Node.h"
+#include "platform/Single.h"
 
-class AnalyticsInit : public eng::Behaviour, public eng::IAnalytics {
+class AnalyticsInit : public eng::Single<AnalyticsInit>, public eng::IAnalytics {
  public:
   enum class DependencyStatus { Available, UnavailableOther };
 
@@ -27,7 +28,6 @@ class AnalyticsInit : public eng::Behaviour, public eng::IAnalytics {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void InitializeFirebase();
   // Sends the event when the network is up and the set-up is done; drops it otherwise.
   void CustomeEvents(const std::string& name,

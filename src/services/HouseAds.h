@@ -21,6 +21,7 @@
 #include "platform/Math.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 #include "state/Hooks.h"
 
 namespace eng {
@@ -227,21 +228,17 @@ class HouseAdService {
 inline constexpr double kInputGuardSeconds = 0.5;
 
 // The views, each reachable through its Inst while it is up.
-class HouseBanner : public eng::Behaviour {
+class HouseBanner : public eng::Single<HouseBanner> {
  public:
   static HouseBanner* Inst;
   eng::Text* tip = nullptr;
   eng::Text* line = nullptr;
   eng::Button* button = nullptr;
-  void Awake() override { Inst = this; }
-  void OnDestroy() override {
-    if (Inst == this) Inst = nullptr;
-  }
   void NextTip();
   int tipIndex = 0;
 };
 
-class HouseInterstitial : public eng::Behaviour {
+class HouseInterstitial : public eng::Single<HouseInterstitial> {
  public:
   static HouseInterstitial* Inst;
   eng::FadingGroup* group = nullptr;
@@ -249,11 +246,7 @@ class HouseInterstitial : public eng::Behaviour {
   eng::Button* ctaButton = nullptr;
   eng::Text* title = nullptr;
   std::function<void()> onClose, onClick;
-  void Awake() override { Inst = this; }
   void Start() override;
-  void OnDestroy() override {
-    if (Inst == this) Inst = nullptr;
-  }
   void Close();
   // False for the first half second: a tap meant for the screen below is swallowed.
   bool TakesInput() const { return group && group->interactable; }
@@ -262,7 +255,7 @@ class HouseInterstitial : public eng::Behaviour {
   bool closed_ = false;
 };
 
-class HouseVideo : public eng::Behaviour {
+class HouseVideo : public eng::Single<HouseVideo> {
  public:
   static HouseVideo* Inst;
   eng::FadingGroup* group = nullptr;
@@ -275,11 +268,7 @@ class HouseVideo : public eng::Behaviour {
   double seconds = 15;
   bool rewarded = false;
   std::function<void()> onReward, onClose, onClick;
-  void Awake() override { Inst = this; }
   void Start() override;
-  void OnDestroy() override {
-    if (Inst == this) Inst = nullptr;
-  }
   void Close();
   bool TakesInput() const { return group && group->interactable; }
   // Whole seconds left on the countdown.

@@ -29,7 +29,6 @@ eng::Node* OverlayParent() {
 }  // namespace
 
 void LeaderboardManager::Awake() {
-  Inst = this;
   GetWorld().KeepAcrossScenes(GetNode());
   leaderBoardID = GPGSIds::leaderboard_leaderboard;
   // Answers come back on the main thread in a later frame, as a phone's service answers;
@@ -49,7 +48,6 @@ void LeaderboardManager::Start() {
 
 void LeaderboardManager::OnDestroy() {
   service_.post = nullptr;
-  if (Inst == this) Inst = nullptr;
 }
 
 void LeaderboardManager::AuthenticateGplusService() {

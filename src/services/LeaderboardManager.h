@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "platform/Node.h"
+#include "platform/Single.h"
 #include "services/GamesService.h"
 #include "state/Hooks.h"
 #include "state/Records.h"
 
-class LeaderboardManager : public eng::Behaviour, public IGamesServiceManager {
+class LeaderboardManager : public eng::Single<LeaderboardManager>, public IGamesServiceManager {
  public:
   static LeaderboardManager* Inst;
 

@@ -19,17 +19,12 @@ NetworkCheck::NetworkCheck(eng::IWeb& web, std::string baseUrl, bool slowMode)
 }
 
 void NetworkCheck::Awake() {
-  Inst = this;
   Speed = 1;
   quietTimers = true;  // nothing of it is on screen: a probe draws no frame
 }
 
 void NetworkCheck::Start() {
   StartSequence(CheckInternetSpeed(), "CheckInternetSpeed");
-}
-
-void NetworkCheck::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
 }
 
 bool NetworkCheck::IsInternetConnection() const {

@@ -11,8 +11,9 @@
 #include "platform/Node.h"
 #include "platform/Task.h"
 #include "platform/Web.h"
+#include "platform/Single.h"
 
-class NetworkCheck : public eng::Behaviour {
+class NetworkCheck : public eng::Single<NetworkCheck> {
  public:
   static NetworkCheck* Inst;
   static int Speed;
@@ -28,7 +29,6 @@ class NetworkCheck : public eng::Behaviour {
   NetworkCheck(eng::IWeb& web, std::string baseUrl, bool slowMode);
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   bool IsInternetConnection() const;
   eng::Task CheckInternetSpeed();

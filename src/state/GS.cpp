@@ -32,7 +32,6 @@ int64_t GS::SeatChip(int k) const {
 void GS::Awake() {
   eng::World& w = GetWorld();
   // 1. The one instance, kept across scenes.
-  Inst = this;
   PlayerDetail::userPicture = &profile_pic;
   wallet.save = [this] { updatePrefsData(false); };
   w.KeepAcrossScenes(GetNode());
@@ -132,10 +131,7 @@ void GS::Start() {
 }
 
 void GS::OnDestroy() {
-  if (Inst == this) {
-    Inst = nullptr;
-    PlayerDetail::userPicture = nullptr;
-  }
+  if (Inst == this) PlayerDetail::userPicture = nullptr;
 }
 
 void GS::updatePrefsData(bool /*isQuit*/) {

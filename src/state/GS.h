@@ -1,7 +1,10 @@
 // The global game state: lives for the whole run, survives every scene, and
-// holds what the screens share — the profile, the switches, the table being
-// played and its seats, the robot roster, the pictures loaded at start, the
-// economy tables and the effect player. Reached through GS::Inst.
+// holds what the screens share — the profile and its wallet
+// (state/PlayerProfile.h), the switches (state/Switches.h), the economy's
+// tables (state/Economy.h), the table being played (state/TableSeating.h),
+// the robot roster, the pictures loaded at start and the effect player.
+// Reached through GS::Inst; the fields of those four homes are read under
+// their long-standing names too.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -17,48 +20,35 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "platform/Single.h"
 #include "state/RobotLevel.h"
 #include "state/GameSpeed.h"
 #include "state/RuleSet.h"
 #include "state/Hooks.h"
 #include "state/Records.h"
 #include "state/TableSeating.h"
+#include "state/PlayerProfile.h"
+#include "state/Switches.h"
+#include "state/Economy.h"
+#include "state/StoreKeys.h"
 #include "state/Utilities.h"
 #include "state/Wallet.h"
+#include "state/Templates.h"
 
 namespace eng {
 class IKeyValueStore;
 class World;
 }  // namespace eng
 
-// Store keys, one place for every key the game reads or writes.
-namespace keys {
-inline constexpr const char* kMyProfile = "myProfile";
-inline constexpr const char* kProfilePicIndex = "profilePicIndex";
-inline constexpr const char* kSound = "sound";
-inline constexpr const char* kVibrate = "vibrate";
-inline constexpr const char* kSpeed = "speed";
-inline constexpr const char* kRules = "rules";
-inline constexpr const char* kRobots = "robots";
-inline constexpr const char* kShowCount = "showCount";
-inline constexpr const char* kFirstInstall = "firstinstall";
-inline constexpr const char* kGplusCount = "GplusCount";
-inline constexpr const char* kPlayGames = "playgames";
-inline constexpr const char* kRate = "rate";
-inline constexpr const char* kRateDate = "rateDate";
-inline constexpr const char* kLaunchDate = "LaunchDate";
-inline constexpr const char* kQuest = "Quest";
-inline constexpr const char* kVersion = "version";
-}  // namespace keys
-
 // Values that come with the first screen's assets.
 struct GSAssets {
   const eng::Picture* gameIcon = nullptr;
   std::vector<const eng::Clip*> clips;  // by effect id: 0 button, 1 turn cue, 2 coins
-  std::string profilePrefeb = "ProfileUI", settingPrefeb = "SettingUI", helpPrefeb = "HelpUI",
-              questPopup = "QuestUI", alertPrefeb = "AlertUI", rateUsPrefeb = "RateUsUI",
-              playOnPrefeb = "PlayOnUI", freeCoinPrefab = "EarnFreeCoins",
-              PrivateTable = "PrivateTableUI", coinPrefeb = "Coin";
+  std::string profilePrefeb = templates::kProfile, settingPrefeb = templates::kSetting,
+              helpPrefeb = templates::kHelp, questPopup = templates::kQuests, alertPrefeb = templates::kAlert,
+              rateUsPrefeb = templates::kRateUs, playOnPrefeb = templates::kPlayOn,
+              freeCoinPrefab = templates::kFreeCoins, PrivateTable = templates::kPrivateTable,
+              coinPrefeb = templates::kCoin;
   std::array<const eng::Picture*, 4> TrumpSprites{};
   std::string BaseXmlFile;
   std::string _shareTxt;
@@ -66,7 +56,7 @@ struct GSAssets {
   std::string moreGamesLink;
 };
 
-class GS : public eng::Behaviour {
+class GS : public eng::Single<GS> {
  public:
   static GS* Inst;
 
@@ -80,39 +70,41 @@ class GS : public eng::Behaviour {
   std::string BaseXmlFile;
   std::string _shareTxt;
 
+  // What the game state holds, each in its own home; the names after them
+  // read these (the names the rest of the game has always used).
+  PlayerProfile profile;   // the profile, its wallet and avatar
+  Switches switches;       // sound, vibration, speed, rules, robots
+  EconomyTables economy;   // the chip bonus's table, the stakes offered
+  TableSeating seating;    // the table being played, handed to it when its scene is built
+
+  PlayerDetail& myProfile = profile.myProfile;
+  Wallet& wallet = profile.wallet;  // the only way the profile's coins change
+  int& profilePicIndex = profile.profilePicIndex;
+  const eng::Picture*& profile_pic = profile.profile_pic;
+  bool& isVibrateOn = switches.isVibrateOn;
+  bool& isSoundOn = switches.isSoundOn;
+  GameSpeed& gameSpeed = switches.gameSpeed;
+  RuleSet& ruleSet = switches.ruleSet;
+  RobotLevel& robotLevel = switches.robotLevel;
+  std::array<int, 4>& magicTime = economy.magicTime;
+  std::array<int, 4>& respectiveCoins = economy.respectiveCoins;
+  std::array<int, 13>& _BetValues = economy._BetValues;
+  TableInfo& _tableInfo = seating.info;
+  std::vector<TablePlayerUIInfo>& _playersUIInfo = seating.seats;
+  int& _Dealer = seating.dealer;
+
   bool fromSplash = true;
-  bool isVibrateOn = true;
-  bool isSoundOn = true;
-  GameSpeed gameSpeed = GameSpeed::Normal;
-  // The rules the next deal is played by: the stored choice, or --rules for one run.
-  RuleSet ruleSet = RuleSet::Own;
-  // The robots' level chosen in the settings, and the one the table now
-  // playing took when it started (a change waits for the next table).
-  RobotLevel robotLevel = RobotLevel::Classic;
+  // The robots' level the table now playing took when it started (a change
+  // in the settings waits for the next table).
   RobotLevel tableRobots = RobotLevel::Classic;
   std::string GameIconPath;
-  PlayerDetail myProfile;
-  // The only way the profile's coins change.
-  Wallet wallet{myProfile};
   ROBODetail ROBODetails;
   std::vector<const eng::Picture*> robo_Pic;
   std::vector<const eng::Picture*> original_Deck;
-  int profilePicIndex = 0;
-  const eng::Picture* profile_pic = nullptr;
   std::vector<const eng::Picture*> profileAvatars;
-  // The table being played (stake, target, seats, dealer): one value, handed
-  // to the table when its scene is built. The three names below read it.
-  TableSeating seating;
-  int& _Dealer = seating.dealer;
   int64_t enterCoins = 0;
   int _teamTrickIndex = 0, _soloTrickIndex = 0;
-  std::array<int, 4> magicTime{60, 90, 120, 180};
-  std::array<int, 4> respectiveCoins{100, 150, 200, 300};
-  std::array<int, 13> _BetValues{500,   1000,  2000,  3000,   5000,   7500,  10000,
-                                 25000, 50000, 75000, 100000, 150000, 200000};
   CardColor card_colors;
-  TableInfo& _tableInfo = seating.info;
-  std::vector<TablePlayerUIInfo>& _playersUIInfo = seating.seats;
   int _Count = 0;
   eng::Notice<std::string> OnCardTap;
   bool touchEnable = false;

@@ -46,12 +46,6 @@ std::string Plain(const std::string& rich) {
 
 }  // namespace
 
-void AuctionRecap::Awake() { Inst = this; }
-
-void AuctionRecap::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void AuctionRecap::Start() {
   table::Events& n = table::Notices();
   dealt_ = n.dealt.Subscribe([this](const table::DealDealt& d) {

@@ -10,12 +10,13 @@
 #include "platform/Node.h"
 #include "platform/Notice.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
 namespace table {
 struct Speech;
 }
 
-class AuctionRecap : public eng::Behaviour {
+class AuctionRecap : public eng::Single<AuctionRecap> {
  public:
   static AuctionRecap* Inst;
 
@@ -27,9 +28,7 @@ class AuctionRecap : public eng::Behaviour {
   std::array<eng::Text*, 4> names{};  // by line, first speaker on top
   std::array<eng::Text*, 4> said{};
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   bool Showing() const { return view && view->ActiveSelf() && !hiding_; }
   // What seat k has said so far, as the player reads it ("Pass  100♥").

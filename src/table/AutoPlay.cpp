@@ -51,22 +51,26 @@ class PlayAutoplay : public eng::Behaviour {
     return fallback;
   }
 
+  // The turn's draws are made on its first try only: how many tries a throw
+  // takes (a touch lost to an overlay, a double tap that long frames spread
+  // past the double-tap time) must not shift the stream, or the frames' pace
+  // would change the rest of the game. A try after the first swipes, which
+  // no frame's length can undo.
   eng::Task PlayCard() {
     eng::World& w = GetWorld();
     eng::Random& r = w.Stream("autoplay");
     co_await eng::WaitReal{r.Uniform(0.3f, 0.9f)};
-    if (MyTurn()) {
-      if (CardCell* v = Choose()) {
-        eng::Ref<eng::Node> node(v->GetNode());
-        if (r.Range(0, 1) == 0) {
-          w.input.Tap(node.Get());
-          co_await eng::WaitReal{r.Uniform(0.1f, 0.3f)};
-          if (node && MyTurn()) w.input.Tap(node.Get());
-        } else {
-          w.input.Drag(node.Get(), {0, -140});
-        }
+    CardCell* chosen = MyTurn() ? Choose() : nullptr;
+    eng::Ref<eng::Node> node(chosen ? chosen->GetNode() : nullptr);
+    for (bool first = true; node && MyTurn(); first = false) {
+      if (first && r.Range(0, 1) == 0) {
+        w.input.Tap(node.Get());
+        co_await eng::WaitReal{r.Uniform(0.1f, 0.3f)};
+        if (node && MyTurn()) w.input.Tap(node.Get());
+      } else {
+        w.input.Drag(node.Get(), {0, -140});
       }
-      // A throw that did not take (a touch blocked by an overlay) is tried again.
+      // A throw that did not take is tried again.
       for (int i = 0; i < 120 && MyTurn(); ++i) co_await eng::NextFrame{};
     }
     playing_ = false;

@@ -18,15 +18,6 @@ bool UsersTurn() {
 }
 }  // namespace
 
-void HintUI::Awake() {
-  // The first frame dims the button (its widgets are set after Awake).
-  Inst = this;
-}
-
-void HintUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void HintUI::Update() {
   const bool on = UsersTurn();
   if (on != offered_) Offer(on);

@@ -5,16 +5,15 @@
 #pragma once
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
-class HintUI : public eng::Behaviour {
+class HintUI : public eng::Single<HintUI> {
  public:
   static HintUI* Inst;
 
   eng::Button* button = nullptr;
   eng::FadingGroup* buttonLook = nullptr;
 
-  void Awake() override;
-  void OnDestroy() override;
   void Update() override;
 
   // Marks the hinted card; does nothing outside the user's turn to play.

@@ -16,11 +16,8 @@ constexpr eng::Vec2 kCardSize{85, 119};
 const eng::Color kWinnerGold{1.f, 0.84f, 0.3f, 1.f};
 
 std::string SeatName(int seat) {
-  const GS* gs = GS::Inst;
-  if (!gs || seat < 0 || seat >= static_cast<int>(gs->_playersUIInfo.size()) ||
-      !gs->_playersUIInfo[seat].detail)
-    return {};
-  return gs->FilterTxt(gs->_playersUIInfo[seat].detail->username, 10);
+  const TablePlayerUIInfo* s = GS::Inst ? GS::Inst->seating.Seat(seat) : nullptr;
+  return s ? coinche::FilterTxt(s->detail->username, 10) : std::string();
 }
 
 }  // namespace
@@ -36,7 +33,6 @@ void HoldButton::OnPointerUp(const eng::PointerEvent& e) {
 }
 
 void LastTrickUI::Awake() {
-  Inst = this;
   table::Events& n = table::Notices();
   dealt_ = n.dealt.Subscribe([this](const table::DealDealt&) { Clear(); });
   played_ = n.cardPlayed.Subscribe([this](const table::CardPlayed& p) {
@@ -50,10 +46,6 @@ void LastTrickUI::Awake() {
     if (Showing()) Refresh();
   });
   Clear();
-}
-
-void LastTrickUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
 }
 
 void LastTrickUI::Update() {

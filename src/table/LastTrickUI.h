@@ -12,6 +12,7 @@
 #include "platform/Node.h"
 #include "platform/Notice.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
 // A button that tells its press and its release apart, for press-and-hold.
 class HoldButton : public eng::Button {
@@ -21,7 +22,7 @@ class HoldButton : public eng::Button {
   void OnPointerUp(const eng::PointerEvent& e) override;
 };
 
-class LastTrickUI : public eng::Behaviour {
+class LastTrickUI : public eng::Single<LastTrickUI> {
  public:
   static LastTrickUI* Inst;
 
@@ -40,7 +41,6 @@ class LastTrickUI : public eng::Behaviour {
   eng::Text* caption = nullptr;
 
   void Awake() override;
-  void OnDestroy() override;
   void Update() override;
 
   // The last completed trick of this deal in playing order (empty before the first), and its

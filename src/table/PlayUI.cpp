@@ -47,7 +47,6 @@ TableUserData::TableUserData() : _ID(NewGuid()) {}
 // ---- PlayUI ----
 
 void PlayUI::Awake() {
-  Inst = this;
   if (GS::Inst) GS::Inst->tableScreen = GetNode();
   PlayersData.clear();
   GetWorld().screens.PushScreen("PlayUI", this, [this] { return OnBack(); });
@@ -64,7 +63,6 @@ bool PlayUI::OnBack() {
 }
 
 void PlayUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
   if (GS::Inst && GS::Inst->tableScreen == GetNode()) GS::Inst->tableScreen = nullptr;
   if (DistributUI* d = DistributUI::Inst; d && d->screen == this) d->screen = nullptr;
 }

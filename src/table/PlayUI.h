@@ -10,6 +10,7 @@
 #include "hand/Views.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 #include "state/TableSeating.h"
 
 // One seat at the table (its hand lives in the table's model).
@@ -18,7 +19,7 @@ struct TableUserData {
   TableUserData();
 };
 
-class PlayUI : public eng::Behaviour, public TableScreen {
+class PlayUI : public eng::Single<PlayUI>, public TableScreen {
  public:
   static PlayUI* Inst;
 

@@ -45,7 +45,6 @@ ReplayDirector::ReplayDirector(replay::LoggedGame game, bool headless)
     : game_(std::move(game)), headless_(headless) {}
 
 ReplayDirector::~ReplayDirector() {
-  if (Inst == this) Inst = nullptr;
   if (DistributUI::Script == this) DistributUI::Script = nullptr;
 }
 
@@ -57,7 +56,6 @@ void ReplayDirector::PrepareStore(eng::IKeyValueStore& store, const replay::Logg
 }
 
 void ReplayDirector::Awake() {
-  Inst = this;
   DistributUI::Script = this;
   gamelog::SetLineObserver(
       [this](const std::string& ev, const std::string& text) { OnLine(ev, text); });
@@ -69,7 +67,6 @@ void ReplayDirector::Awake() {
 void ReplayDirector::OnDestroy() {
   gamelog::SetLineObserver(nullptr);
   if (DistributUI::Script == this) DistributUI::Script = nullptr;
-  if (Inst == this) Inst = nullptr;
 }
 
 void ReplayDirector::SeatTable() {

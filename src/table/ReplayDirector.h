@@ -10,9 +10,10 @@
 #include "platform/Node.h"
 #include "platform/Store.h"
 #include "platform/Task.h"
+#include "platform/Single.h"
 #include "state/ReplayLog.h"
 
-class ReplayDirector : public eng::Behaviour, public TableScript {
+class ReplayDirector : public eng::Single<ReplayDirector>, public TableScript {
  public:
   static ReplayDirector* Inst;
 

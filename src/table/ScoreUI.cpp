@@ -16,6 +16,7 @@
 #include "state/GS.h"
 #include "state/Utilities.h"
 #include "table/PlayUI.h"
+#include "state/Templates.h"
 
 ScoreUI* ScoreUI::Inst = nullptr;
 
@@ -41,12 +42,6 @@ const TableModel* Model() { return DistributUI::Inst ? &DistributUI::Inst->model
 std::string FormatHashHash(float value) {
   const long v = std::lround(value);
   return v == 0 ? std::string() : std::to_string(v);
-}
-
-void ScoreUI::Awake() { Inst = this; }
-
-void ScoreUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
 }
 
 void ScoreUI::RoundPointUpdate(bool us, float _from, float _to) {
@@ -336,7 +331,7 @@ void BuildBreakdown(eng::Node* card, ScoreUI* score) {
 
 void BuildScoreUI(eng::Node* tableRoot) {
   eng::World* w = tableRoot->GetWorld();
-  if (w) w->RegisterTemplate("ScoreCell", BuildScoreRow);
+  if (w) w->RegisterTemplate(templates::kScoreCell, BuildScoreRow);
 
   eng::Node* root = tableRoot->AddChild("Score");
   auto* score = root->Add<ScoreUI>();

@@ -11,6 +11,8 @@
 #include "rules/TableModel.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
+#include "state/Templates.h"
 
 // One row of the score card.
 class ScoreCell : public eng::Behaviour {
@@ -35,7 +37,7 @@ struct ScoreBreakdownView {
   std::array<eng::Text*, 2> score{};
 };
 
-class ScoreUI : public eng::Behaviour {
+class ScoreUI : public eng::Single<ScoreUI> {
  public:
   static ScoreUI* Inst;
 
@@ -46,7 +48,7 @@ class ScoreUI : public eng::Behaviour {
   eng::FadingGroup* _fullscorecanvas = nullptr;
   eng::Node* _fullscorecard = nullptr;
   eng::Node* _scorecellParent = nullptr;
-  std::string _scorePrefeb = "ScoreCell";
+  std::string _scorePrefeb = templates::kScoreCell;
   eng::Node* _alertMsg = nullptr;
   eng::Button* closeButton = nullptr;
   eng::Button* openButton = nullptr;
@@ -55,8 +57,6 @@ class ScoreUI : public eng::Behaviour {
   bool isRoundFinished = false;
   bool isScoreOpen = false;
 
-  void Awake() override;
-  void OnDestroy() override;
 
   void RoundPointUpdate(bool isUS, float _from, float _to);
   void PointUpdate(float val);

@@ -15,12 +15,6 @@
 
 WinUI* WinUI::Inst = nullptr;
 
-void WinUI::Awake() { Inst = this; }
-
-void WinUI::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
-
 void WinUI::OpenWinUI() {
   if (opened) return;  // at most once per game
   opened = true;

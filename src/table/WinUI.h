@@ -7,6 +7,7 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "platform/Single.h"
 
 class WinPlayer : public eng::Behaviour {
  public:
@@ -15,7 +16,7 @@ class WinPlayer : public eng::Behaviour {
   eng::Text* _chips = nullptr;
 };
 
-class WinUI : public eng::Behaviour {
+class WinUI : public eng::Single<WinUI> {
  public:
   static WinUI* Inst;
   eng::FadingGroup* _UI = nullptr;
@@ -28,8 +29,6 @@ class WinUI : public eng::Behaviour {
   bool usWon = false;
   bool opened = false;
 
-  void Awake() override;
-  void OnDestroy() override;
   void OpenWinUI();
   void SetDetails();
   void changeAlpha(float val);

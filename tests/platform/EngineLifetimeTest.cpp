@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Notice.h"
+#include "platform/Single.h"
 #include "platform/World.h"
 
 namespace eng {
@@ -34,11 +35,13 @@ struct Probe : Behaviour {
 
 // The game's singleton pattern: the newest instance registers itself, and
 // only clears the slot when the slot still points to it.
-struct Dealer : Behaviour {
+struct Dealer : Single<Dealer> {
   static Dealer* Inst;
-  void Awake() override { Inst = this; }
+  bool sawItselfAwake = false;
+  bool* sawItselfDestroyed = nullptr;  // readable after it is gone
+  void Awake() override { sawItselfAwake = Inst == this; }
   void OnDestroy() override {
-    if (Inst == this) Inst = nullptr;
+    if (sawItselfDestroyed) *sawItselfDestroyed = Inst == this;
   }
 };
 Dealer* Dealer::Inst = nullptr;
@@ -191,6 +194,38 @@ TEST(EngineLifetime, InstanceSlotIsClearedOnlyByTheInstanceItHolds) {
   EXPECT_EQ(Dealer::Inst, nullptr);
 }
 
+TEST(EngineLifetime, InstanceSlotHoldsTheInstanceFromItsAwakeToItsDestroyAndNoLonger) {
+  bool sawItself = false;
+  {
+    World w;
+    Dealer::Inst = nullptr;
+    auto* d = w.CreateNode("table")->Add<Dealer>();
+    EXPECT_TRUE(d->sawItselfAwake);
+    d->sawItselfDestroyed = &sawItself;
+    w.Destroy(d->GetNode());
+    w.Step(kFrame);
+    EXPECT_TRUE(sawItself) << "its own destroy hook still finds it";
+    EXPECT_EQ(Dealer::Inst, nullptr);
+
+    // The hooks that run after its own, in the same destroy, find it gone.
+    struct Watcher : Behaviour {
+      bool* sawDealer = nullptr;
+      void OnDestroy() override { *sawDealer = Dealer::Inst != nullptr; }
+    };
+    bool sawDealer = true;
+    Node* parent = w.CreateNode("parent");
+    parent->Add<Watcher>()->sawDealer = &sawDealer;
+    parent->AddChild("child")->Add<Dealer>();  // a child's hooks run before its parent's
+    w.Destroy(parent);
+    w.Step(kFrame);
+    EXPECT_FALSE(sawDealer);
+
+    w.CreateNode("kept")->Add<Dealer>();
+    ASSERT_NE(Dealer::Inst, nullptr);
+  }
+  EXPECT_EQ(Dealer::Inst, nullptr) << "a world that ends takes its instances' slots with it";
+}
+
 // How the owner of a sequence that awaits a sub-sequence goes away.
 enum class Ending { DestroyNode, DestroyParent, StopById, StopByName, StopAll, WorldEnds };
 
@@ -318,8 +353,8 @@ struct Doomed : Behaviour {
       Note("tween");
       Kill(Killer::TweenStep);
     });
-    // Lands on the kill frame: started in frame 1, three frames long.
-    tw.MoveLocal(GetNode(), {5, 5, 0}, 3 * 0.25f).OnComplete([this] {
+    // Lands on the kill frame: started in frame 1, it runs in frames 2 and 3.
+    tw.MoveLocal(GetNode(), {5, 5, 0}, 2 * 0.25f).OnComplete([this] {
       Note("complete");
       Kill(Killer::TweenComplete);
     });

@@ -266,6 +266,43 @@ TEST(EngineTween, RealTimeTweenIgnoresTheTimeScale) {
   }
 }
 
+// A sequence that starts a fade once its wait is over, as a splash screen does.
+struct FadeAfterWait : Behaviour {
+  double startedAt = -1, doneAt = -1;
+  float firstValue = -1;
+  Task Run() {
+    co_await WaitReal{0.5};
+    startedAt = GetWorld().clock.RealTime();
+    GetWorld()
+        .tweens.Value(GetNode(), 0, 1, 1.f, [this](float v) {
+          if (firstValue < 0) firstValue = v;
+        })
+        .SetRealTime()
+        .OnComplete([this] { doneAt = GetWorld().clock.RealTime(); });
+  }
+};
+
+// A tween started during a frame counts from its start, not from the frame's:
+// a window that slept through the wait steps once by the whole sleep, and the
+// fade it starts must still take its second, as it does frame by frame.
+TEST(EngineTween, TweenStartedDuringAFrameRunsItsWholeLengthWhateverTheFrameSpanned) {
+  for (double resumeStep : {1.0 / 60, 0.25, 0.5}) {
+    SCOPED_TRACE(resumeStep);
+    World w;
+    auto* fade = w.CreateNode("splash")->Add<FadeAfterWait>();
+    fade->StartSequence(fade->Run());
+    w.Step(0);  // its start
+    w.Step(resumeStep);
+    for (double t = resumeStep; t < 0.5 - 1e-9; t += resumeStep) w.Step(resumeStep);
+    ASSERT_GE(fade->startedAt, 0);
+    EXPECT_EQ(fade->firstValue, 0.f) << "the fade begins where it starts";
+    w.RunFor(2, 1.0 / 60);
+    ASSERT_GE(fade->doneAt, 0);
+    EXPECT_GE(fade->doneAt - fade->startedAt, 1.0 - 1e-9);
+    EXPECT_LE(fade->doneAt - fade->startedAt, 1.0 + 1.0 / 60 + 1e-9);
+  }
+}
+
 TEST(EngineTween, TweenStartedFromACallbackRunsFromTheNextFrame) {
   World w;
   Node* n = w.CreateNode("n");

@@ -160,7 +160,8 @@ TEST(InputScript, APlaybackPutsEveryEventIntoTheFrameItWasRecordedIn) {
     rec.w.input.Tap(rec.button);
   }
   for (; frame < 216010; ++frame) rec.w.Step(1.0 / 60);
-  ASSERT_EQ(rec.clickFrames, (std::vector<uint64_t>{0, 1, 1, 3, 4, 500, 9000, 215999, 216001}));
+  // A tap from inside a frame (an autoplayer's) lands at the start of the next, as a finger's would.
+  ASSERT_EQ(rec.clickFrames, (std::vector<uint64_t>{0, 1, 1, 4, 5, 500, 9001, 215999, 216002}));
   // An event from outside a frame is handled by the next and carries its time.
   ASSERT_EQ(rec.seen.size(), 18u);
   EXPECT_EQ(rec.seen[0].t, 1.0 / 60);
@@ -176,10 +177,10 @@ TEST(InputScript, APlaybackPutsEveryEventIntoTheFrameItWasRecordedIn) {
   script.Attach(play.w);
   for (uint64_t f = 0; f < 216010; ++f) play.w.Step(1.0 / 60);
   EXPECT_TRUE(script.Done());
-  // A tap from inside a frame comes back in that frame (at its start); one
-  // from between frames in the frame that handled it, before its updates as
-  // when it was recorded. The same input is recorded again, line for line.
-  EXPECT_EQ(play.clickFrames, (std::vector<uint64_t>{1, 2, 2, 3, 4, 501, 9000, 216000, 216001}));
+  // A tap from inside a frame comes back in the frame that handled it, at
+  // its start as when it was recorded; one from between frames too, before
+  // its updates. The same input is recorded again, line for line.
+  EXPECT_EQ(play.clickFrames, (std::vector<uint64_t>{1, 2, 2, 4, 5, 501, 9001, 216000, 216002}));
   std::string again;
   for (const InputEvent& e : play.seen) again += InputLine(e) + "\n";
   EXPECT_EQ(again, text);

@@ -1,8 +1,9 @@
 // The web build in headless Chromium as a phone: landscape, touch only, high
 // DPI. It taps through the splash to the dashboard, starts Play Now, bids and
 // plays a whole deal with touches, checks the coins the store holds after a
-// reload and again offline (served by the service worker alone), and compares
-// a seeded autoplayed table's rule events with the desktop build's log.
+// reload and again offline (served by the service worker alone), compares
+// a seeded autoplayed table's rule events with the desktop build's log, and
+// counts the frames a table waiting for the user draws.
 //
 //   node tests/web/phone_test.cjs BUILD_WEB_URL DESKTOP_LOG_FOR_SEED_7 OUT_DIR
 // The server must serve build/web at BUILD_WEB_URL; the desktop log is that of
@@ -157,6 +158,29 @@ async function playOneDealByTouch(page) {
   return done;
 }
 
+// Every icon the manifest names is there, a picture of the size it says; a
+// maskable one and the 192 and 512 pixel sizes a phone's launcher asks for.
+async function checkManifestIcons(page) {
+  const icons = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const out = [];
+    for (const icon of manifest.icons) {
+      let size = null;
+      try {
+        const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+        size = `${bitmap.width}x${bitmap.height}`;
+      } catch (e) { /* not a picture */ }
+      out.push({...icon, size});
+    }
+    return out;
+  });
+  const wrong = icons.filter(i => i.size !== i.sizes);
+  check(icons.length && !wrong.length, `the manifest's icons are pictures of their sizes (${icons.map(i => i.src + ' ' + i.size).join(', ')})`);
+  const has = (sizes, purpose) => icons.some(i => i.sizes === sizes && i.purpose.split(' ').includes(purpose));
+  check(has('192x192', 'any') && has('512x512', 'any') && has('512x512', 'maskable'),
+        'the manifest has 192 and 512 pixel icons and a maskable one');
+}
+
 async function lastBalance(page) {
   const log = logEvents(await page.evaluate(() => window.coinche.gameLog()));
   const coins = log.filter(e => e.ev === 'coins');
@@ -174,6 +198,7 @@ async function main() {
   try {
     // 1. A new player on a phone, touch only.
     let page = await openPage(browser, '');
+    await checkManifestIcons(page);
     const played = await playOneDealByTouch(page);
     const ratio = await page.evaluate(() => {
       const c = document.getElementById('canvas');
@@ -230,6 +255,24 @@ async function main() {
     check(code !== null && web.length > 20 && web.length === desktop.length && firstDiff < 0,
           `seed 7: ${web.length} rule events, the desktop's ${desktop.length}` +
           (firstDiff >= 0 ? `; first difference at line ${firstDiff + 1}:\n  web     ${web[firstDiff]}\n  desktop ${desktop[firstDiff]}` : ', identical'));
+    await page.close();
+
+    // 6. A table waiting for the user's bid draws nothing: once the panel has
+    // risen, no frame while nothing on screen changes (the banner, whose tips
+    // change now and then, is left out).
+    page = await openPage(browser2, '?table=500&seed=3&ads-fail=banner');
+    await until(page, 'the bidding panel', () => window.coinche && window.coinche.ready &&
+                window.coinche.targets().some(t => t.name === 'Pass'), 60);
+    let settled = await page.evaluate(() => window.coinche.renders());
+    for (let quiet = 0, i = 0; quiet < 5 && i < 100; ++i) {
+      await sleep(200);
+      const r = await page.evaluate(() => window.coinche.renders());
+      quiet = r === settled ? quiet + 1 : 0;
+      settled = r;
+    }
+    await sleep(3000);
+    const rest = (await page.evaluate(() => window.coinche.renders())) - settled;
+    check(rest === 0, `a table waiting for the user draws no frame (${rest} drawn in 3 s)`);
     await browser2.close();
   } catch (e) {
     check(false, `the test ran to its end (${e.stack})`);

@@ -19,6 +19,8 @@ constexpr int kCardValues[8] = {7, 8, 9, 10, 11, 12, 13, 14};
 inline Color suit_color(Suit s) { return suit_is_red(s) ? hex(0xD32F2F) : hex(0x1E2124); }
 
 Canvas card_face(Fonts& fonts, Suit suit, int value);
+// The game's icon, `size` pixels square; maskable: full bleed, for launchers that cut their own shape.
+Canvas app_icon(Fonts& fonts, int size, bool maskable);
 Canvas card_back();
 // Suit shape with a soft top-lit gradient.
 void draw_pip(Canvas& cv, Suit suit, Vec2 c, float h, float rot = 0.f, Color col = {0, 0, 0, 0});

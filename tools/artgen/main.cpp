@@ -96,6 +96,14 @@ int generate(const fs::path& out, const fs::path& roster_path) {
     ++files;
   }
 
+  // The web page's icons for its manifest and the home screen; not loaded by the game.
+  const fs::path web = fresh_dir(out, "web");
+  for (int size : {192, 512}) {
+    save(art::app_icon(fonts, size, false), web / ("icon-" + std::to_string(size) + ".png"));
+    save(art::app_icon(fonts, size, true), web / ("icon-maskable-" + std::to_string(size) + ".png"));
+    files += 2;
+  }
+
   const fs::path sounds = fresh_dir(out, "Sounds");
   if (!art::write_sounds(sounds.string())) throw std::runtime_error("cannot write sounds");
 

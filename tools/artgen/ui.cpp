@@ -348,12 +348,29 @@ Canvas card_shadow() {
   return cv;
 }
 
-Canvas app_icon(Fonts& fonts) {
-  Canvas cv(256, 256);
-  auto tile = [](Vec2 p) { return sd_rrect(p, 6, 6, 250, 250, 52); };
-  shadow(cv, tile, {0, 2}, 3, 0.4f);
-  fill_all(cv, tile, Radial{{128, 110}, 190, hex(0x3FA564), hex(0x11502A)});
-  fill_all(cv, [&](Vec2 p) { return stroke(tile(p) + 9, 2.5f); }, alpha(kGold, 0.85f));
+}  // namespace
+
+// Drawn on a 256-pixel design and scaled to `size`. A maskable icon fills its
+// square to the edges (a launcher cuts its own shape out of it) and keeps the
+// cards inside the middle 80 %, which every such shape leaves whole.
+Canvas app_icon(Fonts& fonts, int size, bool maskable) {
+  Canvas cv(size, size);
+  const float s = size / 256.f;
+  const float k = maskable ? 0.8f : 1.f;
+  const Vec2 mid{128, 128};
+  // Design point -> pixel, and a design length -> pixels.
+  auto px = [&](Vec2 d) { return (mid + (d - mid) * k) * s; };
+  const float unit = k * s;
+  auto tile = [&](Vec2 p) { return sd_rrect(p / s, 6, 6, 250, 250, 52) * s; };
+  if (maskable) {
+    fill_all(cv, [](Vec2) { return -1.f; }, Radial{px({128, 110}), 190 * unit, hex(0x3FA564), hex(0x11502A)});
+    fill_all(cv, [&](Vec2 p) { return stroke(length(p - px(mid)) - 118 * unit, 2.5f * unit); },
+             alpha(kGold, 0.85f));
+  } else {
+    shadow(cv, tile, Vec2{0, 2} * s, 3 * s, 0.4f);
+    fill_all(cv, tile, Radial{Vec2{128, 110} * s, 190 * s, hex(0x3FA564), hex(0x11502A)});
+    fill_all(cv, [&](Vec2 p) { return stroke(tile(p) + 9 * s, 2.5f * s); }, alpha(kGold, 0.85f));
+  }
   const Suit order[3] = {Suit::Hearts, Suit::Diamonds, Suit::Spades};
   const float angles[3] = {-0.36f, 0.f, 0.36f};
   const Vec2 pivot{128, 292};
@@ -361,22 +378,20 @@ Canvas app_icon(Fonts& fonts) {
     const Canvas face = card_face(fonts, order[i], 14);
     const Vec2 at = pivot + rotate(Vec2{0, -160}, angles[i]);
     Place pl;
-    pl.at = at + rotate(Vec2{3, 5}, angles[i]);
-    pl.sx = pl.sy = 0.56f;
+    pl.at = px(at + rotate(Vec2{3, 5}, angles[i]));
+    pl.sx = pl.sy = 0.56f * unit;
     pl.rot = angles[i];
     pl.tint = alpha(kBlack, 0.35f);
     Canvas sh = silhouette(face, kBlack);
     blur(sh, 8);
     draw_layer(cv, sh, pl);
-    pl.at = at;
+    pl.at = px(at);
     pl.tint = kWhite;
     draw_layer(cv, face, pl);
   }
-  mask(cv, [&](Vec2 p) { return tile(p) - 1.5f; });
+  if (!maskable) mask(cv, [&](Vec2 p) { return tile(p) - 1.5f * s; });
   return cv;
 }
-
-}  // namespace
 
 Canvas felt_table(int w, int h) {
   Canvas cv(w, h);
@@ -436,7 +451,7 @@ std::vector<NamedImage> ui_images(Fonts& fonts) {
   out.push_back({"slider_fill", slider_fill()});
   out.push_back({"slider_knob", slider_knob()});
   out.push_back({"toast", toast()});
-  out.push_back({"icon", app_icon(fonts)});
+  out.push_back({"icon", app_icon(fonts, 256, false)});
   out.push_back({"shadow", card_shadow()});
   return out;
 }

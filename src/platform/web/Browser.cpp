@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/Log.h"
 
@@ -85,7 +87,12 @@ std::string WebDevice::DeviceId() {
   return out;
 }
 
-std::string WebDevice::CacheDir() { return "/cache"; }
+// In the page's memory: what is cached there is made again by the next run.
+std::string WebDevice::CacheDir() {
+  std::error_code ec;
+  std::filesystem::create_directories("/cache", ec);
+  return ec ? std::string() : std::string("/cache");
+}
 
 void WebDevice::KeepScreenAwake(bool on) { JsWakeLock(on ? 1 : 0); }
 

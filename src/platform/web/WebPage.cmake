@@ -12,6 +12,8 @@ target_link_options(coinche PRIVATE
   # SDL's audio calls back through dynCall, which this emscripten leaves out unless asked.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/platform/web/library_funcs.json
   "SHELL:--preload-file ${COINCHE_WEB_ASSETS}@/assets"
+  # The page's own icons are files beside index.html, not the game's.
+  "SHELL:--exclude-file ${COINCHE_WEB_ASSETS}/web"
   "SHELL:--preload-file ${_fonts}/DejaVuSans.ttf@${_fonts}/DejaVuSans.ttf"
   "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")
 set_target_properties(coinche PROPERTIES SUFFIX ".js")
@@ -20,7 +22,7 @@ set_property(TARGET coinche APPEND PROPERTY LINK_DEPENDS ${COINCHE_WEB_ASSETS}/s
 
 set(_page ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 add_custom_command(TARGET coinche POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DPAGE=${_page} -DOUT=${CMAKE_BINARY_DIR} -DICON=${COINCHE_WEB_ASSETS}/UI/icon.png
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${_page} -DOUT=${CMAKE_BINARY_DIR} -DICON=${COINCHE_WEB_ASSETS}/UI/icon.png -DICONS=${COINCHE_WEB_ASSETS}/web
           -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/src/platform/web/WritePage.cmake
   COMMENT "Writing the page, its manifest and its service worker"
   VERBATIM)
