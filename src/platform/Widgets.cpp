@@ -149,7 +149,8 @@ float GroupAlpha(const Node* n) {
 
 bool GroupInteractable(const Node* n) {
   for (; n; n = n->Parent())
-    if (auto* g = n->FirstOfKind<FadingGroup>(Behaviour::kFadingGroup); g && !g->interactable) return false;
+    if (auto* g = n->FirstOfKind<FadingGroup>(Behaviour::kFadingGroup); g && !g->interactable)
+      return false;
   return true;
 }
 

@@ -150,7 +150,7 @@ void World::Step(double realDt) {
   }
   updateList_.assign(shown_.begin(), shown_.end());
   const uint64_t epoch = activeEpoch_;
-  bool wide = false;  // the rest of the frame looks at every behaviour that may update
+  bool wide = false;   // the rest of the frame looks at every behaviour that may update
   bool spent = false;  // some behaviour started and has no Update
   for (size_t k = 0;; ++k) {
     // Something was shown or hidden by the last Update: the rest of the frame

@@ -93,7 +93,8 @@ TEST(BlendFillRow, GivesSdlsFillPixelForPixel) {
     std::vector<Uint32> ours(static_cast<size_t>(kW) * kH);
     for (int y = 0; y < kH; ++y) {
       auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
-      for (int x = 0; x < kW; ++x) ours[static_cast<size_t>(y) * kW + x] = d[x] = rng() & 0x00FFFFFF;
+      for (int x = 0; x < kW; ++x)
+        ours[static_cast<size_t>(y) * kW + x] = d[x] = rng() & 0x00FFFFFF;
       eng::sdl::BlendFillRow(&ours[static_cast<size_t>(y) * kW + y % 5], kW - y % 5, c);
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(dst);

@@ -131,7 +131,8 @@ struct Table {
            veil->size = {301.7f, 120.4f};
            veil->Add<eng::Image>()->color = eng::Color::Rgba8(0, 0, 0, 150);
          }},
-        {"the text is tinted and faded", [](Table& t) { t.text->color = eng::Color::Rgba8(120, 200, 255, 160); }},
+        {"the text is tinted and faded",
+         [](Table& t) { t.text->color = eng::Color::Rgba8(120, 200, 255, 160); }},
         {"the felt moves under everything",
          [](Table& t) { t.w.Root()->Children().front()->localPosition.x += 3; }, false},
         {"the hand card comes back", [](Table& t) { t.b->SetActive(true); }},

@@ -129,7 +129,8 @@ void BlendFillRow(Uint32* dst, int n, Modulation c) {
               wr = static_cast<short>(weighted[2]);
   const __m128i add = _mm_setr_epi16(wb, wg, wr, 0, wb, wg, wr, 0);
   auto mix = [&](__m128i d16) {
-    return _mm_add_epi16(_mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(d16, inv16), by255), 7), add);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(d16, inv16), by255), 7),
+                         add);
   };
   for (; i + 4 <= n; i += 4) {
     __m128i* at = reinterpret_cast<__m128i*>(dst + i);

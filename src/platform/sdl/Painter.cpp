@@ -474,7 +474,7 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
     int64_t area = 0;
     SDL_Rect all{0, 0, 0, 0};
     for (const SDL_Rect& r : inside) area += Area(r), all = Union(all, r);
-    // Past about half the window, one whole frame costs less than the regions and their bookkeeping.
+    // Past about half the window, one whole frame costs less than the regions.
     if (area * 2 < Area(clip)) {
       region = all;
       regions_ = std::move(inside);
@@ -773,8 +773,7 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-      const bool done =
-          BlendOnto(static_cast<const Uint32*>(pixels), pitch / 4, tw, th, dst, mod);
+      const bool done = BlendOnto(static_cast<const Uint32*>(pixels), pitch / 4, tw, th, dst, mod);
       SDL_UnlockTexture(tex);
       if (done) return;
     }
@@ -847,13 +846,14 @@ bool Painter::BlendFills(const SDL_FRect* rects, size_t count, Modulation colour
   for (size_t i = 0; i < count; ++i) {
     // As SDL's software fill takes a rectangle: its corner and size truncated, at least a pixel.
     const SDL_FRect& f = rects[i];
-    const SDL_Rect box{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
-                       std::max(static_cast<int>(f.h), 1)};
+    const SDL_Rect box{static_cast<int>(f.x), static_cast<int>(f.y),
+                       std::max(static_cast<int>(f.w), 1), std::max(static_cast<int>(f.h), 1)};
     SDL_Rect part;
     if (!SDL_IntersectRect(&box, &clip, &part)) continue;
     for (int y = part.y; y < part.y + part.h; ++y)
-      BlendFillRow(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + part.x,
-                   part.w, colour);
+      BlendFillRow(
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + part.x, part.w,
+          colour);
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return true;
@@ -1189,9 +1189,10 @@ const Painter::TextTexture& Painter::Rasterise(const Segment& s, int outline) {
       TTF_SetFontOutline(f, 0);
       if (surf && window_) {
         // Readable, so that the painter blends it itself (see Blit).
-        tt.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                       surf->w, surf->h);
-        SDL_Surface* argb = tt.texture ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        tt.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, surf->w, surf->h);
+        SDL_Surface* argb =
+            tt.texture ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         if (!argb || SDL_UpdateTexture(tt.texture, nullptr, argb->pixels, argb->pitch) != 0) {
           if (tt.texture) SDL_DestroyTexture(tt.texture);
           tt.texture = nullptr;

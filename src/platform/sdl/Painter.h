@@ -145,9 +145,10 @@ class Painter {
   // may be written into it here; nullptr otherwise.
   SDL_Surface* OwnBlendSurface();
   // Blends w x h ARGB8888 pixels with their corner where SDL puts `at`'s, as SDL_RenderCopyF
-  // of the same picture, blended and modulated by `mod`, would; false when that is not possible here.
-  // `pitch` in pixels.
-  bool BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at, Modulation mod);
+  // of the same picture, blended and modulated by `mod`, would; false when that is not possible
+  // here. `pitch` in pixels.
+  bool BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at,
+                 Modulation mod);
   // Blends see-through fills into the window surface as SDL's software fill would; false when
   // that is not possible here.
   bool BlendFills(const SDL_FRect* rects, size_t count, Modulation colour);
@@ -200,7 +201,7 @@ class Painter {
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the output's own format
   std::unordered_map<std::string, TextTexture> texts_;
   std::unordered_map<std::string, Layout> layouts_;
-  std::string key_;  // the text looked up now
+  std::string key_;                   // the text looked up now
   uint64_t now_ = 0, lastSweep_ = 0;  // ms
   uint64_t nextSerial_ = 1;
   std::vector<Mark> frame_, lastFrame_;
