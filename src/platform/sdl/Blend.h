@@ -1,11 +1,11 @@
 // Alpha blending of ARGB8888 pixels onto a 32-bit RGB surface with the same
-// arithmetic as SDL's own blits, four pixels at a time: a plain picture as
-// SDL's per-pixel alpha blit does it (each channel s*a/256 + d*(255-a)/256,
-// rounded down; clear pixels untouched, opaque ones copied), and a tinted or
-// faded one (text in its colour, a panel fading in) as SDL's general blit
-// does, in exact divisions by 255. The software window then blends a picture
-// in a fraction of SDL's time and shows exactly the pixels SDL_RenderCopy
-// would have drawn.
+// arithmetic as SDL's own blits, four pixels at a time (eight where the
+// processor has AVX2): a plain picture as SDL's per-pixel alpha blit does it
+// (each channel s*a/256 + d*(255-a)/256, rounded down; clear pixels
+// untouched, opaque ones copied), and a tinted or faded one (text in its
+// colour, a panel fading in) as SDL's general blit does, in exact divisions
+// by 255. The software window then blends a picture in a fraction of SDL's
+// time and shows exactly the pixels SDL_RenderCopy would have drawn.
 #pragma once
 #include <SDL.h>
 
