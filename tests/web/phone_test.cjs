@@ -2,8 +2,9 @@
 // DPI. It taps through the splash to the dashboard, starts Play Now, bids and
 // plays a whole deal with touches, checks the coins the store holds after a
 // reload and again offline (served by the service worker alone), compares
-// a seeded autoplayed table's rule events with the desktop build's log, and
-// counts the frames a table waiting for the user draws.
+// a seeded autoplayed table's rule events with the desktop build's log,
+// counts the frames a table waiting for the user draws, and plays a short
+// game by touch to its end panel.
 //
 //   node tests/web/phone_test.cjs BUILD_WEB_URL DESKTOP_LOG_FOR_SEED_7 OUT_DIR
 // The server must serve build/web at BUILD_WEB_URL; the desktop log is that of
@@ -113,25 +114,35 @@ async function playOneDealByTouch(page) {
   }
   if (!check((await screen(page)) === 'PlayUI', 'Play Now opens the table')) return false;
 
-  let bid = false, shot = false;
-  const end = Date.now() + 240 * 1000;
-  let tried = 0;
+  return playByTouch(page, false);
+}
+
+// Plays at the table by touch: one real bid with the slider's value and the
+// first suit once a deal, then passes; cards thrown by double tap; the score
+// card closed by its Close. Until the deal ends, or with toTheEnd until the
+// game does and its end panel shows.
+async function playByTouch(page, toTheEnd) {
+  const over = log => log.some(e => toTheEnd ? e.ev === 'game_end' : (e.ev === 'deal_end' || e.ev === 'thrown_in'));
+  let bids = 0, bidThisDeal = false, deals = 0, shot = false, tried = 0;
+  const end = Date.now() + (toTheEnd ? 600 : 240) * 1000;
   while (Date.now() < end) {
     const log = logEvents(await page.evaluate(() => window.coinche.gameLog()));
-    if (log.some(e => e.ev === 'deal_end' || e.ev === 'thrown_in')) break;
+    if (over(log)) break;
+    const dealt = log.filter(e => e.ev === 'deal').length;
+    if (dealt !== deals) { deals = dealt; bidThisDeal = false; }
     const ts = await targets(page);
     const names = ts.map(t => t.name);
     if (names.includes('Pass')) {
-      // One real bid with the slider's value and a suit, then passes.
-      const suit = !bid && ts.find(t => t.name === 'Suit0');
+      const suit = !bidThisDeal && ts.find(t => t.name === 'Suit0');
       await tap(page, suit || ts.find(t => t.name === 'Pass'));
-      bid = true;
+      if (suit) ++bids;
+      bidThisDeal = true;
       await sleep(400);
       continue;
     }
     if (seatToPlay(log) === 0) {
       const hand = ts.filter(t => t.name === 'CardCell' && t.y > 560).sort((a, b) => a.x - b.x);
-      if (!shot && hand.length) {
+      if (!shot && hand.length && !toTheEnd) {
         await page.screenshot({path: path.join(outDir, 'table.png')});
         shot = true;
       }
@@ -146,15 +157,21 @@ async function playOneDealByTouch(page) {
       }
     }
     tried = 0;
-    await sleep(250);
+    const close = toTheEnd && ts.find(t => t.name === 'Close');
+    if (close) await tap(page, close);
+    await sleep(close ? 400 : 250);
   }
   const log = logEvents(await page.evaluate(() => window.coinche.gameLog()));
   const mine = log.filter(e => e.ev === 'play' && e.seat === 0).length;
-  const done = log.some(e => e.ev === 'deal_end' || e.ev === 'thrown_in');
-  if (!check(done, `a whole deal played by touch (${mine} cards thrown by the user, bid ${bid})`))
+  const done = over(log);
+  const what = toTheEnd ? `a whole game played by touch (${deals} deals, ${mine} cards thrown by the user, ${bids} bids)`
+                        : `a whole deal played by touch (${mine} cards thrown by the user, ${bids} bid)`;
+  if (!check(done, what))
     console.log('the log ends with:\n' + log.slice(-4).map(e => JSON.stringify(e).slice(0, 160)).join('\n'));
-  await sleep(1500);
-  await page.screenshot({path: path.join(outDir, 'score.png')});
+  if (!toTheEnd) {
+    await sleep(1500);
+    await page.screenshot({path: path.join(outDir, 'score.png')});
+  }
   return done;
 }
 
@@ -273,6 +290,20 @@ async function main() {
     await sleep(3000);
     const rest = (await page.evaluate(() => window.coinche.renders())) - settled;
     check(rest === 0, `a table waiting for the user draws no frame (${rest} drawn in 3 s)`);
+
+    await page.close();
+
+    // 7. A whole game by touch, to its end panel (a short one: target 200,
+    // adverts off so that nothing but the game asks for a touch).
+    page = await openPage(browser2, '?table=500:200&seed=5&ads-fail=all');
+    const atTable = await until(page, 'the table', () => window.coinche && window.coinche.ready &&
+                                window.coinche.screen() === 'PlayUI', 60);
+    if (atTable && await playByTouch(page, true)) {
+      const exit = await until(page, 'the end-of-game panel', () => window.coinche.targets().find(t => t.name === 'Exit'), 60);
+      await page.screenshot({path: path.join(outDir, 'game_end.png')});
+      check(!!exit, 'the end-of-game panel offers Exit');
+    }
+    await page.close();
     await browser2.close();
   } catch (e) {
     check(false, `the test ran to its end (${e.stack})`);
