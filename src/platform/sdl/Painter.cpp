@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/sdl/Blend.h"
 #include "platform/sdl/Png.h"
+#include "platform/sdl/Transform.h"
 
 namespace eng::sdl {
 namespace {
@@ -114,6 +115,9 @@ bool Painter::Trim() {
   std::vector<StillRow>().swap(stillRows_);
   std::vector<Uint32>().swap(stillPixels_);
   stillMarks_.clear();
+  std::vector<Uint32>().swap(turned_);
+  turnedKey_ = {};
+  DropTurnedTexture();
   // A copy drawn in the last frame keeps its picture too (it was drawn from it).
   const uint64_t before = now_;
   for (auto it = copies_.begin(); it != copies_.end();) {
@@ -142,9 +146,20 @@ bool Painter::Trim() {
   return freed;
 }
 
+void Painter::DropTurnedTexture() {
+  if (turnedTexture_) SDL_DestroyTexture(turnedTexture_);
+  turnedTexture_ = nullptr;
+  turnedTextureSize_ = {0, 0};
+  if (copyTarget_) SDL_DestroyTexture(copyTarget_);
+  copyTarget_ = nullptr;
+  copyTargetSize_ = {0, 0};
+}
+
 void Painter::DropTextures() {
   Invalidate();
   DropCopies();
+  DropTurnedTexture();
+  turnedKey_ = {};
   for (auto& [path, p] : pictures_)
     if (p.texture) SDL_DestroyTexture(p.texture);
   for (auto& [key, t] : texts_)
@@ -191,64 +206,73 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 
 // Where this frame's drawing differs from the last: the boxes of calls that
 // are new or gone, and of calls that drew the same thing in another order.
-std::vector<SDL_Rect> Changed(const std::vector<Painter::Mark>& before,
-                              const std::vector<Painter::Mark>& now) {
+// A call of one frame is the same as one of the other when both draw the same
+// thing in the same box; the k-th of such calls in one frame is the k-th in
+// the other. In `work`, which keeps its memory from frame to frame.
+const std::vector<SDL_Rect>& Changed(const std::vector<Painter::Mark>& before,
+                                     const std::vector<Painter::Mark>& now, Painter::ChangeWork& work) {
   auto key = [](const Painter::Mark& m) { return Fnv(&m.box, sizeof m.box, m.hash); };
-  std::unordered_map<uint64_t, int> count;
-  for (auto& m : before) ++count[key(m)];
-  std::vector<uint64_t> nowCommon, beforeCommon;
-  std::vector<SDL_Rect> dirty;
-  std::unordered_map<uint64_t, int> left = count;
-  for (auto& m : now) {
-    auto it = left.find(key(m));
-    if (it != left.end() && it->second > 0) {
-      --it->second;
-      nowCommon.push_back(key(m));
+  auto sorted = [&](const std::vector<Painter::Mark>& marks, std::vector<std::pair<uint64_t, int>>& out) {
+    out.resize(marks.size());
+    for (size_t i = 0; i < marks.size(); ++i) out[i] = {key(marks[i]), static_cast<int>(i)};
+    std::sort(out.begin(), out.end());
+  };
+  sorted(before, work.before);
+  sorted(now, work.now);
+  // Pairs, key by key, in the order the calls came.
+  work.partner.assign(now.size(), -1);
+  work.beforeMatched.assign(before.size(), 0);
+  for (size_t b = 0, n = 0; b < work.before.size() && n < work.now.size();) {
+    if (work.before[b].first < work.now[n].first) {
+      ++b;
+    } else if (work.now[n].first < work.before[b].first) {
+      ++n;
     } else {
-      dirty.push_back(m.box);  // new
+      work.partner[work.now[n].second] = work.before[b].second;
+      work.beforeMatched[work.before[b].second] = 1;
+      ++b, ++n;
     }
   }
-  std::unordered_map<uint64_t, int> kept;
-  for (uint64_t k : nowCommon) ++kept[k];
-  std::vector<const Painter::Mark*> beforeKept;
-  for (auto& m : before) {
-    auto it = kept.find(key(m));
-    if (it != kept.end() && it->second > 0) {
-      --it->second;
-      beforeKept.push_back(&m);
-    } else {
-      dirty.push_back(m.box);  // gone
-    }
+  std::vector<SDL_Rect>& dirty = work.dirty;
+  dirty.clear();
+  for (size_t i = 0; i < now.size(); ++i)
+    if (work.partner[i] < 0) dirty.push_back(now[i].box);  // new
+  work.keptRank.assign(before.size(), -1);
+  int kept = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (work.beforeMatched[i])
+      work.keptRank[i] = kept++;
+    else
+      dirty.push_back(before[i].box);  // gone
   }
   // The calls both frames made: those that keep their order among the most
   // of the others (a longest increasing run of their old places) drew over
   // and under the same things; each of the rest may now cover or be covered otherwise.
-  std::unordered_map<uint64_t, std::vector<int>> places;
-  for (int i = static_cast<int>(beforeKept.size()) - 1; i >= 0; --i)
-    places[key(*beforeKept[i])].push_back(i);
-  std::vector<int> old(nowCommon.size());
-  for (size_t i = 0; i < nowCommon.size(); ++i) {
-    auto& v = places[nowCommon[i]];
-    old[i] = v.back();
-    v.pop_back();
-  }
-  std::vector<int> tails, tailAt, back(old.size(), -1);  // patience sort, with links back
-  for (size_t i = 0; i < old.size(); ++i) {
-    auto it = std::lower_bound(tails.begin(), tails.end(), old[i]);
+  std::vector<int>& old = work.old;
+  old.clear();
+  for (size_t i = 0; i < now.size(); ++i)
+    if (work.partner[i] >= 0) old.push_back(work.partner[i]);
+  std::vector<int>&tails = work.tails, &tailAt = work.tailAt, &back = work.back;
+  tails.clear();
+  tailAt.clear();
+  back.assign(old.size(), -1);
+  for (size_t i = 0; i < old.size(); ++i) {  // patience sort, with links back
+    const int place = work.keptRank[old[i]];
+    auto it = std::lower_bound(tails.begin(), tails.end(), place);
     const size_t len = static_cast<size_t>(it - tails.begin());
     if (len > 0) back[i] = tailAt[len - 1];
     if (it == tails.end()) {
-      tails.push_back(old[i]);
+      tails.push_back(place);
       tailAt.push_back(static_cast<int>(i));
     } else {
-      *it = old[i];
+      *it = place;
       tailAt[len] = static_cast<int>(i);
     }
   }
-  std::vector<bool> inOrder(old.size(), false);
-  for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = back[i]) inOrder[i] = true;
+  work.inOrder.assign(old.size(), 0);
+  for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = back[i]) work.inOrder[i] = 1;
   for (size_t i = 0; i < old.size(); ++i)
-    if (!inOrder[i]) dirty.push_back(beforeKept[old[i]]->box);
+    if (!work.inOrder[i]) dirty.push_back(before[old[i]].box);
   return dirty;
 }
 
@@ -406,6 +430,7 @@ void Painter::CopyStill(const SDL_Rect& area) {
 SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool partial,
                        bool makeCopies) {
   now_ = SDL_GetTicks64();
+  ++frameNumber_;
   Letterbox lb = FitDesign(outW, outH);
   const SDL_Rect whole{0, 0, outW, outH};
   regions_.assign(1, whole);
@@ -450,7 +475,7 @@ SDL_Rect Painter::Draw(const World& world, int outW, int outH, Vec2 shake, bool 
   }
   if (partial && lastValid_) {
     std::vector<SDL_Rect> inside;
-    for (const SDL_Rect& box : Changed(lastFrame_, frame_)) {
+    for (const SDL_Rect& box : Changed(lastFrame_, frame_, changeWork_)) {
       SDL_Rect in;
       if (SDL_IntersectRect(&box, &clip, &in)) inside.push_back(in);
     }
@@ -614,11 +639,12 @@ Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
   if (SDL_Surface* s = LoadPng(p.path)) {
     pt.opaque = AllOpaque(s);
     Uint32 format = pt.opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, format, 0);
-    SDL_FreeSurface(s);  // only one copy of a large picture at a time besides the texture
+    // Read in the output's order already (ARGB8888): no second copy to make.
+    SDL_Surface* c = s->format->format == format ? s : SDL_ConvertSurfaceFormat(s, format, 0);
+    if (c != s) SDL_FreeSurface(s);  // only one copy of a large picture at a time besides the texture
     s = nullptr;
     if (c) {
-      pt.readable = !pt.opaque && window_;
+      pt.readable = !pt.opaque && software_;
       pt.texture = SDL_CreateTexture(
           renderer_, format, pt.readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
           c->w, c->h);
@@ -700,23 +726,6 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
   if (std::fabs(angle) < 1e-3) angle = 0;  // keeps the plain, unrotated blit
   const bool flip = m.a * m.d - m.b * m.c < 0;
   const Uint8 alpha = U8(c.a);
-  // In software, scaling and turning cost per pixel every frame: draw a copy made once.
-  Copy* copy = nullptr;
-  if (software_ && picture && src) {
-    const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-    if ((angle != 0 || flip || iw != src->w || ih != src->h) && iw > 0 && ih > 0)
-      copy = TransformedCopy(*picture, *src, iw, ih, angle, flip);
-  }
-  // Where a copy goes: its corner rounded when upright, as SDL would put it otherwise.
-  auto copyAt = [&] {
-    SDL_FRect at{centre.x - copy->w / 2.f, centre.y - copy->h / 2.f, static_cast<float>(copy->w),
-                 static_cast<float>(copy->h)};
-    if (angle == 0) at = {std::round(at.x), std::round(at.y), at.w, at.h};
-    return at;
-  };
-  const bool ownSize = picture && src && angle == 0 && !flip && src->x == 0 && src->y == 0 &&
-                       src->w == picture->w && src->h == picture->h &&
-                       static_cast<int>(dst.w) == src->w && static_cast<int>(dst.h) == src->h;
   int tw = 0, th = 0, access = SDL_TEXTUREACCESS_STATIC;
   if (src) {
     tw = src->w, th = src->h;
@@ -724,6 +733,30 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     SDL_QueryTexture(tex, nullptr, &access, &tw, &th);
   }
   const bool readableText = access == SDL_TEXTUREACCESS_STREAMING;
+  // In software, scaling and turning cost per pixel every frame: draw a copy made once.
+  const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+  const bool transformed = (angle != 0 || flip || iw != tw || ih != th) && iw > 0 && ih > 0;
+  Copy* copy = nullptr;
+  // A text too: one at a size between whole pixels (in a scaled view) is scaled every time it is drawn.
+  const SDL_Rect whole{0, 0, tw, th};
+  if (software_ && transformed && (picture ? src != nullptr : readableText))
+    copy = TransformedCopy({tex, texId, picture ? picture->readable : true, picture && picture->opaque},
+                           src ? *src : whole, iw, ih, angle, flip);
+  // Until then (or, for text, always) a turned or mirrored picture the painter can read is turned
+  // here, into the pixels its copy will hold: not by the renderer, whose turning costs several
+  // times more. (Its upright scaling is fast: that stays the renderer's.)
+  const bool turnedHere = !copy && software_ && transformed && (angle != 0 || flip) &&
+                          (picture ? picture->readable : readableText);
+  // Where a copy goes: its corner rounded when upright, as SDL would put it otherwise.
+  auto placed = [&](int bw, int bh) {
+    SDL_FRect at{centre.x - bw / 2.f, centre.y - bh / 2.f, static_cast<float>(bw), static_cast<float>(bh)};
+    if (angle == 0) at = {std::round(at.x), std::round(at.y), at.w, at.h};
+    return at;
+  };
+  auto copyAt = [&] { return placed(copy->w, copy->h); };
+  const bool ownSize = picture && src && angle == 0 && !flip && src->x == 0 && src->y == 0 &&
+                       src->w == picture->w && src->h == picture->h &&
+                       static_cast<int>(dst.w) == src->w && static_cast<int>(dst.h) == src->h;
   bool covers = false;
   if (ownBlend_ && alpha == 255) {
     // An opaque picture is copied without blending: every pixel of its box is written.
@@ -742,10 +775,10 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     const float ey = std::fabs(w / 2 * std::sin(rad)) + std::fabs(h / 2 * std::cos(rad));
     const SDL_Rect from = src ? *src : SDL_Rect{-1, -1, -1, -1};
     const uint64_t what = Hash()(texId, from.x, from.y, from.w, from.h, dst.x, dst.y, dst.w, dst.h,
-                                 angle, flip, c.r, c.g, c.b, c.a, copy != nullptr)
+                                 angle, flip, c.r, c.g, c.b, c.a, copy != nullptr || turnedHere)
                               .h;
-    const bool exact =
-        copy || (angle == 0 && !flip && std::lround(w) == tw && std::lround(h) == th);
+    // What is turned or scaled here is drawn whole and then clipped: clipping changes none of it.
+    const bool exact = copy || turnedHere || (angle == 0 && !flip && iw == tw && ih == th);
     if (!Record(what, centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey, exact, covers))
       return;
   }
@@ -764,6 +797,24 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
         t, copy->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer_, t, nullptr, &at);
     return;
+  }
+  if (turnedHere) {
+    const SDL_Rect& from = src ? *src : whole;
+    const Turned key{texId, from.x, from.y, from.w, from.h, iw, ih, angle, flip};
+    if (const std::vector<Uint32>* pixels = TurnReadable(tex, key)) {
+      const SDL_FRect at = placed(turnedBox_.x, turnedBox_.y);
+      if (BlendOnto(pixels->data(), turnedBox_.x, turnedBox_.x, turnedBox_.y, at, mod)) return;
+      // The renderer blends it: from a texture kept for this, which the pixels are put in.
+      if (SDL_Texture* t = TurnedTexture()) {
+        const SDL_Rect box{0, 0, turnedBox_.x, turnedBox_.y};
+        if (SDL_UpdateTexture(t, &box, pixels->data(), box.w * 4) == 0) {
+          SDL_SetTextureColorMod(t, U8(c.r), U8(c.g), U8(c.b));
+          SDL_SetTextureAlphaMod(t, alpha);
+          SDL_RenderCopyF(renderer_, t, &box, &at);
+          return;
+        }
+      }
+    }
   }
   // At its own size as SDL rounds it (the corner truncated, the size too): blended here. Text is
   // readable in a software window, and drawn at its own size unless an animation scales it.
@@ -875,9 +926,9 @@ SDL_Texture* Painter::TextureOf(Copy& c) {
   return c.texture;
 }
 
-Painter::Copy* Painter::TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w, int h,
-                                        double angle, bool flip) {
-  CopyKey key{p.texture, src.x, src.y, src.w,
+Painter::Copy* Painter::TransformedCopy(const Source& p, const SDL_Rect& src, int w, int h, double angle,
+                                        bool flip) {
+  CopyKey key{p.serial, src.x, src.y, src.w,
               src.h,     w,     h,     static_cast<int>(std::lround(angle * 100)),
               flip};
   if (lookOnly_) {
@@ -887,49 +938,108 @@ Painter::Copy* Painter::TransformedCopy(const PictureTexture& p, const SDL_Rect&
   auto [it, fresh] = copies_.try_emplace(key);
   Copy& c = it->second;
   c.used = now_;
-  if (fresh || c.made) return c.made ? &c : nullptr;
-  // The second time: make it. Turned, it needs the box around the turned picture.
-  const double rad = angle * kPi / 180.0;
-  const double cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
-  const int bw = angle == 0 ? w : static_cast<int>(std::ceil(w * cs + h * sn)) + 2;
-  const int bh = angle == 0 ? h : static_cast<int>(std::ceil(w * sn + h * cs)) + 2;
+  if (fresh) c.askedIn = frameNumber_;
+  if (c.made) return &c;
+  if (c.askedIn == frameNumber_) return nullptr;
+  // Wanted again in a later frame: make it. Turned, it needs the box around the turned picture.
+  const SDL_Point box = TurnedBox(w, h, angle);
+  const int bw = box.x, bh = box.y;
   if (static_cast<size_t>(bw) * bh * 4 > kMaxCopyBytes / 2)
     return nullptr;  // too big to be worth keeping
+  if (p.readable && (angle != 0 || flip)) {
+    // Turned here, as its first drawings were.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(p.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    TransformPicture(static_cast<const Uint32*>(pixels), pitch / 4, src, w, h, angle, flip, box, c.pixels);
+    SDL_UnlockTexture(p.texture);
+    c.w = bw;
+    c.h = bh;
+    c.bytes = c.pixels.size() * 4;
+    copyBytes_ += c.bytes;
+    c.made = true;
+    return &c;
+  }
   c.opaque = p.opaque && angle == 0;
   const Uint32 format = c.opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-  c.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, bw, bh);
-  if (!c.texture) return nullptr;
+  // One kept as pixels is drawn in a target kept for this, and read back from it.
+  const bool asPixels = ownBlend_ && !c.opaque;
+  SDL_Texture* target = asPixels ? CopyTarget(bw, bh) : SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, bw, bh);
+  if (!target) return nullptr;
+  if (!asPixels) c.texture = target;
   c.w = bw;
   c.h = bh;
   c.bytes = static_cast<size_t>(bw) * bh * 4;
   copyBytes_ += c.bytes;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, c.texture);
+  SDL_SetRenderTarget(renderer_, target);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
+  const SDL_Rect area{0, 0, bw, bh};
+  if (asPixels)
+    SDL_RenderFillRect(renderer_, &area);  // clear, as far as the copy reaches
+  else
+    SDL_RenderClear(renderer_);
   SDL_SetTextureColorMod(p.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(p.texture, 255);
   SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);  // the pixels as they are, alpha and all
   SDL_FRect d{(bw - w) / 2.f, (bh - h) / 2.f, static_cast<float>(w), static_cast<float>(h)};
   SDL_RenderCopyExF(renderer_, p.texture, &src, &d, angle, nullptr,
                     flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-  if (ownBlend_ && !c.opaque) {
+  if (asPixels) {
     c.pixels.resize(static_cast<size_t>(bw) * bh);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, c.pixels.data(),
-                             bw * 4) != 0)
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, c.pixels.data(), bw * 4) != 0)
       c.pixels.clear();
   }
   SDL_SetRenderTarget(renderer_, previous);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-  if (!c.pixels.empty()) {
-    SDL_DestroyTexture(c.texture);  // blended from the pixels; one copy in memory, not two
-    c.texture = nullptr;
+  if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  if (asPixels && c.pixels.empty()) {
+    copyBytes_ -= c.bytes;
+    c.bytes = 0;
+    return nullptr;  // asked again next time
   }
   c.made = true;
   return &c;
+}
+
+SDL_Texture* Painter::CopyTarget(int w, int h) {
+  if (copyTarget_ && copyTargetSize_.x >= w && copyTargetSize_.y >= h) return copyTarget_;
+  if (copyTarget_) SDL_DestroyTexture(copyTarget_);
+  copyTargetSize_ = {std::max(w, copyTargetSize_.x), std::max(h, copyTargetSize_.y)};
+  copyTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  copyTargetSize_.x, copyTargetSize_.y);
+  if (!copyTarget_) copyTargetSize_ = {0, 0};
+  return copyTarget_;
+}
+
+SDL_Texture* Painter::TurnedTexture() {
+  const int w = turnedBox_.x, h = turnedBox_.y;
+  if (turnedTexture_ && turnedTextureSize_.x >= w && turnedTextureSize_.y >= h) return turnedTexture_;
+  if (turnedTexture_) SDL_DestroyTexture(turnedTexture_);
+  turnedTextureSize_ = {std::max(w, turnedTextureSize_.x), std::max(h, turnedTextureSize_.y)};
+  turnedTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     turnedTextureSize_.x, turnedTextureSize_.y);
+  if (!turnedTexture_) {
+    turnedTextureSize_ = {0, 0};
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(turnedTexture_, SDL_BLENDMODE_BLEND);
+  return turnedTexture_;
+}
+
+const std::vector<Uint32>* Painter::TurnReadable(SDL_Texture* tex, const Turned& key) {
+  if (key == turnedKey_ && !turned_.empty()) return &turned_;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return nullptr;
+  turnedBox_ = TurnedBox(key.w, key.h, key.degrees);
+  TransformPicture(static_cast<const Uint32*>(pixels), pitch / 4, {key.sx, key.sy, key.sw, key.sh}, key.w,
+                   key.h, key.degrees, key.flip, turnedBox_, turned_);
+  SDL_UnlockTexture(tex);
+  turnedKey_ = key;
+  return &turned_;
 }
 
 void Painter::FillRect(const Affine& m, Rect r, Color c) {
@@ -1187,8 +1297,8 @@ const Painter::TextTexture& Painter::Rasterise(const Segment& s, int outline) {
       TTF_SetFontOutline(f, outline);
       SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.text.c_str(), SDL_Color{255, 255, 255, 255});
       TTF_SetFontOutline(f, 0);
-      if (surf && window_) {
-        // Readable, so that the painter blends it itself (see Blit).
+      if (surf && software_) {
+        // Readable, so that the painter blends, scales and turns it itself (see Blit).
         tt.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_STREAMING, surf->w, surf->h);
         SDL_Surface* argb =

@@ -68,6 +68,14 @@ class Painter {
     bool exact;  // draws the same pixels when clipped (no scaling or turning by the renderer)
     bool covers = false;  // writes every pixel of the output (an opaque picture over all of it)
   };
+  // What finding a frame's changes works in, kept so that it allocates nothing frame after frame.
+  struct ChangeWork {
+    std::vector<std::pair<uint64_t, int>> before, now;  // each call's key and place, sorted
+    std::vector<int> partner;                           // a call of now: its call of before, or -1
+    std::vector<char> beforeMatched, inOrder;
+    std::vector<int> keptRank, old, tails, tailAt, back;
+    std::vector<SDL_Rect> dirty;
+  };
 
  private:
   // A laid-out piece of text of one style, in pixels of its rasterised size.
@@ -97,22 +105,24 @@ class Painter {
     SDL_Texture* texture = nullptr;  // nullptr: could not load
     int w = 0, h = 0;
     bool opaque = false;
-    // In a software window a see-through picture's texture is one the painter
-    // can read (streaming), so it blends the picture itself from the very
-    // pixels the renderer would use: one copy in memory, not two.
+    // In software a see-through picture's texture is one the painter can read
+    // (streaming), so it scales and turns the picture itself, and in a window
+    // blends it too, from the very pixels the renderer would use: one copy in
+    // memory, not two.
     bool readable = false;
     uint64_t used = 0;
     uint64_t serial = 0;  // as TextTexture's
   };
   // A picture scaled and turned once for drawing it the same way frame after frame.
   struct CopyKey {
-    SDL_Texture* source;
+    uint64_t source;  // the picture's or text's serial
     int sx, sy, sw, sh, w, h, centiDegrees;
     bool flip;
     auto operator<=>(const CopyKey&) const = default;
   };
   struct Copy {
-    bool made = false;  // false: asked for once so far
+    bool made = false;  // false: asked for in one frame only so far
+    uint64_t askedIn = 0;  // the frame it was first asked for in
     // A see-through copy the painter blends itself lives as pixels only (ARGB8888), and
     // gets a texture when drawn tinted or faded.
     SDL_Texture* texture = nullptr;
@@ -136,9 +146,15 @@ class Painter {
   // the frame is only being surveyed, it draws nothing.
   bool Record(uint64_t what, float x0, float y0, float x1, float y1, bool exact = true,
               bool covers = false);
-  // Looks the copy up; makes it on its second asking unless the frame only looks (see lookOnly_).
-  Copy* TransformedCopy(const PictureTexture& p, const SDL_Rect& src, int w, int h, double angle,
-                        bool flip);
+  // Looks the copy up; makes it when asked for again in a later frame unless the frame only looks
+  // (see lookOnly_): a picture that changes size or angle every frame gets none.
+  // What a copy is made from: a picture, or a text's rasterisation.
+  struct Source {
+    SDL_Texture* texture;
+    uint64_t serial;
+    bool readable, opaque;
+  };
+  Copy* TransformedCopy(const Source& p, const SDL_Rect& src, int w, int h, double angle, bool flip);
   void DropCopies();
   SDL_Texture* TextureOf(Copy& c);
   // The window surface the software renderer draws on, when blended pictures
@@ -173,6 +189,31 @@ class Painter {
   std::map<std::string, PictureTexture> pictures_;  // by file path
   std::map<CopyKey, Copy> copies_;
   size_t copyBytes_ = 0;
+  // A readable picture or text drawn scaled or turned for the first time (an
+  // animation's frame): turned here into the same pixels a copy would hold,
+  // and kept until the next such drawing in case another region of the frame wants it.
+  struct Turned {
+    uint64_t source = 0;
+    int sx = 0, sy = 0, sw = 0, sh = 0, w = 0, h = 0;
+    double degrees = 0;
+    bool flip = false;
+    bool operator==(const Turned&) const = default;
+  };
+  Turned turnedKey_;
+  SDL_Point turnedBox_{0, 0};
+  std::vector<Uint32> turned_;
+  // The pixels of `tex` (a readable texture) turned as `key` says, or nullptr.
+  const std::vector<Uint32>* TurnReadable(SDL_Texture* tex, const Turned& key);
+  // Where the renderer blends them from when the painter cannot: at least as large as the last turned.
+  SDL_Texture* turnedTexture_ = nullptr;
+  SDL_Point turnedTextureSize_{0, 0};
+  SDL_Texture* TurnedTexture();
+  // Where a copy kept as pixels is drawn before it is read back: at least w x h.
+  SDL_Texture* copyTarget_ = nullptr;
+  SDL_Point copyTargetSize_{0, 0};
+  SDL_Texture* CopyTarget(int w, int h);
+  // Lets go of both.
+  void DropTurnedTexture();
   bool software_ = false;  // copies pay only where every pixel is the CPU's work
   SDL_Window* window_ = nullptr;     // with software_: the blends may go straight into its surface
   SDL_Surface* ownBlend_ = nullptr;  // while a frame is drawn: OwnBlendSurface()
@@ -203,8 +244,10 @@ class Painter {
   std::unordered_map<std::string, Layout> layouts_;
   std::string key_;                   // the text looked up now
   uint64_t now_ = 0, lastSweep_ = 0;  // ms
+  uint64_t frameNumber_ = 0;
   uint64_t nextSerial_ = 1;
   std::vector<Mark> frame_, lastFrame_;
+  ChangeWork changeWork_;
   bool lastValid_ = false, surveying_ = false;
   // While a region is drawn after its survey: the survey decided which copies
   // exist, and the drawing must use exactly those.
