@@ -192,6 +192,55 @@ TEST(DirtyFrame, RegionFramesEqualWholeFrames) {
     }
 }
 
+// What decides the pixels decides the redraw: a card moved within the pixel it
+// is drawn at, or a fade by less than a byte of alpha, draws nothing; a whole
+// step draws, and shows what a whole frame shows.
+TEST(DirtyFrame, ChangesTooSmallToShowDrawNothing) {
+  TempDir dir;
+  WritePictures(dir);
+  Table t(dir);
+  auto fe = Window(t.w, true, true);
+  ASSERT_NE(fe, nullptr);
+  for (int frame = 0; frame < 3; ++frame) fe->Render();
+  eng::Node* card = t.w.Root()->FindDeep("cardD");  // upright at its own size
+  eng::Node* turned = t.c;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool shows;
+  };
+  const Step steps[] = {
+      {"the upright card moves a fifth of a pixel", [&] { card->localPosition.x += 0.2f; }, false},
+      {"the upright card moves a whole pixel", [&] { card->localPosition.x += 1; }, true},
+      {"the turned card moves a fifth of a pixel", [&] { turned->localPosition.y += 0.2f; }, false},
+      {"the turned card moves two pixels", [&] { turned->localPosition.y += 2; }, true},
+      {"the badge fades by a tenth of a byte", [&] { t.badgeImage->color.a -= 0.1f / 255; }, false},
+      {"the badge fades by two bytes", [&] { t.badgeImage->color.a -= 2.f / 255; }, true},
+      {"the card fades by a tenth of a byte", [&] { card->Get<eng::Image>()->color.a -= 0.1f / 255; }, false},
+  };
+  int i = 0;
+  for (const Step& k : steps) {
+    SCOPED_TRACE(k.what);
+    k.change();
+    fe->Render();
+    const float drawn = fe->LastRegion().w;
+    fe->Render();  // a copy the change asked for comes on the second frame
+    if (k.shows) {
+      EXPECT_GT(drawn, 0);
+    } else {
+      EXPECT_EQ(drawn, 0);
+      EXPECT_EQ(fe->LastRegion().w, 0);
+    }
+    const std::string partial = dir / ("small" + std::to_string(i) + ".png");
+    const std::string whole = dir / ("smallwhole" + std::to_string(i++) + ".png");
+    ASSERT_TRUE(fe->SaveScreenshot(partial, false));
+    ASSERT_TRUE(fe->SaveScreenshot(whole));
+    Png p(partial), q(whole);
+    ASSERT_TRUE(p.Ok() && q.Ok());
+    EXPECT_EQ(DifferentPixels(p, q), 0);
+  }
+}
+
 // The window's own blending and its kept still layers show, frame after
 // frame, what SDL drawing every picture itself shows.
 TEST(DirtyFrame, OwnBlitsAndStillLayersEqualSdlsDrawing) {

@@ -757,6 +757,14 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
   const bool ownSize = picture && src && angle == 0 && !flip && src->x == 0 && src->y == 0 &&
                        src->w == picture->w && src->h == picture->h &&
                        static_cast<int>(dst.w) == src->w && static_cast<int>(dst.h) == src->h;
+  // At its own size as SDL rounds it (the corner truncated, the size too): blended here. Text is
+  // readable in a software window, and drawn at its own size unless an animation scales it.
+  const bool ownSizeText = !picture && !src && angle == 0 && !flip &&
+                           static_cast<int>(dst.w) == tw && static_cast<int>(dst.h) == th;
+  // How it will be drawn: blended here, from a copy, turned here, or at its own size; or by the renderer.
+  const bool blendsCopy = ownBlend_ && copy && !copy->pixels.empty();
+  const bool blendsTurned = ownBlend_ && turnedHere;
+  const bool blendsOwnSize = ownBlend_ && ((ownSize && picture->readable) || (ownSizeText && readableText));
   bool covers = false;
   if (ownBlend_ && alpha == 255) {
     // An opaque picture is copied without blending: every pixel of its box is written.
@@ -774,13 +782,30 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     const float ex = std::fabs(w / 2 * std::cos(rad)) + std::fabs(h / 2 * std::sin(rad));
     const float ey = std::fabs(w / 2 * std::sin(rad)) + std::fabs(h / 2 * std::cos(rad));
     const SDL_Rect from = src ? *src : SDL_Rect{-1, -1, -1, -1};
-    const uint64_t what = Hash()(texId, from.x, from.y, from.w, from.h, dst.x, dst.y, dst.w, dst.h,
-                                 angle, flip, c.r, c.g, c.b, c.a, copy != nullptr || turnedHere)
+    // What decides the pixels: the colour and alpha as bytes, and where blended here, the
+    // corner in whole pixels (as BlendOnto puts it). A fade or a move too small to change
+    // them redraws nothing.
+    SDL_FRect at = dst;
+    SDL_Point pixels{tw, th};  // what a blend here writes
+    if (blendsCopy) {
+      at = copyAt();
+      pixels = {copy->w, copy->h};
+    } else if (blendsTurned) {
+      pixels = TurnedBox(iw, ih, angle);
+      at = placed(pixels.x, pixels.y);
+    }
+    const bool blendsHere = blendsCopy || blendsTurned || blendsOwnSize;
+    if (blendsHere)
+      at = {std::trunc(at.x), std::trunc(at.y), static_cast<float>(pixels.x), static_cast<float>(pixels.y)};
+    const uint64_t what = Hash()(texId, from.x, from.y, from.w, from.h, at.x, at.y, at.w, at.h, angle, flip,
+                                 U8(c.r), U8(c.g), U8(c.b), alpha, copy != nullptr || turnedHere)
                               .h;
     // What is turned or scaled here is drawn whole and then clipped: clipping changes none of it.
     const bool exact = copy || turnedHere || (angle == 0 && !flip && iw == tw && ih == th);
-    if (!Record(what, centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey, exact, covers))
-      return;
+    const bool recorded =
+        blendsHere ? Record(what, at.x, at.y, at.x + pixels.x, at.y + pixels.y, exact, covers)
+                   : Record(what, centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey, exact, covers);
+    if (!recorded) return;
   }
   // Blended with nothing of it left: the output stays as it was.
   if (alpha == 0) return;
@@ -816,11 +841,7 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
       }
     }
   }
-  // At its own size as SDL rounds it (the corner truncated, the size too): blended here. Text is
-  // readable in a software window, and drawn at its own size unless an animation scales it.
-  const bool ownSizeText = !picture && !src && angle == 0 && !flip &&
-                           static_cast<int>(dst.w) == tw && static_cast<int>(dst.h) == th;
-  if (ownBlend_ && ((ownSize && picture->readable) || (ownSizeText && readableText))) {
+  if (blendsOwnSize) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
@@ -1046,7 +1067,7 @@ void Painter::FillRect(const Affine& m, Rect r, Color c) {
   if (m.b == 0 && m.c == 0) {
     Vec2 p0 = m.Apply({r.x, r.y}), p1 = m.Apply({r.x + r.w, r.y + r.h});
     SDL_FRect f{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
-    const uint64_t what = Hash()(1, f.x, f.y, f.w, f.h, c.r, c.g, c.b, c.a).h;
+    const uint64_t what = Hash()(1, f.x, f.y, f.w, f.h, U8(c.r), U8(c.g), U8(c.b), U8(c.a)).h;
     if (!Record(what, f.x, f.y, f.x + f.w, f.y + f.h)) return;
     Uint8 a = U8(c.a);
     if (a < 255 && BlendFills(&f, 1, {U8(c.r), U8(c.g), U8(c.b), a})) return;
@@ -1090,7 +1111,7 @@ void Painter::FillRoundedUpright(const Affine& m, Rect r, float radius, Color c)
   Vec2 p0 = m.Apply({r.x, r.y}), p1 = m.Apply({r.x + r.w, r.y + r.h});
   float x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x), y0 = std::min(p0.y, p1.y), y1 = std::max(p0.y, p1.y);
   float rx = radius * std::fabs(m.a), ry = radius * std::fabs(m.d);
-  const uint64_t what = Hash()(2, x0, y0, x1, y1, rx, ry, c.r, c.g, c.b, c.a).h;
+  const uint64_t what = Hash()(2, x0, y0, x1, y1, rx, ry, U8(c.r), U8(c.g), U8(c.b), U8(c.a)).h;
   if (!Record(what, x0, y0, x1, y1)) return;
   std::vector<SDL_FRect> spans;
   if (ry > 0) {
