@@ -65,6 +65,8 @@ struct Table {
     c = picture(hand, "cardC", {500, 505}, {100, 150}, 12);
     // A card at its picture's own size, drawn without a copy.
     picture(w.Root(), "cardD", {1100, 150}, {50, 75}, 0);
+    // An opaque flag at its own size, where cards pass over it: copied, not blended.
+    picture(w.Root(), "flag", {110, 600}, {64, 36}, 0);
     eng::Node* label = w.CreateNode("label");
     label->localPosition = {900, 200, 0};
     label->size = {400, 80};

@@ -645,9 +645,11 @@ Painter::PictureTexture& Painter::PictureFor(const Picture& p) {
     s = nullptr;
     if (c) {
       pt.readable = !pt.opaque && software_;
-      pt.texture = SDL_CreateTexture(
-          renderer_, format, pt.readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-          c->w, c->h);
+      pt.copyable = pt.opaque && software_ && format == SDL_PIXELFORMAT_RGB888;
+      pt.texture = SDL_CreateTexture(renderer_, format,
+                                     pt.readable || pt.copyable ? SDL_TEXTUREACCESS_STREAMING
+                                                                : SDL_TEXTUREACCESS_STATIC,
+                                     c->w, c->h);
       if (pt.texture && SDL_UpdateTexture(pt.texture, nullptr, c->pixels, c->pitch) != 0) {
         SDL_DestroyTexture(pt.texture);
         pt.texture = nullptr;
@@ -764,7 +766,11 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
   // How it will be drawn: blended here, from a copy, turned here, or at its own size; or by the renderer.
   const bool blendsCopy = ownBlend_ && copy && !copy->pixels.empty();
   const bool blendsTurned = ownBlend_ && turnedHere;
-  const bool blendsOwnSize = ownBlend_ && ((ownSize && picture->readable) || (ownSizeText && readableText));
+  // An opaque picture at its own size, untinted and unfaded, is copied here row by row.
+  const bool copiesOwnSize = ownBlend_ && ownSize && picture->copyable && alpha == 255 && U8(c.r) == 255 &&
+                             U8(c.g) == 255 && U8(c.b) == 255;
+  const bool blendsOwnSize =
+      ownBlend_ && ((ownSize && picture->readable) || (ownSizeText && readableText) || copiesOwnSize);
   bool covers = false;
   if (ownBlend_ && alpha == 255) {
     // An opaque picture is copied without blending: every pixel of its box is written.
@@ -845,7 +851,9 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-      const bool done = BlendOnto(static_cast<const Uint32*>(pixels), pitch / 4, tw, th, dst, mod);
+      const auto* from = static_cast<const Uint32*>(pixels);
+      const bool done = copiesOwnSize ? CopyOnto(from, pitch / 4, tw, th, dst)
+                                      : BlendOnto(from, pitch / 4, tw, th, dst, mod);
       SDL_UnlockTexture(tex);
       if (done) return;
     }
@@ -875,8 +883,12 @@ SDL_Surface* Painter::OwnBlendSurface() {
   return s;
 }
 
+bool Painter::CopyOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at) {
+  return BlendOnto(pixels, pitch, w, h, at, {}, true);
+}
+
 bool Painter::BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at,
-                        Modulation mod) {
+                        Modulation mod, bool copyRows) {
   SDL_Surface* s = ownBlend_;
   if (!s || !pixels || w <= 0 || h <= 0 || pitch < w) return false;
   SDL_RenderFlush(renderer_);  // what was drawn before lies under this
@@ -894,7 +906,9 @@ bool Painter::BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL
   for (int y = part.y; y < part.y + part.h; ++y) {
     const Uint32* from = pixels + static_cast<size_t>(y - box.y) * pitch + (part.x - box.x);
     Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + part.x;
-    if (plain)
+    if (copyRows)
+      std::memcpy(to, from, static_cast<size_t>(part.w) * 4);
+    else if (plain)
       BlendRow(from, to, part.w);
     else
       BlendRowModulated(from, to, part.w, mod);

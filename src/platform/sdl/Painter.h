@@ -110,6 +110,8 @@ class Painter {
     // blends it too, from the very pixels the renderer would use: one copy in
     // memory, not two.
     bool readable = false;
+    // An opaque one, in the output's own layout, is copied row by row at its own size.
+    bool copyable = false;
     uint64_t used = 0;
     uint64_t serial = 0;  // as TextTexture's
   };
@@ -164,7 +166,10 @@ class Painter {
   // of the same picture, blended and modulated by `mod`, would; false when that is not possible
   // here. `pitch` in pixels.
   bool BlendOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at,
-                 Modulation mod);
+                 Modulation mod, bool copyRows = false);
+  // Copies w x h pixels of the output's own layout where BlendOnto would blend them, as SDL's
+  // unblended copy of an opaque picture does.
+  bool CopyOnto(const Uint32* pixels, int pitch, int w, int h, const SDL_FRect& at);
   // Blends see-through fills into the window surface as SDL's software fill would; false when
   // that is not possible here.
   bool BlendFills(const SDL_FRect* rects, size_t count, Modulation colour);
