@@ -159,6 +159,16 @@ std::unique_ptr<eng::sdl::Frontend> Window(eng::World& w, bool dirtyRects, bool 
   return fe;
 }
 
+// What the window shows after its last frame is what a frame drawn whole shows, pixel for pixel.
+void ExpectShownEqualsWhole(eng::sdl::Frontend& fe, const TempDir& dir, const std::string& name) {
+  const std::string shown = dir / (name + "-shown.png"), whole = dir / (name + "-whole.png");
+  ASSERT_TRUE(fe.SaveScreenshot(shown, false));
+  ASSERT_TRUE(fe.SaveScreenshot(whole));
+  Png p(shown), q(whole);
+  ASSERT_TRUE(p.Ok() && q.Ok());
+  EXPECT_EQ(DifferentPixels(p, q), 0);
+}
+
 TEST(DirtyFrame, RegionFramesEqualWholeFrames) {
   TempDir dir;
   WritePictures(dir);
@@ -184,13 +194,7 @@ TEST(DirtyFrame, RegionFramesEqualWholeFrames) {
       if (k.small) {
         EXPECT_LT(drawn, 1280 * 720 / 4) << "a small change redraws small regions";
       }
-      const std::string partial = dir / ("partial" + std::to_string(i) + ".png");
-      const std::string whole = dir / ("whole" + std::to_string(i++) + ".png");
-      ASSERT_TRUE(fe->SaveScreenshot(partial, false));
-      ASSERT_TRUE(fe->SaveScreenshot(whole));
-      Png p(partial), q(whole);
-      ASSERT_TRUE(p.Ok() && q.Ok());
-      EXPECT_EQ(DifferentPixels(p, q), 0);
+      ExpectShownEqualsWhole(*fe, dir, "regions" + std::to_string(i++));
     }
 }
 
@@ -233,13 +237,7 @@ TEST(DirtyFrame, ChangesTooSmallToShowDrawNothing) {
       EXPECT_EQ(drawn, 0);
       EXPECT_EQ(fe->LastRegion().w, 0);
     }
-    const std::string partial = dir / ("small" + std::to_string(i) + ".png");
-    const std::string whole = dir / ("smallwhole" + std::to_string(i++) + ".png");
-    ASSERT_TRUE(fe->SaveScreenshot(partial, false));
-    ASSERT_TRUE(fe->SaveScreenshot(whole));
-    Png p(partial), q(whole);
-    ASSERT_TRUE(p.Ok() && q.Ok());
-    EXPECT_EQ(DifferentPixels(p, q), 0);
+    ExpectShownEqualsWhole(*fe, dir, "small" + std::to_string(i++));
   }
 }
 

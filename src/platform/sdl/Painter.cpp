@@ -117,7 +117,8 @@ bool Painter::Trim() {
   stillMarks_.clear();
   std::vector<Uint32>().swap(turned_);
   turnedKey_ = {};
-  DropTurnedTexture();
+  Drop(turnedTexture_);
+  Drop(copyTarget_);
   // A copy drawn in the last frame keeps its picture too (it was drawn from it).
   const uint64_t before = now_;
   for (auto it = copies_.begin(); it != copies_.end();) {
@@ -146,19 +147,11 @@ bool Painter::Trim() {
   return freed;
 }
 
-void Painter::DropTurnedTexture() {
-  if (turnedTexture_) SDL_DestroyTexture(turnedTexture_);
-  turnedTexture_ = nullptr;
-  turnedTextureSize_ = {0, 0};
-  if (copyTarget_) SDL_DestroyTexture(copyTarget_);
-  copyTarget_ = nullptr;
-  copyTargetSize_ = {0, 0};
-}
-
 void Painter::DropTextures() {
   Invalidate();
   DropCopies();
-  DropTurnedTexture();
+  Drop(turnedTexture_);
+  Drop(copyTarget_);
   turnedKey_ = {};
   for (auto& [path, p] : pictures_)
     if (p.texture) SDL_DestroyTexture(p.texture);
@@ -836,7 +829,7 @@ void Painter::Blit(SDL_Texture* tex, uint64_t texId, const SDL_Rect* src, const 
       const SDL_FRect at = placed(turnedBox_.x, turnedBox_.y);
       if (BlendOnto(pixels->data(), turnedBox_.x, turnedBox_.x, turnedBox_.y, at, mod)) return;
       // The renderer blends it: from a texture kept for this, which the pixels are put in.
-      if (SDL_Texture* t = TurnedTexture()) {
+      if (SDL_Texture* t = AtLeast(turnedTexture_, SDL_TEXTUREACCESS_STREAMING, turnedBox_.x, turnedBox_.y)) {
         const SDL_Rect box{0, 0, turnedBox_.x, turnedBox_.y};
         if (SDL_UpdateTexture(t, &box, pixels->data(), box.w * 4) == 0) {
           SDL_SetTextureColorMod(t, U8(c.r), U8(c.g), U8(c.b));
@@ -983,11 +976,7 @@ Painter::Copy* Painter::TransformedCopy(const Source& p, const SDL_Rect& src, in
     return nullptr;  // too big to be worth keeping
   if (p.readable && (angle != 0 || flip)) {
     // Turned here, as its first drawings were.
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(p.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
-    TransformPicture(static_cast<const Uint32*>(pixels), pitch / 4, src, w, h, angle, flip, box, c.pixels);
-    SDL_UnlockTexture(p.texture);
+    if (!TurnTexture(p.texture, src, w, h, angle, flip, box, c.pixels)) return nullptr;
     c.w = bw;
     c.h = bh;
     c.bytes = c.pixels.size() * 4;
@@ -999,7 +988,7 @@ Painter::Copy* Painter::TransformedCopy(const Source& p, const SDL_Rect& src, in
   const Uint32 format = c.opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
   // One kept as pixels is drawn in a target kept for this, and read back from it.
   const bool asPixels = ownBlend_ && !c.opaque;
-  SDL_Texture* target = asPixels ? CopyTarget(bw, bh) : SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, bw, bh);
+  SDL_Texture* target = asPixels ? AtLeast(copyTarget_, SDL_TEXTUREACCESS_TARGET, bw, bh) : SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, bw, bh);
   if (!target) return nullptr;
   if (!asPixels) c.texture = target;
   c.w = bw;
@@ -1039,40 +1028,38 @@ Painter::Copy* Painter::TransformedCopy(const Source& p, const SDL_Rect& src, in
   return &c;
 }
 
-SDL_Texture* Painter::CopyTarget(int w, int h) {
-  if (copyTarget_ && copyTargetSize_.x >= w && copyTargetSize_.y >= h) return copyTarget_;
-  if (copyTarget_) SDL_DestroyTexture(copyTarget_);
-  copyTargetSize_ = {std::max(w, copyTargetSize_.x), std::max(h, copyTargetSize_.y)};
-  copyTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  copyTargetSize_.x, copyTargetSize_.y);
-  if (!copyTarget_) copyTargetSize_ = {0, 0};
-  return copyTarget_;
+SDL_Texture* Painter::AtLeast(KeptTexture& kept, int access, int w, int h) {
+  if (kept.texture && kept.size.x >= w && kept.size.y >= h) return kept.texture;
+  const SDL_Point size{std::max(w, kept.size.x), std::max(h, kept.size.y)};
+  Drop(kept);
+  kept.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, size.x, size.y);
+  if (!kept.texture) return nullptr;
+  kept.size = size;
+  SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
+  return kept.texture;
 }
 
-SDL_Texture* Painter::TurnedTexture() {
-  const int w = turnedBox_.x, h = turnedBox_.y;
-  if (turnedTexture_ && turnedTextureSize_.x >= w && turnedTextureSize_.y >= h) return turnedTexture_;
-  if (turnedTexture_) SDL_DestroyTexture(turnedTexture_);
-  turnedTextureSize_ = {std::max(w, turnedTextureSize_.x), std::max(h, turnedTextureSize_.y)};
-  turnedTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     turnedTextureSize_.x, turnedTextureSize_.y);
-  if (!turnedTexture_) {
-    turnedTextureSize_ = {0, 0};
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(turnedTexture_, SDL_BLENDMODE_BLEND);
-  return turnedTexture_;
+void Painter::Drop(KeptTexture& kept) {
+  if (kept.texture) SDL_DestroyTexture(kept.texture);
+  kept = {};
+}
+
+bool Painter::TurnTexture(SDL_Texture* tex, const SDL_Rect& from, int w, int h, double degrees, bool flip,
+                          SDL_Point box, std::vector<Uint32>& out) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+  TransformPicture(static_cast<const Uint32*>(pixels), pitch / 4, from, w, h, degrees, flip, box, out);
+  SDL_UnlockTexture(tex);
+  return true;
 }
 
 const std::vector<Uint32>* Painter::TurnReadable(SDL_Texture* tex, const Turned& key) {
   if (key == turnedKey_ && !turned_.empty()) return &turned_;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return nullptr;
   turnedBox_ = TurnedBox(key.w, key.h, key.degrees);
-  TransformPicture(static_cast<const Uint32*>(pixels), pitch / 4, {key.sx, key.sy, key.sw, key.sh}, key.w,
-                   key.h, key.degrees, key.flip, turnedBox_, turned_);
-  SDL_UnlockTexture(tex);
+  if (!TurnTexture(tex, {key.sx, key.sy, key.sw, key.sh}, key.w, key.h, key.degrees, key.flip, turnedBox_,
+                   turned_))
+    return nullptr;
   turnedKey_ = key;
   return &turned_;
 }

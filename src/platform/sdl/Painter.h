@@ -209,16 +209,18 @@ class Painter {
   std::vector<Uint32> turned_;
   // The pixels of `tex` (a readable texture) turned as `key` says, or nullptr.
   const std::vector<Uint32>* TurnReadable(SDL_Texture* tex, const Turned& key);
-  // Where the renderer blends them from when the painter cannot: at least as large as the last turned.
-  SDL_Texture* turnedTexture_ = nullptr;
-  SDL_Point turnedTextureSize_{0, 0};
-  SDL_Texture* TurnedTexture();
-  // Where a copy kept as pixels is drawn before it is read back: at least w x h.
-  SDL_Texture* copyTarget_ = nullptr;
-  SDL_Point copyTargetSize_{0, 0};
-  SDL_Texture* CopyTarget(int w, int h);
-  // Lets go of both.
-  void DropTurnedTexture();
+  // Turns `from` of a readable texture into `out` (see TransformPicture); false if it cannot be read.
+  static bool TurnTexture(SDL_Texture* tex, const SDL_Rect& from, int w, int h, double degrees, bool flip,
+                          SDL_Point box, std::vector<Uint32>& out);
+  // A texture kept for reuse, made larger when something larger is asked of it.
+  struct KeptTexture {
+    SDL_Texture* texture = nullptr;
+    SDL_Point size{0, 0};
+  };
+  SDL_Texture* AtLeast(KeptTexture& kept, int access, int w, int h);
+  static void Drop(KeptTexture& kept);
+  KeptTexture turnedTexture_;  // where the renderer blends turned pixels from when the painter cannot
+  KeptTexture copyTarget_;     // where a copy kept as pixels is drawn before it is read back
   bool software_ = false;  // copies pay only where every pixel is the CPU's work
   SDL_Window* window_ = nullptr;     // with software_: the blends may go straight into its surface
   SDL_Surface* ownBlend_ = nullptr;  // while a frame is drawn: OwnBlendSurface()
